@@ -1,0 +1,92 @@
+#include "pipeline/FieldHelpers.h"
+
+namespace vireo {
+
+QString ExtraitMot(const QString& text, int n, QChar delimiter) {
+    if (n <= 0)
+        return {};
+    int field = 0;
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    while (i < size) {
+        while (i < size && text[i] == delimiter)
+            ++i;
+        if (i >= size)
+            break;
+        const qsizetype start = i;
+        while (i < size && text[i] != delimiter)
+            ++i;
+        if (++field == n)
+            return text.mid(start, i - start);
+    }
+    return {};
+}
+
+int CompteMots(const QString& text, QChar delimiter) {
+    if (text.isEmpty())
+        return 0;
+    return int(text.count(delimiter)) + 1;
+}
+
+static bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+
+QString ReductionChemin(const QString& path) {
+    if (path.size() < 3)
+        return path;
+    QString rest = path;
+    if (isSeparator(rest.back()))
+        rest.chop(1);
+    if (rest.size() < 3 || rest.endsWith(u':'))
+        return rest;
+    while (!rest.isEmpty() && !isSeparator(rest.back()) && !rest.endsWith(u':'))
+        rest.chop(1);
+    if (rest.isEmpty())
+        return {};
+    if (rest == u"/")
+        return rest;
+    if (isSeparator(rest.back()))
+        rest.chop(1);
+    return rest;
+}
+
+QString fileNameOf(const QString& path) {
+    qsizetype i = path.size();
+    while (i > 0 && !isSeparator(path[i - 1]))
+        --i;
+    return path.mid(i);
+}
+
+QString escapePath(const QString& path) {
+    QString s = path;
+    s.replace(u',', QLatin1String(kCommaWord));
+    s.replace(u';', QLatin1String(kSemicolonWord));
+    return s;
+}
+
+QString unescapePath(const QString& stored) {
+    QString s = stored;
+    s.replace(QLatin1String(kCommaWord), QStringLiteral(","));
+    s.replace(QLatin1String(kSemicolonWord), QStringLiteral(";"));
+    return s;
+}
+
+QString escapeOption(const QString& option) {
+    QString s = option;
+    s.replace(u'-', QLatin1String(kMinusWord));
+    return escapePath(s);
+}
+
+QString unescapeOption(const QString& stored) {
+    QString s = stored;
+    s.replace(QLatin1String(kMinusWord), QStringLiteral("-"));
+    return unescapePath(s);
+}
+
+bool isStorableInRecord(const QString& path) {
+    return !path.contains(u'\n') && !path.contains(u'\r') &&
+           !path.contains(QLatin1String(kCommaWord)) &&
+           !path.contains(QLatin1String(kSemicolonWord)) &&
+           !path.contains(QLatin1String(kMinusWord));
+}
+
+} // namespace vireo

@@ -1,0 +1,42 @@
+#pragma once
+// The delimited-text helpers every record format of Vireo is built on.
+//
+// The field splitter skips empty fields, so no stored field may ever be empty: "none" is stored as
+// a single space, and delimiters inside values are written as escape words.
+
+#include <QString>
+
+namespace vireo {
+
+// Field n (from 1) of text; runs of delimiters count as one and leading ones are skipped.
+// Gives the empty text when there are fewer than n fields, or for n <= 0.
+QString ExtraitMot(const QString& text, int n, QChar delimiter);
+
+// Number of fields the delimiter would give, empty ones included: 0 for the empty text.
+int CompteMots(const QString& text, QChar delimiter);
+
+// Folder that holds the last component of a path, without a trailing separator.
+// Both "/" and "\" separate; a file directly under "/" lies in "/".
+QString ReductionChemin(const QString& path);
+
+// The real last component of a path ("/" and "\" both separate); empty for a folder path that
+// ends with a separator.
+QString fileNameOf(const QString& path);
+
+// Escape words for delimiters inside stored values.
+inline constexpr char kCommaWord[] = "_comma_";
+inline constexpr char kSemicolonWord[] = "_ptvirg_";
+inline constexpr char kMinusWord[] = "_minus_";
+
+// A path inside a task record: "," and ";" become escape words.
+QString escapePath(const QString& path);
+QString unescapePath(const QString& stored);
+// An encoder option text inside a task record (subtitle option, crop text): "-" as well.
+QString escapeOption(const QString& option);
+QString unescapeOption(const QString& stored);
+
+// A path survives a task record unchanged only when it holds no line break and none of the
+// escape words themselves (there is no escape for those).
+bool isStorableInRecord(const QString& path);
+
+} // namespace vireo
