@@ -1,6 +1,38 @@
+#include "cli/CommandLine.h"
+#include "cli/OptionsCommand.h"
+
 #include <QCoreApplication>
+#include <cstdio>
+
+namespace {
+
+const char kUsage[] =
+    "Usage: vireo-cli COMMAND ...\n"
+    "\n"
+    "  options RECORD [--device NAME] [--orientation Normal|Droite|Gauche] [--switch KEY ...]\n"
+    "                 [--fps TEXT] [--font PATH] [--codepage CP] [--subsize S]\n"
+    "      Prints the encoder options of a task record (Params=, Pass1=, Pass2=, FourCC=,\n"
+    "      Output=). Every switch starts off; the device defaults to PDA.\n"
+    "  script RECORD [the same options] [--preview]\n"
+    "      Prints the lines of the encoding script the task would get.\n"
+    "\n"
+    "KEY: 2pass Deinterlace VHQ DirectAudioStreamCopy DirectVideoStreamCopy NoAudio Framerate\n"
+    "     IVTC BFrames XviD volnorm live\n";
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    return 0;
+    QStringList args = QCoreApplication::arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("help")) {
+        std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
+        return args.isEmpty() ? vireo::cli::kUsageError : 0;
+    }
+    const QString command = args.takeFirst();
+    if (command == QLatin1String("options"))
+        return vireo::cli::runOptionsCommand(args);
+    if (command == QLatin1String("script"))
+        return vireo::cli::runScriptCommand(args);
+    std::fputs(kUsage, stderr);
+    return vireo::cli::printError(QStringLiteral("unknown command: ") + command);
 }

@@ -1,0 +1,38 @@
+#pragma once
+// Small argument reader shared by the vireo-cli commands.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vireo::cli {
+
+class CommandLine {
+public:
+    explicit CommandLine(QStringList args) : m_args(std::move(args)) {}
+
+    // Takes "--name VALUE"; the last one given wins. Sets an error when the value is missing.
+    std::optional<QString> takeValue(const QString& name);
+    // Takes every "--name A [B ...]": the values up to the next option, all occurrences.
+    QStringList takeList(const QString& name);
+    bool takeFlag(const QString& name);
+    // What is left once the options are taken: the positional arguments, in order.
+    QStringList positional();
+
+    QString error() const { return m_error; }
+    void fail(const QString& message) {
+        if (m_error.isEmpty())
+            m_error = message;
+    }
+
+private:
+    QStringList m_args;
+    QString m_error;
+};
+
+// Failure exit status for unusable input.
+inline constexpr int kUsageError = 2;
+
+int printError(const QString& message);
+
+} // namespace vireo::cli

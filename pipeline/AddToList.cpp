@@ -1,0 +1,91 @@
+#include "pipeline/AddToList.h"
+
+#include "pipeline/FieldHelpers.h"
+#include "settings/DeviceCatalogue.h"
+
+#include <cmath>
+
+namespace vireo {
+
+namespace {
+QString roundTo16(const QString& value) { return QString::number((value.toInt() + 8) / 16 * 16); }
+
+QString cropText(const AddRequest& r) {
+    if (!r.cropAvailable || r.crop[0] == 0)
+        return QStringLiteral(" ");
+    return QStringLiteral("%1:%2:%3:%4").arg(r.crop[0]).arg(r.crop[1]).arg(r.crop[2]).arg(r.crop[3]);
+}
+
+// Each source with the output proposed at its position; one source when none was listed.
+QList<std::pair<QString, QString>> sourcesWithOutputs(const AddRequest& r) {
+    if (r.sources.isEmpty())
+        return {{r.sourceField, r.outputField}};
+    QList<std::pair<QString, QString>> pairs;
+    for (int i = 0; i < r.sources.size(); ++i)
+        pairs.append({r.sources[i], i < r.outputs.size() ? r.outputs[i] : r.outputField});
+    return pairs;
+}
+
+// The first path a record could not give back unchanged.
+QString firstUnstorablePath(const AddRequest& r) {
+    QStringList paths{r.outputField};
+    if (r.dvdMode)
+        paths << r.dvd.titleBase;
+    else
+        for (const auto& [source, output] : sourcesWithOutputs(r))
+            paths << source << output;
+    for (const QString& p : paths)
+        if (!isStorableInRecord(p))
+            return p;
+    return {};
+}
+} // namespace
+
+AddOutcome addToList(TaskList& list, const AddRequest& r) {
+    AddOutcome out;
+    if (r.sourceField.isEmpty() || r.outputField.isEmpty()) {
+        out.result = AddOutcome::Result::EmptyField;
+        return out;
+    }
+    out.badPath = firstUnstorablePath(r);
+    if (!out.badPath.isEmpty()) {
+        out.result = AddOutcome::Result::NotStorable;
+        return out;
+    }
+
+    out.vidL = r.vidL;
+    out.hauteur = r.hauteur == u"0" || r.hauteur.isEmpty() ? r.vidH : r.hauteur;
+    if (roundsTo16(r.device)) {
+        out.vidL = roundTo16(out.vidL);
+        out.hauteur = roundTo16(out.hauteur);
+    }
+
+    const double needed = r.estimateMb * 1.1;
+    const qint64 free = r.freeSpaceMb ? r.freeSpaceMb(r.outputField) : 0;
+    if (r.freeSpaceMb && free < needed) {
+        out.result = AddOutcome::Result::NotEnoughSpace;
+        out.freeMb = free;
+        out.neededMb = qint64(std::llround(needed));
+        return out;
+    }
+
+    TaskValues values = r.values;
+    values.crop = cropText(r);
+    values.size = out.vidL + u'x' + out.hauteur;
+    values.durationSeconds = r.vidsizeMs / 1000;
+    if (values.durationSeconds == 0)
+        values.durationSeconds = 1000;
+
+    if (r.dvdMode) {
+        list.add(makeDvdRecord(r.dvd, r.outputField, values));
+        out.added = 1;
+        return out;
+    }
+    for (const auto& [source, output] : sourcesWithOutputs(r)) {
+        list.add(makePlainRecord(source, output, values));
+        ++out.added;
+    }
+    return out;
+}
+
+} // namespace vireo

@@ -1,0 +1,43 @@
+#pragma once
+// "Add to list" without widgets: the values of the next conversion become task records.
+
+#include "pipeline/TaskList.h"
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <functional>
+
+namespace vireo {
+
+struct AddRequest {
+    QString sourceField;  // the main window's source and output fields
+    QString outputField;
+    QStringList sources;  // every chosen source ...
+    QStringList outputs;  // ... and the output proposed at the same position
+    bool dvdMode = false;
+    DvdTitle dvd;
+    TaskValues values;    // everything but duration, size and crop, which are worked out here
+    qint64 vidsizeMs = 0; // source duration
+    QString device;
+    QString vidL = "320", vidH = "240", hauteur = "0";
+    bool cropAvailable = false;
+    std::array<int, 4> crop{}; // width, height, left, top of the kept area
+    double estimateMb = 0;     // Taille_estimee
+    std::function<qint64(const QString& path)> freeSpaceMb;
+};
+
+struct AddOutcome {
+    enum class Result { Added, EmptyField, NotEnoughSpace, NotStorable };
+    Result result = Result::Added;
+    qint64 freeMb = 0;   // NotEnoughSpace: what there is ...
+    qint64 neededMb = 0; // ... and what is needed
+    QString badPath;     // NotStorable: the path a record cannot hold
+    QString vidL;        // output size as stored (after the 16-pixel rounding)
+    QString hauteur;
+    int added = 0;
+};
+
+AddOutcome addToList(TaskList& list, const AddRequest& request);
+
+} // namespace vireo

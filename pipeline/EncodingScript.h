@@ -1,0 +1,34 @@
+#pragma once
+// The lines of "temp.sh": the encoding script of one task.
+
+#include "pipeline/EncoderOptions.h"
+#include "pipeline/TaskRecord.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vireo {
+
+struct ScriptPlan {
+    int jeune = 100;        // the run's percentage when this task ends
+    bool twoPasses = false; // two-pass switch on and video copy off
+    bool remux = false;     // re-mux device and not a preview
+};
+
+ScriptPlan planScript(const TaskRecord& record, const EncodeContext& context, bool preview);
+
+// The script's lines, without line ends.
+QStringList buildEncodingScript(const TaskRecord& record, const EncoderOptions& options,
+                                const ScriptPlan& plan);
+
+// The final output of a re-mux task: every ".avi" of fich becomes "_.avi".
+QString remuxedPath(const QString& fich);
+
+// "./cat.exe" with the quoted title files of a DVD record, in order.
+QString catCommand(const TaskRecord& record);
+
+// The state values the script's step lines announce.
+inline int pass1State(int jeune) { return jeune * 100 / 250; }
+inline int lastPassState(int jeune) { return jeune * 100 / 108; }
+
+} // namespace vireo

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace vireo {
+
+// Writes the whole file through a temporary file in the same folder renamed into place, so a
+// crash leaves either the old content or the new one.
+bool writeFileAtomically(const QString& path, const QByteArray& content);
+
+// Lines ended by CR LF, the line end of every file Vireo generates (scripts, lists, logs).
+QByteArray crlfText(const QStringList& lines);
+bool writeLinesAtomically(const QString& path, const QStringList& lines);
+
+} // namespace vireo

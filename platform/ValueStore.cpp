@@ -1,0 +1,284 @@
+// The store file's text form is described at the top of ValueStoreFormat.cpp (and in
+// VALUE_STORE.md). Writers take turns through flock() on "<store>.lock", read the file, change it
+// and rename a complete new file over it; readers take no lock, since a rename is atomic.
+//
+// Deleting a value or key that does not exist succeeds (returns true): the caller's aim, its
+// absence, holds. A key path that cannot be stored (a control character in a name) makes writes
+// fail; reads find nothing there and deletes succeed.
+
+#include "platform/ValueStore.h"
+
+#include "platform/ValueStoreFormat.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace vireo {
+
+namespace {
+
+constexpr char kFolderName[] = "Vireo";
+constexpr char kFileName[] = "values.reg";
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// A missing file reads as empty; any other failure gives false.
+bool readStoreFile(const QByteArray& path, QByteArray& bytes) {
+    bytes.clear();
+    const FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0)
+        return errno == ENOENT;
+    char buffer[16384];
+    for (;;) {
+        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        if (count > 0)
+            bytes.append(buffer, count);
+        else if (count == 0)
+            return true;
+        else if (errno != EINTR)
+            return false;
+    }
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t count = ::write(fd, data, size_t(left));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return false;
+        data += count;
+        left -= count;
+    }
+    return true;
+}
+
+// Makes the folder and its missing parents private to the user.
+bool makeFolder(const QByteArray& path) {
+    if (::mkdir(path.constData(), 0700) == 0 || errno == EEXIST)
+        return true;
+    if (errno != ENOENT)
+        return false;
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash <= 0 || !makeFolder(path.left(slash)))
+        return false;
+    return ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST;
+}
+
+bool replaceFile(const QByteArray& path, const QByteArray& bytes) {
+    const QByteArray temporary = path + ".tmp";
+    const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, bytes);
+    const bool closed = ::close(fd) == 0;
+    if (written && closed && ::rename(temporary.constData(), path.constData()) == 0)
+        return true;
+    ::unlink(temporary.constData());
+    return false;
+}
+
+// The change returns whether it changed anything; an unchanged store is not rewritten. A store
+// that exists but cannot be read is never replaced, so its values are not lost.
+bool changeStore(const QString& filePath, const std::function<bool(StoredKeys&)>& change) {
+    const QByteArray path = QFile::encodeName(filePath);
+    if (!makeFolder(QFile::encodeName(QFileInfo(filePath).absolutePath())))
+        return false;
+    const FileDescriptor lock(
+        ::open((path + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+    if (lock.get() < 0)
+        return false;
+    while (::flock(lock.get(), LOCK_EX) != 0)
+        if (errno != EINTR)
+            return false;
+    QByteArray bytes;
+    if (!readStoreFile(path, bytes))
+        return false;
+    StoredKeys keys = parseValueStore(bytes);
+    if (!change(keys))
+        return true;
+    // The lock is released when its file closes, after the rename.
+    return replaceFile(path, formatValueStore(keys));
+}
+
+bool storeFileMissing(const QString& filePath) {
+    return ::access(QFile::encodeName(filePath).constData(), F_OK) != 0 && errno == ENOENT;
+}
+
+StoredKeys loadStore(const QString& filePath) {
+    QByteArray bytes;
+    if (!readStoreFile(QFile::encodeName(filePath), bytes))
+        bytes.clear();
+    return parseValueStore(bytes);
+}
+
+const ValueStore::Value* findValue(const StoredKey& key, const QString& name) {
+    for (const ValueStore::Value& value : key.values)
+        if (value.name.compare(name, Qt::CaseInsensitive) == 0)
+            return &value;
+    return nullptr;
+}
+
+std::optional<ValueStore::Value> loadValue(const QString& filePath, const QString& key,
+                                           const QString& name) {
+    const auto path = normalisedKeyPath(key);
+    if (!path)
+        return std::nullopt;
+    const StoredKeys keys = loadStore(filePath);
+    const qsizetype index = findKey(keys, *path);
+    if (index < 0)
+        return std::nullopt;
+    if (const ValueStore::Value* value = findValue(keys[index], name))
+        return *value;
+    return std::nullopt;
+}
+
+bool writeValue(const QString& filePath, const QString& key, const ValueStore::Value& value) {
+    const auto path = normalisedKeyPath(key);
+    if (!path)
+        return false;
+    return changeStore(filePath, [&](StoredKeys& keys) {
+        const std::size_t keyCount = keys.size();
+        const bool changed = setValue(keys[makeKey(keys, *path)], value);
+        return changed || keys.size() != keyCount;
+    });
+}
+
+bool isSameOrBelow(const QString& path, const QString& ancestor) {
+    return path.compare(ancestor, Qt::CaseInsensitive) == 0 ||
+           (path.size() > ancestor.size() && path[ancestor.size()] == u'\\' &&
+            path.startsWith(ancestor, Qt::CaseInsensitive));
+}
+
+} // namespace
+
+ValueStore::ValueStore() : m_filePath(defaultFilePath()) {}
+
+ValueStore::ValueStore(QString filePath) : m_filePath(std::move(filePath)) {}
+
+QString ValueStore::defaultFilePath() {
+    // Relative values are to be ignored, as the XDG base directory rules say.
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base))
+        base = QDir::homePath() + QStringLiteral("/.config");
+    return base + u'/' + QLatin1String(kFolderName) + u'/' + QLatin1String(kFileName);
+}
+
+std::optional<QString> ValueStore::readString(const QString& key, const QString& name) const {
+    const auto value = loadValue(m_filePath, key, name);
+    if (!value || value->type != Type::String)
+        return std::nullopt;
+    return value->text;
+}
+
+std::optional<std::uint32_t> ValueStore::readInteger(const QString& key,
+                                                     const QString& name) const {
+    const auto value = loadValue(m_filePath, key, name);
+    if (!value || value->type != Type::Integer)
+        return std::nullopt;
+    return value->number;
+}
+
+bool ValueStore::valueExists(const QString& key, const QString& name) const {
+    return loadValue(m_filePath, key, name).has_value();
+}
+
+bool ValueStore::keyExists(const QString& key) const {
+    const auto path = normalisedKeyPath(key);
+    return path && findKey(loadStore(m_filePath), *path) >= 0;
+}
+
+std::vector<ValueStore::Value> ValueStore::values(const QString& key) const {
+    const auto path = normalisedKeyPath(key);
+    if (!path)
+        return {};
+    StoredKeys keys = loadStore(m_filePath);
+    const qsizetype index = findKey(keys, *path);
+    if (index < 0)
+        return {};
+    return std::move(keys[index].values);
+}
+
+QStringList ValueStore::subKeys(const QString& key) const {
+    const auto path = normalisedKeyPath(key);
+    if (!path)
+        return {};
+    const StoredKeys keys = loadStore(m_filePath);
+    const qsizetype index = findKey(keys, *path);
+    if (index < 0)
+        return {};
+    const QString& parent = keys[index].path;
+    const qsizetype start = parent.isEmpty() ? 0 : parent.size() + 1;
+    QStringList names;
+    for (const StoredKey& child : keys) {
+        if (child.path.size() <= start || (!parent.isEmpty() && !isSameOrBelow(child.path, parent)))
+            continue;
+        if (child.path.indexOf(u'\\', start) < 0)
+            names.append(child.path.mid(start));
+    }
+    return names;
+}
+
+bool ValueStore::writeString(const QString& key, const QString& name, const QString& text) {
+    return writeValue(m_filePath, key, Value{name, Type::String, text, 0});
+}
+
+bool ValueStore::writeInteger(const QString& key, const QString& name, std::uint32_t number) {
+    return writeValue(m_filePath, key, Value{name, Type::Integer, QString(), number});
+}
+
+bool ValueStore::deleteValue(const QString& key, const QString& name) {
+    const auto path = normalisedKeyPath(key);
+    if (!path || storeFileMissing(m_filePath))
+        return true;
+    return changeStore(m_filePath, [&](StoredKeys& keys) {
+        const qsizetype index = findKey(keys, *path);
+        if (index < 0)
+            return false;
+        return std::erase_if(keys[index].values, [&](const Value& value) {
+                   return value.name.compare(name, Qt::CaseInsensitive) == 0;
+               }) > 0;
+    });
+}
+
+bool ValueStore::deleteKey(const QString& key) {
+    const auto path = normalisedKeyPath(key);
+    if (path && path->isEmpty())
+        return false;
+    if (!path || storeFileMissing(m_filePath))
+        return true;
+    return changeStore(m_filePath, [&](StoredKeys& keys) {
+        const qsizetype index = findKey(keys, *path);
+        if (index < 0)
+            return false;
+        const QString stored = keys[index].path;
+        return std::erase_if(keys, [&](const StoredKey& k) {
+                   return isSameOrBelow(k.path, stored);
+               }) > 0;
+    });
+}
+
+} // namespace vireo
