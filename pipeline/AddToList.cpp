@@ -2,14 +2,13 @@
 
 #include "pipeline/FieldHelpers.h"
 #include "settings/DeviceCatalogue.h"
+#include "settings/OutputGeometry.h"
 
 #include <cmath>
 
 namespace vireo {
 
 namespace {
-QString roundTo16(const QString& value) { return QString::number((value.toInt() + 8) / 16 * 16); }
-
 QString cropText(const AddRequest& r) {
     if (!r.cropAvailable || r.crop[0] == 0)
         return QStringLiteral(" ");
@@ -56,8 +55,8 @@ AddOutcome addToList(TaskList& list, const AddRequest& r) {
     out.vidL = r.vidL;
     out.hauteur = r.hauteur == u"0" || r.hauteur.isEmpty() ? r.vidH : r.hauteur;
     if (roundsTo16(r.device)) {
-        out.vidL = roundTo16(out.vidL);
-        out.hauteur = roundTo16(out.hauteur);
+        out.vidL = QString::number(roundTo16(out.vidL.toInt()));
+        out.hauteur = QString::number(roundTo16(out.hauteur.toInt()));
     }
 
     const double needed = r.estimateMb * 1.1;

@@ -1,0 +1,42 @@
+#pragma once
+// What Vireo and its helper programs agree on: file names in the working directory and the
+// values through which the launcher and the encoder front report.
+
+namespace vireo::tools {
+
+// Programs written into the working directory; the scripts call them by these names.
+inline constexpr char kLauncher[] = "LauMin.exe";
+inline constexpr char kEncoder[] = "mencoder.exe";
+inline constexpr char kPlayer[] = "mplayer.exe";
+inline constexpr char kScriptShell[] = "mencodersh.exe";
+inline constexpr char kCat[] = "cat.exe";
+inline constexpr char kTitleLister[] = "vstrip.exe";
+
+// Logs the scripts append to, and the encoder's two-pass statistics.
+inline constexpr char kOutputLog[] = "1.txt";
+inline constexpr char kErrorLog[] = "2.txt";
+inline constexpr char kTwoPassLog[] = "divx2pass.log";
+
+// The settings key, where the step values and the working directory live.
+inline constexpr char kSettingsKey[] = "Software\\Razarora\\Vireo";
+// Step state values (strings) written by the launcher.
+inline constexpr char kStateValue[] = "Etat";
+inline constexpr char kStepValue[] = "NumEtape";
+inline constexpr char kStepLabelValue[] = "EtapeEnCours";
+inline constexpr char kWorkDirValue[] = "TempRep";
+
+// Progress values (32-bit integers) written by the encoder front, under the root key.
+inline constexpr char kProgressKey[] = "";
+inline constexpr char kPosValue[] = "MencoderPos";
+inline constexpr char kTremValue[] = "MencoderTrem";
+inline constexpr char kSizeValue[] = "MencoderSize";
+inline constexpr char kSpeedValue[] = "MencoderSpeed";
+
+// The system programs the encoder front runs; a string value of the settings key may name
+// others (tests use this to put a wrapper in between).
+inline constexpr char kSystemEncoder[] = "/usr/bin/mencoder";
+inline constexpr char kSystemPlayer[] = "/usr/bin/mplayer";
+inline constexpr char kEncoderPathValue[] = "EncoderPath";
+inline constexpr char kPlayerPathValue[] = "PlayerPath";
+
+} // namespace vireo::tools
