@@ -1,0 +1,103 @@
+#pragma once
+// A run of the task list: starts each task, follows the launcher's step values and the encoder's
+// progress values, chains the next task and ends the run. The progress window and vireo-cli
+// both show what it computes; neither computes progress itself.
+
+#include "pipeline/EncoderOptions.h"
+#include "pipeline/ProgressTexts.h"
+#include "pipeline/TaskList.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QStringList>
+#include <QTimer>
+#include <functional>
+
+namespace vireo {
+
+class ValueStore;
+
+struct RunSetup {
+    QString workDir;                         // the working directory, ending with "/"
+    std::function<EncodeContext()> context;  // the switches of the moment, read at each task start
+    bool preview = false;
+    ProgressWording wording;
+    QString mainTitle = QStringLiteral("Vireo");
+    int pollIntervalMs = 600;
+    int estimateIntervalMs = 3600;
+};
+
+struct RunView {
+    int percent = 0;  // the bar, 0 to 100
+    QString title;
+    QString message;  // remaining time
+    QString fileLabel;
+    QString panels[4]; // step, speed, size, total
+    QString stepLabel;
+    int position = 0;  // the encoder's position in the running step, 0 to 10000
+};
+
+class EncodingRun : public QObject {
+    Q_OBJECT
+public:
+    EncodingRun(ValueStore& store, TaskList& list, RunSetup setup, QObject* parent = nullptr);
+
+    // Encode all: numbers the list, writes the list file, starts the first task and polling.
+    // False when the list is empty (the list file is then deleted and the logs emptied).
+    bool encodeAll();
+    // Starts the first task of the list; false when it could not (see failed()).
+    bool toutCompresser();
+
+    void pollTick();
+    void estimateTick();
+    // The stop button: ends every process of this run, then closes.
+    void stop();
+    // Entry 0 idle, 1 normal, 2 high.
+    void setPriorityEntry(int entry);
+    void setShutdownAtEnd(bool on) { m_shutdownAtEnd = on; }
+
+    bool isRunning() const { return m_running; }
+    int taskCount() const { return m_taskCount; }
+    const RunView& view() const { return m_view; }
+    QString currentOutput() const { return m_outputPath; }
+    // The end report, filled when the run closes.
+    const QStringList& endReport() const { return m_report; }
+
+signals:
+    void changed();
+    void failed(const QString& message);
+    // The run is over (all tasks done, or stopped); the end report is ready.
+    void finished(bool stopped);
+    void shutdownRequested();
+
+private:
+    void readEncoderValues();
+    void applyPendingPriority();
+    void close(bool stopped);
+    void refreshTexts();
+
+    ValueStore& m_store;
+    TaskList& m_list;
+    RunSetup m_setup;
+    QTimer m_pollTimer;
+    QTimer m_estimateTimer;
+    RunView m_view;
+    QStringList m_report;
+
+    bool m_running = false;
+    bool m_shutdownAtEnd = false;
+    bool m_dvd = false;
+    bool m_estimateStopped = false;
+    bool m_pendingPriority = true;
+    int m_priorityEntry = 0;
+    int m_jeune = 0;
+    int m_vieux = 0;
+    int m_step = 0;
+    int m_taskCount = 0;
+    qint64 m_estimate = 0;
+    QDateTime m_start;
+    QString m_outputName;
+    QString m_outputPath;
+};
+
+} // namespace vireo
