@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 #include "cli/OptionsCommand.h"
+#include "cli/StoreCommand.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -15,6 +16,8 @@ const char kUsage[] =
     "      Output=). Every switch starts off; the device defaults to PDA.\n"
     "  script RECORD [the same options] [--preview]\n"
     "      Prints the lines of the encoding script the task would get.\n"
+    "  store get KEY NAME | set KEY NAME VALUE [--dword] | delete KEY [NAME] | dump [KEY]\n"
+    "      Reads and writes Vireo's value store; KEY is a path like Software\\Razarora\\Vireo.\n"
     "\n"
     "KEY: 2pass Deinterlace VHQ DirectAudioStreamCopy DirectVideoStreamCopy NoAudio Framerate\n"
     "     IVTC BFrames XviD volnorm live\n";
@@ -33,6 +36,8 @@ int main(int argc, char* argv[]) {
         return vireo::cli::runOptionsCommand(args);
     if (command == QLatin1String("script"))
         return vireo::cli::runScriptCommand(args);
+    if (command == QLatin1String("store"))
+        return vireo::cli::runStoreCommand(args);
     std::fputs(kUsage, stderr);
     return vireo::cli::printError(QStringLiteral("unknown command: ") + command);
 }

@@ -28,30 +28,27 @@ namespace {
 constexpr char kFolderName[] = "Vireo";
 constexpr char kFileName[] = "values.reg";
 
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : m_fd(fd) {}
+// Closes the descriptor at the end of its scope.
+struct FileDescriptor {
+    explicit FileDescriptor(int descriptor) : fd(descriptor) {}
     ~FileDescriptor() {
-        if (m_fd >= 0)
-            ::close(m_fd);
+        if (fd >= 0)
+            ::close(fd);
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return m_fd; }
-
-private:
-    int m_fd;
+    const int fd;
 };
 
 // A missing file reads as empty; any other failure gives false.
 bool readStoreFile(const QByteArray& path, QByteArray& bytes) {
     bytes.clear();
     const FileDescriptor file(::open(path.constData(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0)
+    if (file.fd < 0)
         return errno == ENOENT;
     char buffer[16384];
     for (;;) {
-        const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
+        const ssize_t count = ::read(file.fd, buffer, sizeof buffer);
         if (count > 0)
             bytes.append(buffer, count);
         else if (count == 0)
@@ -109,9 +106,9 @@ bool changeStore(const QString& filePath, const std::function<bool(StoredKeys&)>
         return false;
     const FileDescriptor lock(
         ::open((path + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
-    if (lock.get() < 0)
+    if (lock.fd < 0)
         return false;
-    while (::flock(lock.get(), LOCK_EX) != 0)
+    while (::flock(lock.fd, LOCK_EX) != 0)
         if (errno != EINTR)
             return false;
     QByteArray bytes;
@@ -275,9 +272,8 @@ bool ValueStore::deleteKey(const QString& key) {
         if (index < 0)
             return false;
         const QString stored = keys[index].path;
-        return std::erase_if(keys, [&](const StoredKey& k) {
-                   return isSameOrBelow(k.path, stored);
-               }) > 0;
+        return std::erase_if(keys,
+                             [&](const StoredKey& k) { return isSameOrBelow(k.path, stored); }) > 0;
     });
 }
 

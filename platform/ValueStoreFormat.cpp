@@ -255,11 +255,11 @@ qsizetype makeKey(StoredKeys& keys, const QString& path) {
         wanted += component;
         index = findKey(keys, wanted);
         if (index < 0) {
-            const auto at = std::lower_bound(keys.begin(), keys.end(), wanted,
-                                             [](const StoredKey& key, const QString& p) {
-                                                 return keySortsBefore(key.path, p);
-                                             });
-            index = keys.insert(at, StoredKey{wanted, {}}) - keys.begin();
+            const auto at = std::lower_bound(
+                keys.begin(), keys.end(), wanted,
+                [](const StoredKey& key, const QString& p) { return keySortsBefore(key.path, p); });
+            const auto inserted = keys.insert(at, StoredKey{wanted, {}});
+            index = inserted - keys.begin();
         }
         parent = keys[index].path;
     }
@@ -270,8 +270,7 @@ bool setValue(StoredKey& key, const ValueStore::Value& value) {
     for (ValueStore::Value& stored : key.values) {
         if (stored.name.compare(value.name, Qt::CaseInsensitive) != 0)
             continue;
-        if (stored.type == value.type && stored.text == value.text &&
-            stored.number == value.number)
+        if (stored.type == value.type && stored.text == value.text && stored.number == value.number)
             return false;
         stored.type = value.type;
         stored.text = value.text;

@@ -11,14 +11,22 @@ inline const QString kKey = QStringLiteral("Software\\Razarora\\Vireo");
 inline const QString kSharedText = QStringLiteral("Shared");
 inline const QString kSharedNumber = QStringLiteral("SharedNumber");
 
-inline QString countName(int writer) { return QStringLiteral("Writer%1Count").arg(writer); }
-inline QString textName(int writer) { return QStringLiteral("Writer%1Text").arg(writer); }
-inline QString scratchKey(int writer) { return kKey + QStringLiteral("\\Writer%1").arg(writer); }
+inline QString countName(int writer) {
+    return QStringLiteral("Writer%1Count").arg(writer);
+}
+inline QString textName(int writer) {
+    return QStringLiteral("Writer%1Text").arg(writer);
+}
+inline QString scratchKey(int writer) {
+    return kKey + QStringLiteral("\\Writer%1").arg(writer);
+}
 
 // Text of a writer's round, full of what the file form has to escape; a torn or misread text
 // does not parse back.
 inline QString roundText(int writer, int round) {
-    return QStringLiteral("w%1 \"q\" C:\\x\\ a=b\r\n\u00e9\u65e5\U0001F600 #%2").arg(writer).arg(round);
+    return QStringLiteral("w%1 \"q\" C:\\x\\ a=b\r\n\u00e9\u65e5\U0001F600 #%2")
+        .arg(writer)
+        .arg(round);
 }
 
 inline std::optional<int> roundOf(const QString& text, int writer) {

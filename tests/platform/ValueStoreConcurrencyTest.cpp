@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <array>
 #include <gtest/gtest.h>
 #include <memory>
@@ -99,6 +100,9 @@ TEST(ValueStoreConcurrency, WriterProcessesNeitherLoseNorTearValues) {
         if (::testing::Test::HasFatalFailure())
             break;
         ++polls;
+        // A short pause leaves the two cores to the writers; a poll still falls between most
+        // writes.
+        QThread::usleep(300);
         running = false;
         for (const auto& process : writers)
             if (process->state() != QProcess::NotRunning && !process->waitForFinished(0))
@@ -110,6 +114,8 @@ TEST(ValueStoreConcurrency, WriterProcessesNeitherLoseNorTearValues) {
             process->waitForFinished();
         }
     }
+    if (::testing::Test::HasFatalFailure())
+        return;
     ASSERT_FALSE(running) << "writers still running after a minute";
     for (const auto& process : writers) {
         EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);

@@ -15,7 +15,7 @@ namespace {
 const QString kSettingsKey = QStringLiteral("Software\\Razarora\\Vireo");
 
 class ValueStoreTest : public ::testing::Test {
-protected:
+  protected:
     QString storePath() const { return m_dir.filePath(QStringLiteral("config/Vireo/values.reg")); }
 
     void writeFile(const QByteArray& bytes) {
@@ -35,7 +35,7 @@ protected:
 };
 
 class EnvironmentGuard {
-public:
+  public:
     explicit EnvironmentGuard(const char* name)
         : m_name(name), m_wasSet(qEnvironmentVariableIsSet(name)), m_value(qgetenv(name)) {}
     ~EnvironmentGuard() {
@@ -45,7 +45,7 @@ public:
             qunsetenv(m_name);
     }
 
-private:
+  private:
     const char* m_name;
     bool m_wasSet;
     QByteArray m_value;
@@ -105,7 +105,8 @@ TEST_F(ValueStoreTest, IntegersRoundTripOverTheFullRange) {
 }
 
 TEST_F(ValueStoreTest, StringAndIntegerAreKeptApart) {
-    ASSERT_TRUE(m_store.writeString(QString(), QStringLiteral("MencoderPos"), QStringLiteral("12")));
+    ASSERT_TRUE(
+        m_store.writeString(QString(), QStringLiteral("MencoderPos"), QStringLiteral("12")));
     EXPECT_EQ(m_store.readString(QString(), QStringLiteral("MencoderPos")), QStringLiteral("12"));
     EXPECT_EQ(m_store.readInteger(QString(), QStringLiteral("MencoderPos")), std::nullopt);
 
@@ -124,9 +125,9 @@ TEST_F(ValueStoreTest, StringAndIntegerAreKeptApart) {
 
 TEST_F(ValueStoreTest, KeysAndNamesCompareWithoutCaseAndKeepTheirFirstCase) {
     ASSERT_TRUE(m_store.writeString(kSettingsKey, QStringLiteral("Device"), QStringLiteral("PDA")));
-    EXPECT_EQ(m_store.readString(QStringLiteral("SOFTWARE\\razarora\\VIREO\\"),
-                                 QStringLiteral("dEvIcE")),
-              QStringLiteral("PDA"));
+    EXPECT_EQ(
+        m_store.readString(QStringLiteral("SOFTWARE\\razarora\\VIREO\\"), QStringLiteral("dEvIcE")),
+        QStringLiteral("PDA"));
     EXPECT_TRUE(m_store.keyExists(QStringLiteral("\\software\\\\Razarora\\")));
 
     ASSERT_TRUE(m_store.writeString(QStringLiteral("software\\RAZARORA\\vireo"),
@@ -192,8 +193,8 @@ TEST_F(ValueStoreTest, DeletingAKeyRemovesItsSubKeysOnly) {
 }
 
 TEST_F(ValueStoreTest, KeyNamesThatALineCannotCarryAreRefused) {
-    for (const QString& key : {QStringLiteral("Soft\nware"), QStringLiteral("A\\B\rC"),
-                               QString(QChar(0xd800))}) {
+    for (const QString& key :
+         {QStringLiteral("Soft\nware"), QStringLiteral("A\\B\rC"), QString(QChar(0xd800))}) {
         EXPECT_FALSE(m_store.writeString(key, QStringLiteral("v"), QStringLiteral("x")));
         EXPECT_FALSE(m_store.keyExists(key));
         EXPECT_EQ(m_store.readString(key, QStringLiteral("v")), std::nullopt);
@@ -304,11 +305,12 @@ TEST_F(ValueStoreTest, GarbageFileIsReadWithoutHarmAndAWriteAfterItWorks) {
         m_store.values(kSettingsKey);
         m_store.readString(kSettingsKey, QStringLiteral("A"));
 
-        ASSERT_TRUE(m_store.writeString(kSettingsKey, QStringLiteral("Device"),
-                                        QStringLiteral("PDA")))
+        ASSERT_TRUE(
+            m_store.writeString(kSettingsKey, QStringLiteral("Device"), QStringLiteral("PDA")))
             << seed;
         ASSERT_TRUE(m_store.writeInteger(QString(), QStringLiteral("MencoderPos"), seed));
-        EXPECT_EQ(m_store.readString(kSettingsKey, QStringLiteral("Device")), QStringLiteral("PDA"));
+        EXPECT_EQ(m_store.readString(kSettingsKey, QStringLiteral("Device")),
+                  QStringLiteral("PDA"));
         EXPECT_EQ(m_store.readInteger(QString(), QStringLiteral("MencoderPos")), seed);
         EXPECT_TRUE(m_store.deleteKey(QStringLiteral("Software")));
         EXPECT_FALSE(m_store.keyExists(kSettingsKey));
@@ -318,7 +320,8 @@ TEST_F(ValueStoreTest, GarbageFileIsReadWithoutHarmAndAWriteAfterItWorks) {
 TEST_F(ValueStoreTest, AStoreThatCannotBeReadIsNotReplaced) {
     // As a folder, the store exists but cannot be read; a write must not put an empty store there.
     ASSERT_TRUE(QDir().mkpath(storePath()));
-    EXPECT_FALSE(m_store.writeString(kSettingsKey, QStringLiteral("Device"), QStringLiteral("PDA")));
+    EXPECT_FALSE(
+        m_store.writeString(kSettingsKey, QStringLiteral("Device"), QStringLiteral("PDA")));
     EXPECT_TRUE(QFileInfo(storePath()).isDir());
     EXPECT_EQ(m_store.readString(kSettingsKey, QStringLiteral("Device")), std::nullopt);
 }
@@ -350,9 +353,11 @@ TEST(ValueStoreDefaultPath, LiesInTheUsersPrivateConfigFolder) {
     qputenv("HOME", QFile::encodeName(homeFolder));
     for (const QByteArray& unusable : {QByteArray(), QByteArray("relative/config")}) {
         qputenv("XDG_CONFIG_HOME", unusable);
-        EXPECT_EQ(ValueStore::defaultFilePath(), homeFolder + QStringLiteral("/.config/Vireo/values.reg"))
+        EXPECT_EQ(ValueStore::defaultFilePath(),
+                  homeFolder + QStringLiteral("/.config/Vireo/values.reg"))
             << unusable.toStdString();
     }
     qunsetenv("XDG_CONFIG_HOME");
-    EXPECT_EQ(ValueStore::defaultFilePath(), homeFolder + QStringLiteral("/.config/Vireo/values.reg"));
+    EXPECT_EQ(ValueStore::defaultFilePath(),
+              homeFolder + QStringLiteral("/.config/Vireo/values.reg"));
 }

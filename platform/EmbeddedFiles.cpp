@@ -1,0 +1,154 @@
+#include "platform/EmbeddedFiles.h"
+
+#include "platform/FolderEntries.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace vireo {
+
+namespace {
+
+constexpr bool kReplace = true, kKeep = false;
+constexpr bool kTool = true, kData = false;
+// Only the tools are embedded so far; the pictures, the language files, the change history
+// and the title lister are skipped while the program does not carry them.
+constexpr bool kRequired = true, kOptional = false;
+
+// The Windows build also writes two libraries the encoder loads; the tools here need none.
+const std::vector<EmbeddedFileRow> kStartupFiles = {
+    {"cz", "cz.ini", kKeep, kData, kOptional},
+    {"de", "de.ini", kKeep, kData, kOptional},
+    {"en", "en.ini", kKeep, kData, kOptional},
+    {"es", "es.ini", kKeep, kData, kOptional},
+    {"fr", "fr.ini", kKeep, kData, kOptional},
+    {"ko", "ko.ini", kKeep, kData, kOptional},
+    {"du", "du.ini", kKeep, kData, kOptional},
+    {"it", "it.ini", kKeep, kData, kOptional},
+    {"pt", "pt.ini", kKeep, kData, kOptional},
+    {"pt_br", "pt_br.ini", kKeep, kData, kOptional},
+    {"ru", "ru.ini", kKeep, kData, kOptional},
+    {"th", "th.ini", kKeep, kData, kOptional},
+    {"tr", "tr.ini", kKeep, kData, kOptional},
+    {"changelog", "Changelog.txt", kReplace, kData, kOptional},
+    {"vstrip", "vstrip.exe", kReplace, kTool, kOptional},
+    {"LauMin_exe", "LauMin.exe", kReplace, kTool, kRequired},
+    {"mplayenc", "mencoder.exe", kReplace, kTool, kRequired},
+    {"cat_exe", "cat.exe", kReplace, kTool, kRequired},
+    {"mencodersh_exe", "mencodersh.exe", kReplace, kTool, kRequired},
+    {"mplayenc", "mplayer.exe", kReplace, kTool, kRequired},
+    {"PDA_normal", "PDA_normal.bmp", kReplace, kData, kOptional},
+    {"PDA_normal_over", "PDA_normal_over.bmp", kReplace, kData, kOptional},
+    {"VGA", "VGA.bmp", kReplace, kData, kOptional},
+    {"VGA_over", "VGA_over.bmp", kReplace, kData, kOptional},
+    {"Smartphone", "Smartphone.bmp", kReplace, kData, kOptional},
+    {"Smartphone_over", "Smartphone_over.bmp", kReplace, kData, kOptional},
+    {"MJB", "MJB.bmp", kReplace, kData, kOptional},
+    {"MJB_over", "MJB_over.bmp", kReplace, kData, kOptional},
+    {"H340", "H340.bmp", kReplace, kData, kOptional},
+    {"H340_over", "H340_over.bmp", kReplace, kData, kOptional},
+    {"Archos", "Archos.bmp", kReplace, kData, kOptional},
+    {"Archos_over", "Archos_over.bmp", kReplace, kData, kOptional},
+    {"Palm", "Palm.bmp", kReplace, kData, kOptional},
+    {"Palm_over", "Palm_over.bmp", kReplace, kData, kOptional},
+    {"Screen", "Screen.bmp", kReplace, kData, kOptional},
+    {"Screen_over", "Screen_over.bmp", kReplace, kData, kOptional},
+    {"PDA_gauche", "PDA_gauche.bmp", kReplace, kData, kOptional},
+    {"PDA_droite", "PDA_droite.bmp", kReplace, kData, kOptional},
+    {"PDA_gauche_over", "PDA_gauche_over.bmp", kReplace, kData, kOptional},
+    {"PDA_droite_over", "PDA_droite_over.bmp", kReplace, kData, kOptional},
+    {"Ecran", "Ecran.bmp", kReplace, kData, kOptional},
+    {"EcranPDA", "EcranPDA.jpg", kReplace, kData, kOptional},
+    {"JBMM20", "JBMM20.bmp", kReplace, kData, kOptional},
+    {"JBMM20_over", "JBMM20_over.bmp", kReplace, kData, kOptional},
+    {"AV300", "AV300.bmp", kReplace, kData, kOptional},
+    {"AV300_over", "AV300_over.bmp", kReplace, kData, kOptional},
+    {"AV400", "AV400.bmp", kReplace, kData, kOptional},
+    {"AV400_over", "AV400_over.bmp", kReplace, kData, kOptional},
+    {"Gmini400", "Gmini400.bmp", kReplace, kData, kOptional},
+    {"Gmini400_over", "Gmini400_over.bmp", kReplace, kData, kOptional},
+    {"PMP", "PMP.bmp", kReplace, kData, kOptional},
+    {"PMP_over", "PMP_over.bmp", kReplace, kData, kOptional},
+};
+
+std::optional<QByteArray> readWhole(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes, bool executable, QString& error) {
+    QSaveFile file(path);
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
+                         file.commit();
+    if (!written) {
+        error = QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + file.errorString();
+        return false;
+    }
+    if (executable)
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return true;
+}
+
+} // namespace
+
+EmbeddedFiles embeddedResources() {
+    return [](const QString& name) {
+        return readWhole(QStringLiteral(":/embedded/") + name.toLower());
+    };
+}
+
+EmbeddedFiles filesInFolder(const QString& folder) {
+    return [folder](const QString& name) -> std::optional<QByteArray> {
+        const QStringList found = entriesNamed(folder, name);
+        if (found.isEmpty())
+            return std::nullopt;
+        return readWhole(QDir(folder).filePath(found.first()));
+    };
+}
+
+const std::vector<EmbeddedFileRow>& startupFiles() {
+    return kStartupFiles;
+}
+
+ExtractionResult decompresserFichier(const EmbeddedFiles& source, const EmbeddedFileRow& row,
+                                     const QString& folder) {
+    const QString fileName = QLatin1String(row.fileName);
+    const QDir dir(folder);
+    if (row.replace)
+        for (const QString& existing : entriesNamed(folder, fileName))
+            QFile::remove(dir.filePath(existing));
+    if (!entriesNamed(folder, fileName).isEmpty())
+        return {};
+
+    const std::optional<QByteArray> bytes = source(QLatin1String(row.resource));
+    if (!bytes) {
+        if (!row.required)
+            return {};
+        return {false, QStringLiteral("Missing embedded file ") + QLatin1String(row.resource)};
+    }
+    ExtractionResult result;
+    result.ok = writeFile(dir.filePath(fileName), *bytes, row.executable, result.error);
+    return result;
+}
+
+ExtractionResult extraireFichiers(const QString& folder, const EmbeddedFiles& source) {
+    for (const EmbeddedFileRow& row : kStartupFiles) {
+        const ExtractionResult result = decompresserFichier(source, row, folder);
+        if (!result.ok)
+            return result;
+    }
+    return {};
+}
+
+bool extractionSucceeded(const QString& folder, const EmbeddedFiles& source) {
+    for (const EmbeddedFileRow& row : kStartupFiles)
+        if (entriesNamed(folder, QLatin1String(row.fileName)).isEmpty() &&
+            source(QLatin1String(row.resource)))
+            return false;
+    return true;
+}
+
+} // namespace vireo
