@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 #include "cli/OptionsCommand.h"
+#include "cli/RunCommand.h"
 #include "cli/StoreCommand.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,12 @@ const char kUsage[] =
     "      Output=). Every switch starts off; the device defaults to PDA.\n"
     "  script RECORD [the same options] [--preview]\n"
     "      Prints the lines of the encoding script the task would get.\n"
+    "  run LIST.vireo [--device NAME] [--orientation O] [--settings FILE.vrx] [--switch KEY ...]\n"
+    "                 [--no-switch KEY ...] [--fps TEXT]\n"
+    "      Encodes a task list. The switches start as Vireo has them after start-up, then the\n"
+    "      settings file applies, then the flags. Ctrl-C stops. Exit 0 when every output exists.\n"
+    "  resume [the same options]\n"
+    "      Encodes what an interrupted run left in the working directory's task list.\n"
     "  store get KEY NAME | set KEY NAME VALUE [--dword] | delete KEY [NAME] | dump [KEY]\n"
     "      Reads and writes Vireo's value store; KEY is a path like Software\\Razarora\\Vireo.\n"
     "\n"
@@ -36,6 +43,10 @@ int main(int argc, char* argv[]) {
         return vireo::cli::runOptionsCommand(args);
     if (command == QLatin1String("script"))
         return vireo::cli::runScriptCommand(args);
+    if (command == QLatin1String("run"))
+        return vireo::cli::runRunCommand(args);
+    if (command == QLatin1String("resume"))
+        return vireo::cli::runResumeCommand(args);
     if (command == QLatin1String("store"))
         return vireo::cli::runStoreCommand(args);
     std::fputs(kUsage, stderr);

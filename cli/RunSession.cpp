@@ -1,0 +1,159 @@
+#include "cli/RunSession.h"
+
+#include "cli/ProgressLine.h"
+#include "pipeline/EncodingRun.h"
+#include "pipeline/EncodingScript.h"
+#include "pipeline/TaskStart.h"
+#include "pipeline/ToolContract.h"
+#include "platform/AtomicFile.h"
+#include "platform/InstanceLock.h"
+#include "platform/ValueStore.h"
+#include "platform/WorkingDirectory.h"
+#include "resources/EmbeddedResources.h"
+#include "settings/DeviceCatalogue.h"
+#include "settings/SettingsFile.h"
+#include "settings/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTimer>
+#include <csignal>
+#include <cstdio>
+#include <unistd.h>
+
+namespace vireo::cli {
+
+namespace {
+
+volatile std::sig_atomic_t g_stopAsked = 0;
+void askStop(int) { g_stopAsked = 1; }
+
+void say(const QString& line) { std::printf("%s\n", line.toUtf8().constData()); }
+
+// The file a task leaves behind: re-mux devices keep the "_.avi" copy only.
+QString finalOutput(const TaskRecord& record, const EncodeContext& context) {
+    const QString fich = outputPathOf(record);
+    return isRemuxDevice(context.device) ? remuxedPath(fich) : fich;
+}
+
+} // namespace
+
+RunSession::RunSession() : m_store(std::make_unique<ValueStore>()) {}
+RunSession::~RunSession() = default;
+
+void RunSession::takeSwitchOptions(CommandLine& cl) {
+    m_device = cl.takeValue(QStringLiteral("--device"));
+    m_orientation = cl.takeValue(QStringLiteral("--orientation"));
+    m_settingsFile = cl.takeValue(QStringLiteral("--settings"));
+    m_fps = cl.takeValue(QStringLiteral("--fps"));
+    m_switchesOn = cl.takeList(QStringLiteral("--switch"));
+    m_switchesOff = cl.takeList(QStringLiteral("--no-switch"));
+    for (const QString& key : m_switchesOn + m_switchesOff)
+        if (!switchFromFileKey(key))
+            cl.fail(QStringLiteral("unknown switch key: ") + key);
+    if (m_settingsFile && !QFileInfo(*m_settingsFile).isFile())
+        cl.fail(QStringLiteral("no settings file ") + *m_settingsFile);
+}
+
+bool RunSession::prepare() {
+    m_lock = std::make_unique<InstanceLock>();
+    if (!m_lock->acquired()) {
+        std::fprintf(stderr, "vireo-cli: Vireo is already running.\n");
+        m_exitCode = 1;
+        return false;
+    }
+    initEmbeddedFiles();
+    m_workDir = TmpRep(*m_store);
+    const EmbeddedFiles files = embeddedResources();
+    const ExtractionResult extracted = makeWorkingDirectory(m_workDir)
+                                           ? extraireFichiers(m_workDir, files)
+                                           : ExtractionResult{false, m_workDir};
+    if (!extracted.ok || !extractionSucceeded(m_workDir, files)) {
+        std::fprintf(stderr, "vireo-cli: cannot prepare the working directory %s: %s\n",
+                     m_workDir.toUtf8().constData(), extracted.error.toUtf8().constData());
+        m_exitCode = 1;
+        return false;
+    }
+    QDir::setCurrent(m_workDir);
+
+    // As the GUI has them right after start-up ...
+    RestoreConfig(m_settings, *m_store);
+    m_settings.applyDeviceUpdate();
+    // ... then the settings file, then the flags.
+    if (m_settingsFile)
+        ReadConfig(m_settings, *m_settingsFile);
+    if (m_device) {
+        m_settings.setDevice(normaliseDeviceName(*m_device));
+        m_settings.applyDeviceUpdate();
+    }
+    if (m_orientation)
+        m_settings.setOrientation(*m_orientation);
+    for (const QString& key : m_switchesOn)
+        m_settings.setSwitch(*switchFromFileKey(key), true);
+    for (const QString& key : m_switchesOff)
+        m_settings.setSwitch(*switchFromFileKey(key), false);
+    if (m_fps)
+        m_settings.setFramerate(QString(*m_fps).replace(u',', u'.'));
+    return true;
+}
+
+int RunSession::encode(TaskList& list) {
+    const EncodeContext context = m_settings.toEncodeContext();
+    QStringList outputs;
+    for (const TaskRecord& r : list.records())
+        outputs << finalOutput(r, context);
+
+    RunSetup setup;
+    setup.workDir = m_workDir;
+    setup.context = [this] { return m_settings.toEncodeContext(); };
+    EncodingRun run(*m_store, list, setup);
+    ProgressLine progress(isatty(STDOUT_FILENO));
+    QObject::connect(&run, &EncodingRun::changed, [&] { progress.show(run.view()); });
+    QObject::connect(&run, &EncodingRun::failed, [&](const QString& message) {
+        progress.finish();
+        std::fprintf(stderr, "vireo-cli: %s\n", message.toUtf8().constData());
+    });
+    bool stopped = false;
+    QObject::connect(&run, &EncodingRun::finished, [&](bool wasStopped) {
+        stopped = wasStopped;
+        QCoreApplication::quit();
+    });
+
+    // Ctrl-C is the stop button.
+    g_stopAsked = 0;
+    std::signal(SIGINT, askStop);
+    std::signal(SIGTERM, askStop);
+    QTimer stopWatch;
+    QObject::connect(&stopWatch, &QTimer::timeout, [&] {
+        if (g_stopAsked && run.isRunning())
+            run.stop();
+    });
+    stopWatch.start(100);
+
+    if (!run.encodeAll()) {
+        say(QStringLiteral("Nothing to encode."));
+        return 0;
+    }
+    if (run.isRunning())
+        QCoreApplication::exec();
+    stopWatch.stop();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    progress.finish();
+
+    writeLinesAtomically(m_workDir + QStringLiteral("Log.txt"), run.endReport());
+    if (stopped)
+        say(QStringLiteral("Encoding stopped; the tasks left are kept in ") + m_workDir +
+            QLatin1String(kListFileName));
+    int missing = 0;
+    for (const QString& output : outputs) {
+        const bool written = QFileInfo(output).isFile();
+        say((written ? QStringLiteral("Written: ") : QStringLiteral("Missing: ")) + output);
+        missing += written ? 0 : 1;
+    }
+    say(QStringLiteral("Report: ") + m_workDir + QStringLiteral("Log.txt"));
+    return missing == 0 && !stopped ? 0 : 1;
+}
+
+} // namespace vireo::cli

@@ -1,0 +1,52 @@
+#pragma once
+// What `vireo-cli run`, `resume` and `convert` share: the working directory, the switches as the
+// GUI has them after start-up, and one run of a task list shown on the terminal.
+
+#include "cli/CommandLine.h"
+#include "pipeline/TaskList.h"
+#include "settings/SettingsModel.h"
+
+#include <QString>
+#include <memory>
+
+namespace vireo {
+class InstanceLock;
+class ValueStore;
+} // namespace vireo
+
+namespace vireo::cli {
+
+class RunSession {
+public:
+    RunSession();
+    ~RunSession();
+
+    // Takes --device, --orientation, --settings, --switch, --no-switch and --fps from the line.
+    void takeSwitchOptions(CommandLine& cl);
+
+    // Holds the single-instance lock, prepares the working directory and applies the switches in
+    // order: the settings key, the settings file, then the flags. Prints why and gives false when
+    // it cannot (exit status in exitCode()).
+    bool prepare();
+    int exitCode() const { return m_exitCode; }
+
+    const QString& workDir() const { return m_workDir; }
+    SettingsModel& settings() { return m_settings; }
+    ValueStore& store() { return *m_store; }
+
+    // Encodes the list with the progress line; prints the outputs written, writes "Log.txt" and
+    // gives 0 when every output exists, 1 otherwise.
+    int encode(TaskList& list);
+
+private:
+    std::unique_ptr<ValueStore> m_store;
+    std::unique_ptr<InstanceLock> m_lock;
+    SettingsModel m_settings;
+    QString m_workDir;
+    int m_exitCode = 0;
+
+    std::optional<QString> m_device, m_orientation, m_settingsFile, m_fps;
+    QStringList m_switchesOn, m_switchesOff;
+};
+
+} // namespace vireo::cli
