@@ -9,7 +9,8 @@ QString ProgressLine::text(const RunView& view) {
     const int filled = qBound(0, view.percent, 100) * kBarWidth / 100;
     QString line = u'[' + QString(filled, u'#') + QString(kBarWidth - filled, u'.') +
                    QStringLiteral("] %1%").arg(view.percent, 3);
-    for (const QString& part : {view.panels[0], view.panels[1], view.panels[2], view.message})
+    for (const QString& part :
+         {view.outputName, view.panels[0], view.panels[1], view.panels[2], view.message})
         if (!part.isEmpty() && part != u" (0,00%)")
             line += QStringLiteral("  ") + part;
     return line;

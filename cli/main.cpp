@@ -1,5 +1,6 @@
 #include "cli/CommandLine.h"
 #include "cli/OptionsCommand.h"
+#include "cli/ProbeCommand.h"
 #include "cli/RunCommand.h"
 #include "cli/StoreCommand.h"
 
@@ -23,6 +24,10 @@ const char kUsage[] =
     "      settings file applies, then the flags. Ctrl-C stops. Exit 0 when every output exists.\n"
     "  resume [the same options]\n"
     "      Encodes what an interrupted run left in the working directory's task list.\n"
+    "  probe FILE\n"
+    "      Prints what the media probe reads from FILE, one field of its record a line as\n"
+    "      name=value in the record's order: yes/no fields as true/false, FPS with a full stop.\n"
+    "      Exit 1 when dsMediaVideoMajorType is FILE NOT FOUND or ERROR (not a file, unreadable).\n"
     "  store get KEY NAME | set KEY NAME VALUE [--dword] | delete KEY [NAME] | dump [KEY]\n"
     "      Reads and writes Vireo's value store; KEY is a path like Software\\Razarora\\Vireo.\n"
     "\n"
@@ -47,6 +52,8 @@ int main(int argc, char* argv[]) {
         return vireo::cli::runRunCommand(args);
     if (command == QLatin1String("resume"))
         return vireo::cli::runResumeCommand(args);
+    if (command == QLatin1String("probe"))
+        return vireo::cli::runProbeCommand(args);
     if (command == QLatin1String("store"))
         return vireo::cli::runStoreCommand(args);
     std::fputs(kUsage, stderr);

@@ -74,7 +74,7 @@ bool EncodingRun::toutCompresser() {
             emit failed(start.error);
         return false;
     }
-    m_outputName = start.outputName;
+    m_view.outputName = start.outputName;
     m_outputPath = start.options.fich;
     m_dvd = start.dvd;
     // CompresserFichier: the launcher runs the script on its own; nobody waits for it.
@@ -133,7 +133,7 @@ void EncodingRun::pollTick() {
         newStep = step->toInt();
     if (auto label = m_store.readString(kSettingsKey, QLatin1String(tools::kStepLabelValue))) {
         m_view.stepLabel = *label;
-        m_view.fileLabel = m_setup.wording.whichFile + u' ' + m_outputName;
+        m_view.fileLabel = m_setup.wording.whichFile + u' ' + m_view.outputName;
         m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStepLabelValue));
     }
 
@@ -177,7 +177,7 @@ void EncodingRun::pollTick() {
 
 void EncodingRun::refreshTexts() {
     m_view.title = QStringLiteral("%1% - ").arg(m_view.percent) + m_setup.wording.encodingInProgress +
-                   QStringLiteral(" - ") + m_outputName;
+                   QStringLiteral(" - ") + m_view.outputName;
     m_view.panels[3] = QStringLiteral("Total : %1%").arg(m_view.percent);
     m_view.panels[0] = stepPanelText(m_view.stepLabel, m_view.position);
 }

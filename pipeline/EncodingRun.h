@@ -34,6 +34,7 @@ struct RunView {
     QString fileLabel;
     QString panels[4]; // step, speed, size, total
     QString stepLabel;
+    QString outputName; // file name of the running task's output
     int position = 0;  // the encoder's position in the running step, 0 to 10000
 };
 
@@ -96,7 +97,6 @@ private:
     int m_taskCount = 0;
     qint64 m_estimate = 0;
     QDateTime m_start;
-    QString m_outputName;
     QString m_outputPath;
 };
 

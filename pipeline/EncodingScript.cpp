@@ -2,6 +2,7 @@
 
 #include "pipeline/FieldHelpers.h"
 #include "pipeline/ShellQuote.h"
+#include "platform/FolderEntries.h"
 #include "settings/DeviceCatalogue.h"
 
 namespace vireo {
@@ -34,7 +35,8 @@ QString catCommand(const TaskRecord& record) {
     QString cat = QStringLiteral("./cat.exe");
     const QString base = unescapePath(record.titleBase());
     for (int i = 1; i <= record.vobCount(); ++i)
-        cat += u' ' + shellDoubleQuoted(base + u'_' + QString::number(i) + QStringLiteral(".vob"));
+        cat += u' ' + shellDoubleQuoted(existingPathIgnoringCase(base + u'_' + QString::number(i) +
+                                                                  QStringLiteral(".vob")));
     return cat;
 }
 

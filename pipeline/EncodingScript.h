@@ -24,7 +24,8 @@ QStringList buildEncodingScript(const TaskRecord& record, const EncoderOptions& 
 // The final output of a re-mux task: every ".avi" of fich becomes "_.avi".
 QString remuxedPath(const QString& fich);
 
-// "./cat.exe" with the quoted title files of a DVD record, in order.
+// "./cat.exe" with the quoted title files of a DVD record, in order, each named as it is on disk
+// ("VTS_01_1.VOB" is found for "VTS_01_1.vob").
 QString catCommand(const TaskRecord& record);
 
 // The state values the script's step lines announce.

@@ -17,6 +17,12 @@ inline constexpr char kOutputLog[] = "1.txt";
 inline constexpr char kErrorLog[] = "2.txt";
 inline constexpr char kTwoPassLog[] = "divx2pass.log";
 
+// The launcher's command forms: run the encoding script, delete a file, or record a step whose
+// number is kFinalStep when the task has ended.
+inline constexpr char kRunScriptArg[] = "-e";
+inline constexpr char kDeleteFileArg[] = "VDub";
+inline constexpr char kFinalStep[] = "5";
+
 // The settings key, where the step values and the working directory live.
 inline constexpr char kSettingsKey[] = "Software\\Razarora\\Vireo";
 // Step state values (strings) written by the launcher.

@@ -1,6 +1,7 @@
 #include "platform/FolderEntries.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace vireo {
 
@@ -12,6 +13,14 @@ QStringList entriesNamed(const QString& folder, const QString& name) {
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             found << entry;
     return found;
+}
+
+QString existingPathIgnoringCase(const QString& path) {
+    if (QFileInfo::exists(path))
+        return path;
+    const QFileInfo info(path);
+    const QStringList twins = entriesNamed(info.path(), info.fileName());
+    return twins.isEmpty() ? path : info.path() + u'/' + twins.first();
 }
 
 } // namespace vireo

@@ -9,4 +9,8 @@ namespace vireo {
 // regard to case: Vireo compares file names that way, the file system does not.
 QStringList entriesNamed(const QString& folder, const QString& name);
 
+// The path as it is on disk when only the case of its file name differs (VTS_01_1.VOB for
+// vts_01_1.vob); the path unchanged when it exists or has no such twin.
+QString existingPathIgnoringCase(const QString& path);
+
 } // namespace vireo

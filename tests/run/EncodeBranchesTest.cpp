@@ -1,0 +1,101 @@
+#include "tests/run/RunFixture.h"
+
+using namespace vireo;
+using namespace vireo::test;
+
+namespace {
+
+class EncodeBranches : public RunFixture {
+protected:
+    static void SetUpTestSuite() {
+        RunFixture::SetUpTestSuite();
+        // Two MP3 streams of different tones in one AVI.
+        makeClip("two-audio.avi",
+                 testSource("320x240", 4, 440) +
+                     QStringList{"-f", "lavfi", "-i", "sine=frequency=1000:duration=4", "-map", "0:v",
+                                 "-map", "1:a", "-map", "2:a", "-c:v", "mpeg4", "-c:a", "libmp3lame"});
+    }
+};
+
+} // namespace
+
+TEST_F(EncodeBranches, PdaOnePass) {
+    const ProgramResult r = runList({record(clip("clip.avi"), out("clip_PocketPC.avi"))}, {"--device", "PDA"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Written: " + out("clip_PocketPC.avi")));
+    const auto streams = probeStreams(out("clip_PocketPC.avi"));
+    const auto video = streamOf(streams, "video");
+    const auto audio = streamOf(streams, "audio");
+    ASSERT_TRUE(video && audio);
+    EXPECT_EQ(video->codec, "mpeg4");
+    EXPECT_EQ(video->tag, "DX50");
+    EXPECT_EQ(video->width, 320);
+    EXPECT_EQ(video->height, 240);
+    EXPECT_EQ(video->packets, 100);
+    EXPECT_EQ(audio->codec, "mp3");
+    EXPECT_EQ(audio->channels, 1);
+    EXPECT_EQ(audio->sampleRate, 22050);
+    EXPECT_NEAR(video->duration, 4.0, 0.5);
+    EXPECT_FALSE(QFile::exists(workDir() + "pocketTaches.txt"));
+}
+
+TEST_F(EncodeBranches, EveryVideoAndAudioBranchKeepsEveryFrame) {
+    struct Case {
+        const char* name;
+        QStringList args;
+        std::function<void(TaskValues&)> values;
+        const char* output;  // the file the run must leave
+        const char* tag;     // video FourCC, nullptr where the source's stays
+        qint64 frames;       // the cut may end one frame late, never early
+        std::function<void(const std::vector<StreamInfo>&)> check;
+    };
+    const QList<Case> cases = {
+        {"two passes with XviD", {"--device", "PDA", "--switch", "2pass", "XviD"}, {}, "x.avi", "XVID", 100, {}},
+        {"Archos re-mux", {"--device", "Archos AV100/AV300 series"}, {}, "x_.avi", "XVID", 100, {}},
+        {"Gemsoc DivX 4", {"--device", "Gemsoc Media Jukebox"}, {}, "x_.avi", "DX50", 100, {}},
+        {"cut of 3 s", {"--device", "PDA"},
+         [](TaskValues& v) {
+             v.cutStart = "1";
+             v.cutLength = "3";
+         },
+         "x.avi", "DX50", 75, {}},
+        {"no audio", {"--device", "PDA", "--switch", "NoAudio"}, {}, "x.avi", "DX50", 100,
+         [](const std::vector<StreamInfo>& s) { EXPECT_FALSE(streamOf(s, "audio")); }},
+        {"audio copy", {"--device", "PDA", "--switch", "DirectAudioStreamCopy"}, {}, "x.avi", "DX50", 100,
+         [](const std::vector<StreamInfo>& s) {
+             ASSERT_TRUE(streamOf(s, "audio"));
+             EXPECT_EQ(streamOf(s, "audio")->sampleRate, 44100);
+             EXPECT_EQ(streamOf(s, "audio")->channels, 2);
+         }},
+        {"video copy", {"--device", "PDA", "--switch", "DirectVideoStreamCopy", "2pass"}, {}, "x.avi", nullptr,
+         100, [](const std::vector<StreamInfo>& s) { EXPECT_EQ(streamOf(s, "video")->width, 320); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(out("x.avi"));
+        QFile::remove(out("x_.avi"));
+        const ProgramResult r = runList({record(clip("clip.avi"), out("x.avi"), 4, c.values)}, c.args);
+        EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+        const auto streams = probeStreams(out(c.output));
+        const auto video = streamOf(streams, "video");
+        ASSERT_TRUE(video) << c.output;
+        EXPECT_EQ(video->codec, "mpeg4");
+        if (c.tag)
+            EXPECT_EQ(video->tag, c.tag);
+        EXPECT_GE(video->packets, c.frames);
+        EXPECT_LE(video->packets, c.frames + (c.values ? 1 : 0));
+        if (QString(c.output) == "x_.avi")
+            EXPECT_FALSE(QFile::exists(out("x.avi"))); // only the re-muxed file is left
+        if (c.check)
+            c.check(streams);
+    }
+}
+
+TEST_F(EncodeBranches, SecondAudioStreamCarriesItsTone) {
+    const ProgramResult r = runList(
+        {record(clip("two-audio.avi"), out("tone.avi"), 4, [](TaskValues& v) { v.audioStream = "2"; })},
+        {"--device", "PDA"});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_NEAR(toneOf(out("tone.avi")), 1000, 60);
+    EXPECT_EQ(streamOf(probeStreams(out("tone.avi")), "video")->packets, 100);
+}

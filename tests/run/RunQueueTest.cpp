@@ -1,0 +1,174 @@
+#include "platform/ProcessControl.h"
+#include "tests/run/RunFixture.h"
+
+#include <QRegularExpression>
+#include <QThread>
+#include <csignal>
+
+using namespace vireo;
+using namespace vireo::test;
+
+namespace {
+
+class RunQueue : public RunFixture {
+protected:
+    static void SetUpTestSuite() {
+        RunFixture::SetUpTestSuite();
+        // Long enough to be stopped in the middle.
+        makeClip("long.avi", testSource("640x480", 60, 440) +
+                                 QStringList{"-c:v", "mpeg4", "-q:v", "8", "-c:a", "libmp3lame"});
+    }
+
+    static void writeBytes(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
+    static QString readText(const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+};
+
+// "[####....]  45%  name  step ..." lines as vireo-cli prints them off a terminal.
+struct ProgressLine {
+    int percent;
+    QString output;
+    QString rest;
+};
+
+QList<ProgressLine> progressLines(const QString& out) {
+    static const QRegularExpression pattern(R"(^\[[#.]+\]\s+(\d+)%  (\S+)(.*)$)");
+    QList<ProgressLine> lines;
+    for (const QString& line : out.split('\n')) {
+        const auto m = pattern.match(line);
+        if (m.hasMatch())
+            lines.append({m.captured(1).toInt(), m.captured(2), m.captured(3)});
+    }
+    return lines;
+}
+
+} // namespace
+
+TEST_F(RunQueue, ThreeTasksChainAndStayWithinTheirShare) {
+    // Long enough for the progress to be seen moving within each task.
+    const QList<TaskRecord> records = {record(clip("long.avi"), out("one.avi"), 15),
+                                       record(clip("long.avi"), out("two.avi"), 15),
+                                       record(clip("long.avi"), out("three.avi"), 30)};
+    const ProgramResult r = runList(records, {"--device", "PDA"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    for (const char* name : {"one.avi", "two.avi", "three.avi"})
+        EXPECT_EQ(streamOf(probeStreams(out(name)), "video")->packets, 1500) << name;
+
+    // The tasks end at 25, 50 and 100 percent of the run.
+    const QMap<QString, int> endOf = {{"one.avi", 25}, {"two.avi", 50}, {"three.avi", 100}};
+    QMap<QString, QSet<QString>> seen;
+    for (const ProgressLine& line : progressLines(r.out)) {
+        ASSERT_TRUE(endOf.contains(line.output)) << line.output.toStdString();
+        EXPECT_LE(line.percent, endOf[line.output]) << line.output.toStdString();
+        seen[line.output].insert(line.rest);
+    }
+    EXPECT_EQ(seen.size(), 3);
+    for (const QSet<QString>& states : seen)
+        EXPECT_GE(states.size(), 2); // the step and its progress moved while each task ran
+    EXPECT_FALSE(QFile::exists(workDir() + "pocketTaches.txt"));
+}
+
+TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
+    const QString list = m_home.filePath("tasks.vireo");
+    ASSERT_TRUE(writeListFile(list, {record(clip("clip.avi"), out("first.avi"), 4),
+                                     record(clip("long.avi"), out("second.avi"), 60),
+                                     record(clip("clip.avi"), out("third.avi"), 4)}));
+    QProcess cli;
+    cli.setProcessEnvironment(m_env);
+    cli.start(VIREO_BUILD_DIR "/cli/vireo-cli", {"run", list, "--device", "PDA"});
+    ASSERT_TRUE(cli.waitForStarted());
+    QString printed;
+    QElapsedTimer clock;
+    clock.start();
+    // Wait until the second task is encoding.
+    while (!printed.contains(QRegularExpression("second\\.avi  Encoding streams \\([1-9]")) &&
+           clock.elapsed() < 60000) {
+        cli.waitForReadyRead(200);
+        printed += QString::fromUtf8(cli.readAllStandardOutput());
+    }
+    ASSERT_TRUE(printed.contains("second.avi")) << printed.toStdString();
+    EXPECT_FALSE(runProcesses(workDir()).isEmpty());
+    kill(pid_t(cli.processId()), SIGINT);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    printed += QString::fromUtf8(cli.readAllStandardOutput());
+    EXPECT_EQ(cli.exitCode(), 1);
+    EXPECT_TRUE(printed.contains("Encoding stopped")) << printed.toStdString();
+
+    EXPECT_TRUE(runProcesses(workDir()).isEmpty());
+    EXPECT_EQ(streamOf(probeStreams(out("first.avi")), "video")->packets, 100);
+    const ListLoadResult left = readListFile(workDir() + "pocketTaches.txt");
+    ASSERT_EQ(left.records.size(), 2);
+    EXPECT_EQ(left.records[0].outputPath(), out("second.avi"));
+    EXPECT_EQ(left.records[1].outputPath(), out("third.avi"));
+
+    // resume takes the run up again from the interrupted task.
+    const ProgramResult resumed = vireoCli({"resume", "--device", "PDA"}, m_env);
+    EXPECT_EQ(resumed.exitCode, 0) << resumed.out.toStdString();
+    EXPECT_TRUE(QFile::exists(out("third.avi")));
+    EXPECT_FALSE(QFile::exists(workDir() + "pocketTaches.txt"));
+}
+
+TEST_F(RunQueue, BadSourcesAreReportedAndTheRunGoesOn) {
+    writeBytes(out("text.avi"), "this is not a video\n");
+    writeBytes(out("empty.avi"), "");
+    QFile whole(clip("clip.avi"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    writeBytes(out("short.avi"), whole.read(whole.size() / 3));
+    const ProgramResult r = runList({record(out("missing.avi"), out("a.avi")),
+                                     record(out("text.avi"), out("b.avi")),
+                                     record(out("empty.avi"), out("c.avi")),
+                                     record(clip("clip.avi"), out("good.avi"))},
+                                    {"--device", "PDA"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains("Missing: " + out("a.avi")));
+    EXPECT_TRUE(r.out.contains("Missing: " + out("b.avi")));
+    EXPECT_TRUE(r.out.contains("Missing: " + out("c.avi")));
+    EXPECT_TRUE(r.out.contains("Written: " + out("good.avi")));
+
+    const ProgramResult truncated = runList({record(out("short.avi"), out("d.avi"))}, {"--device", "PDA"});
+    EXPECT_LE(truncated.exitCode, 1);
+    if (QFile::exists(out("d.avi")))
+        EXPECT_LT(streamOf(probeStreams(out("d.avi")), "video")->packets, 100);
+
+    // The encoder's messages reach the end report.
+    const QString report = readText(workDir() + "Log.txt");
+    EXPECT_FALSE(readText(workDir() + "2.txt").isEmpty());
+    EXPECT_TRUE(report.contains("Starting mencoder.exe..."));
+}
+
+TEST_F(RunQueue, EndReportHoldsEncoderLinesAndLogs) {
+    const ProgramResult r = runList({record(clip("clip.avi"), out("r.avi"))}, {"--device", "Smartphone"});
+    ASSERT_EQ(r.exitCode, 0);
+    const QStringList report = readText(workDir() + "Log.txt").split("\r\n");
+    EXPECT_EQ(report[0], "Vireo");
+    EXPECT_EQ(report[2], "    Template selected : Smartphone");
+    EXPECT_TRUE(report[4].startsWith("./mencoder.exe \"" + clip("clip.avi") + "\""));
+    EXPECT_FALSE(readText(workDir() + "Log.txt").contains("LauMin"));
+    EXPECT_FALSE(readText(workDir() + "Log.txt").contains("echo"));
+    EXPECT_EQ(report.count(QString(64, '~')), 3);
+    EXPECT_TRUE(report.contains("Starting mencoder.exe..."));
+    for (const QString& line : report)
+        EXPECT_FALSE(line.contains("codecs.conf") || line == ": No such file or directory");
+}
+
+TEST_F(RunQueue, SecondInstanceIsRefused) {
+    QProcess first;
+    first.setProcessEnvironment(m_env);
+    const QString list = m_home.filePath("tasks.vireo");
+    ASSERT_TRUE(writeListFile(list, {record(clip("long.avi"), out("l.avi"), 60)}));
+    first.start(VIREO_BUILD_DIR "/cli/vireo-cli", {"run", list, "--device", "PDA"});
+    ASSERT_TRUE(first.waitForReadyRead(30000));
+    const ProgramResult second = runList({record(clip("clip.avi"), out("s.avi"))});
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_TRUE(second.err.contains("Vireo is already running")) << second.err.toStdString();
+    kill(pid_t(first.processId()), SIGINT);
+    EXPECT_TRUE(first.waitForFinished(30000));
+    EXPECT_TRUE(runProcesses(workDir()).isEmpty());
+}
