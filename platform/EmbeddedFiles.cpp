@@ -81,8 +81,8 @@ std::optional<QByteArray> readWhole(const QString& path) {
 
 bool writeFile(const QString& path, const QByteArray& bytes, bool executable, QString& error) {
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() &&
-                         file.commit();
+    const bool written =
+        file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     if (!written) {
         error = QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + file.errorString();
         return false;

@@ -33,27 +33,21 @@ void makePrivateFolder(const QString& folder) {
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// Removed with the start-up set: what the tools and scripts leave behind, and
-// a few names this build never writes. "mplayer/config" goes before its folder.
-const char* const kFilesBeforePlayerFolder[] = {
-    "Log.txt",          "input.ini",           "mplayer.exe",         "mplayer.ini",
-    "changelog.txt",    "PDA_droite.bmp",      "PDA_droite_over.bmp", "PDA_gauche.bmp",
-    "PDA_gauche_over.bmp", "PDA_normal.bmp",   "PDA_normal_over.bmp", "Smartphone.bmp",
-    "Smartphone_over.bmp", "PMP.bmp",          "PMP_over.bmp",        "MJB.bmp",
-    "MJB_over.bmp",     "H340.bmp",            "H340_over.bmp",       "Archos.bmp",
-    "Archos_over.bmp",  "Palm.bmp",            "Palm_over.bmp",       "Screen.bmp",
-    "Screen_over.bmp",  "VGA.bmp",             "VGA_over.bmp",        "Ecran.bmp",
-    "EcranPDA.jpg",     "JBMM20.bmp",          "JBMM20_over.bmp",     "AV300.bmp",
-    "AV300_over.bmp",   "AV400.bmp",           "AV400_over.bmp",      "Gmini400.bmp",
-    "Gmini400_over.bmp", "test.avi",           "xvid-twopass.stats",  "mplayer/config",
-    "pthreadGC2.dll"};
+// Removed with the start-up set: what the tools and scripts leave behind, and a few names this
+// build never writes. "mplayer/config" goes before its folder.
+const char kFilesBeforePlayerFolder[] =
+    "Log.txt input.ini mplayer.exe mplayer.ini changelog.txt PDA_droite.bmp PDA_droite_over.bmp "
+    "PDA_gauche.bmp PDA_gauche_over.bmp PDA_normal.bmp PDA_normal_over.bmp Smartphone.bmp "
+    "Smartphone_over.bmp PMP.bmp PMP_over.bmp MJB.bmp MJB_over.bmp H340.bmp H340_over.bmp "
+    "Archos.bmp Archos_over.bmp Palm.bmp Palm_over.bmp Screen.bmp Screen_over.bmp VGA.bmp "
+    "VGA_over.bmp Ecran.bmp EcranPDA.jpg JBMM20.bmp JBMM20_over.bmp AV300.bmp AV300_over.bmp "
+    "AV400.bmp AV400_over.bmp Gmini400.bmp Gmini400_over.bmp test.avi xvid-twopass.stats "
+    "mplayer/config pthreadGC2.dll";
 const char kPlayerFolder[] = "mplayer";
-const char* const kFilesAfterPlayerFolder[] = {
-    "vstrip.exe", "LauMin.exe", "mencoder.exe", "mencodersh.exe", "cat.exe",   "divx2pass.log",
-    "1.txt",      "2.txt",      "temp.bat",     "EncodePPC.bat",  "temp.txt",  "temp.sh",
-    "preview.avi", "avifix.exe", "libdivxencore.so", "cz.ini",    "de.ini",    "en.ini",
-    "es.ini",     "fr.ini",     "ko.ini",       "du.ini",         "it.ini",    "pt.ini",
-    "pt_br.ini",  "ru.ini",     "th.ini",       "tr.ini"};
+const char kFilesAfterPlayerFolder[] =
+    "vstrip.exe LauMin.exe mencoder.exe mencodersh.exe cat.exe divx2pass.log 1.txt 2.txt "
+    "temp.bat EncodePPC.bat temp.txt temp.sh preview.avi avifix.exe libdivxencore.so cz.ini "
+    "de.ini en.ini es.ini fr.ini ko.ini du.ini it.ini pt.ini pt_br.ini ru.ini th.ini tr.ini";
 
 void removeNamed(const QString& folder, const QString& relativePath) {
     const QFileInfo path(QDir(folder).filePath(relativePath));
@@ -111,12 +105,12 @@ WorkingDirectoryChange changeWorkingDirectory(ValueStore& store, const QString& 
 }
 
 void effacerFichiers(const QString& folder) {
-    for (const char* name : kFilesBeforePlayerFolder)
-        removeNamed(folder, QLatin1String(name));
+    for (const QString& name : QString::fromLatin1(kFilesBeforePlayerFolder).split(u' '))
+        removeNamed(folder, name);
     for (const QString& entry : entriesNamed(folder, QLatin1String(kPlayerFolder)))
         QDir(folder).rmdir(entry);
-    for (const char* name : kFilesAfterPlayerFolder)
-        removeNamed(folder, QLatin1String(name));
+    for (const QString& name : QString::fromLatin1(kFilesAfterPlayerFolder).split(u' '))
+        removeNamed(folder, name);
 }
 
 void NettoyerJPG(const QString& folder) {

@@ -1,0 +1,41 @@
+#include "launcher/StepRecord.h"
+
+#include "pipeline/ToolContract.h"
+
+#include <QFile>
+
+namespace vireo::launcher {
+
+void recordStep(ValueStore& store, const QString& state, const QString& step,
+                const QString& label) {
+    const QString key = QLatin1String(tools::kSettingsKey);
+    store.writeString(key, QLatin1String(tools::kStateValue), state);
+    store.writeString(key, QLatin1String(tools::kStepValue), step);
+    store.writeString(key, QLatin1String(tools::kStepLabelValue), label);
+}
+
+QStringList outputLeftovers(const QString& output) {
+    const QString extension = output.contains(QLatin1String(".ogm"), Qt::CaseInsensitive)
+                                  ? QStringLiteral(".ogm")
+                                  : QStringLiteral(".avi");
+    QStringList names;
+    for (const char* leftover : {".coup", ".chap"}) {
+        const QString name =
+            QString(output).replace(extension, QLatin1String(leftover), Qt::CaseInsensitive);
+        if (name != output)
+            names << name;
+    }
+    return names;
+}
+
+void cleanUpFinalStep(const QString& output, const QString& workDir) {
+    for (const QString& name : outputLeftovers(output))
+        QFile::remove(name);
+    QStringList stepFiles = {QStringLiteral("temppos.txt"), QLatin1String(tools::kTwoPassLog)};
+    for (int i = 1; i <= 9; ++i)
+        stepFiles << QStringLiteral("Script_vts_%1.vcf").arg(i);
+    for (const QString& name : stepFiles)
+        QFile::remove(workDir + name);
+}
+
+} // namespace vireo::launcher

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/ValueStore.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace vireo::launcher {
+
+// Writes "Etat", "NumEtape" and "EtapeEnCours" as strings under the settings key, one by one.
+void recordStep(ValueStore& store, const QString& state, const QString& step, const QString& label);
+
+// The cut-marks and chapter files beside a task's output that the final step deletes. A name
+// that would come out equal to the output itself (no ".avi" to replace) is left out.
+QStringList outputLeftovers(const QString& output);
+
+// The final step's clean-up: the output's leftovers, then the working directory's step files.
+// Failures are ignored.
+void cleanUpFinalStep(const QString& output, const QString& workDir);
+
+} // namespace vireo::launcher

@@ -1,0 +1,21 @@
+#pragma once
+// The chapter file kept beside an output: one line per chapter,
+//   VirtualDub.video.AddChapter(<start in ms>,1,"<title>");
+// ended by CR LF. Nothing in Vireo reads it back.
+
+#include <QString>
+#include <QStringList>
+
+namespace vireo {
+
+// The output path with every ".avi", then every ".ogm", replaced by ".chap" (any case).
+QString chapterFilePath(const QString& outputPath);
+
+// startSeconds is the start in whole seconds as text; "000" after it makes milliseconds.
+QString chapterLine(const QString& startSeconds, const QString& title);
+
+// Replaces the chapter file of the output with these lines; false when it cannot be written or
+// when its name would be the output's own.
+bool writeChapterFile(const QString& outputPath, const QStringList& chapterLines);
+
+} // namespace vireo

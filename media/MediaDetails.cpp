@@ -1,0 +1,235 @@
+#include "media/MediaDetails.h"
+
+#include "media/FourCC.h"
+#include "media/StreamTypes.h"
+#include "media/WaveFormatTags.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/pixdesc.h>
+}
+
+#include <QFile>
+#include <QFileInfo>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <memory>
+
+namespace vireo {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A damaged file must not hold the caller: opening and reading the stream details stop here.
+constexpr auto kProbeTimeLimit = std::chrono::seconds(5);
+constexpr char kProbeSize[] = "5000000";       // bytes read to find the streams
+constexpr char kAnalyzeDuration[] = "5000000"; // microseconds of media read for their details
+
+int pastDeadline(void* deadline) {
+    return Clock::now() > *static_cast<Clock::time_point*>(deadline);
+}
+
+struct CloseInput {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+using InputPtr = std::unique_ptr<AVFormatContext, CloseInput>;
+
+InputPtr openInput(const QString& path, Clock::time_point* deadline) {
+    AVFormatContext* context = avformat_alloc_context();
+    if (!context)
+        return nullptr;
+    context->interrupt_callback = {pastDeadline, deadline};
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "probesize", kProbeSize, 0);
+    av_dict_set(&options, "analyzeduration", kAnalyzeDuration, 0);
+    // Only the file itself, never a network address or a protocol named inside the file name.
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const QByteArray url = "file:" + QFile::encodeName(path);
+    const int opened = avformat_open_input(&context, url.constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
+        return nullptr; // the libraries freed the context
+    InputPtr input(context);
+    if (avformat_find_stream_info(context, nullptr) < 0)
+        return nullptr;
+    return input;
+}
+
+// The compression code of a video stream: the container's codec tag, else the AVI FourCC the
+// libraries use for the codec (Matroska, MPEG and raw DV carry none).
+quint32 compressionCode(const AVCodecParameters* par) {
+    if (par->codec_tag != 0)
+        return par->codec_tag;
+    const AVCodecTag* const tables[] = {avformat_get_riff_video_tags(), nullptr};
+    return av_codec_get_tag(tables, par->codec_id);
+}
+
+// The wave format tag of an audio stream: AVI and WAV give it; other containers carry their own
+// kind of tag (MP4's "mp4a"), so the tag comes from the codec.
+quint32 waveFormatTag(const AVCodecParameters* par) {
+    if (par->codec_tag != 0 && par->codec_tag <= 0xFFFF)
+        return par->codec_tag;
+    const AVCodecTag* const tables[] = {avformat_get_riff_audio_tags(), nullptr};
+    return av_codec_get_tag(tables, par->codec_id);
+}
+
+int bitsPerPixel(const AVCodecParameters* par) {
+    if (par->bits_per_coded_sample > 0)
+        return par->bits_per_coded_sample;
+    const AVPixFmtDescriptor* format = av_pix_fmt_desc_get(AVPixelFormat(par->format));
+    return format ? av_get_bits_per_pixel(format) : 0;
+}
+
+double frameRate(const AVStream* stream) {
+    for (const AVRational rate : {stream->avg_frame_rate, stream->r_frame_rate})
+        if (rate.num > 0 && rate.den > 0)
+            return av_q2d(rate);
+    return 25.0;
+}
+
+// Seconds of the stream, or of the whole file where the container gives no length per stream
+// (Matroska); negative when neither is known.
+double streamSeconds(const AVFormatContext* context, const AVStream* stream) {
+    if (stream->duration != AV_NOPTS_VALUE && stream->duration >= 0 && stream->time_base.den > 0)
+        return double(stream->duration) * av_q2d(stream->time_base);
+    if (context->duration != AV_NOPTS_VALUE && context->duration >= 0)
+        return double(context->duration) / AV_TIME_BASE;
+    return -1.0;
+}
+
+// Whole seconds, fraction cut off; a damaged header's absurd length must not overflow.
+qint32 wholeSeconds(double seconds) {
+    return seconds >= double(INT_MAX) ? INT_MAX : qint32(std::trunc(seconds));
+}
+
+bool isAudioGroup(const QString& majorType) {
+    return majorType == u"AnalogAudio" || majorType == u"Analogvideo" || majorType == u"Audio" ||
+           majorType == u"AUXLine21Data";
+}
+
+void setMajorType(EnumVid& record, const QString& majorType) {
+    if (isAudioGroup(majorType)) {
+        record.dsMediaAudioMajorType = majorType;
+        record.dsMediaAudioStreams = QString::number(record.dsMediaAudioStreams.toInt() + 1);
+    } else if (majorType == u"Video") {
+        record.dsMediaVideoMajorType = majorType;
+    } else {
+        record.dsMediaOtherMajorType = majorType;
+    }
+}
+
+void setSubType(EnumVid& record, const StreamType& type) {
+    if (type.subType.isEmpty()) {
+        record.dsMediaOtherSubType = QStringLiteral("UnKnown ");
+        return;
+    }
+    switch (type.subTypeField) {
+    case SubTypeField::Audio:
+        record.dsMediaAudioSubType = type.subType;
+        break;
+    case SubTypeField::Video:
+        record.dsMediaVideoSubType = type.subType;
+        break;
+    case SubTypeField::Other:
+        record.dsMediaOtherSubType = type.subType;
+        break;
+    }
+}
+
+void readWaveFormat(EnumVid& record, const AVCodecParameters* par) {
+    record.dsMediaAudioFormatTag = waveFormatTagName(waveFormatTag(par));
+    record.dsMediaAudioVBR = par->block_align != 1;
+    const qint64 bytesPerSecond = par->bit_rate / 8;
+    // Division by 999, not 1000: 16000 bytes per second read as 128.
+    record.dsMediaAudioBitrate = qint32(qMin<qint64>(bytesPerSecond * 8 / 999, INT_MAX));
+    record.dsMediaAudioHertz = QString::number(par->sample_rate);
+    record.dsMediaAudioChannels = QString::number(par->ch_layout.nb_channels);
+}
+
+void readFormatBlock(EnumVid& record, const StreamType& type, const AVCodecParameters* par) {
+    const QString width = QString::number(par->width);
+    const QString height = QString::number(par->height);
+    switch (type.block) {
+    case FormatBlock::None:
+        break;
+    case FormatBlock::VideoInfo:
+        record.dsMediaVideoWidth = width;
+        record.dsMediaVideoHeight = height;
+        record.dsMediaVideoBitPlanes = QString::number(bitsPerPixel(par));
+        record.dsMediaVideoFourCC = fourCCText(compressionCode(par)).toLower();
+        record.dsMediaVideoComp = EvalFourCC(record.dsMediaVideoFourCC);
+        break;
+    case FormatBlock::WaveFormatEx:
+        readWaveFormat(record, par);
+        break;
+    case FormatBlock::MpegVideo:
+        record.dsMediaMpeg1Width = width;
+        record.dsMediaMpeg1Height = height;
+        record.dsMediaMpeg1Bits = QString::number(bitsPerPixel(par));
+        record.dsMediaMpeg1Comp = fourCCText(compressionCode(par));
+        break;
+    case FormatBlock::Mpeg2Video:
+        record.dsMediaMpeg2Width = width;
+        record.dsMediaMpeg2Height = height;
+        record.dsMediaMpeg2Bits = QString::number(bitsPerPixel(par));
+        record.dsMediaMpeg2Comp = fourCCText(compressionCode(par));
+        break;
+    case FormatBlock::Other:
+        if (par->extradata_size > 0)
+            record.dsMediaMpegAudioTag = QStringLiteral("Unknown");
+        break;
+    }
+}
+
+quint32 matchingTag(const AVCodecParameters* par) {
+    switch (par->codec_type) {
+    case AVMEDIA_TYPE_VIDEO:
+        return compressionCode(par);
+    case AVMEDIA_TYPE_AUDIO:
+        return waveFormatTag(par);
+    default:
+        return par->codec_tag;
+    }
+}
+
+void readStream(EnumVid& record, const AVFormatContext* context, const AVStream* stream) {
+    const AVCodecParameters* par = stream->codecpar;
+    if (par->codec_type == AVMEDIA_TYPE_VIDEO)
+        record.FPS = frameRate(stream);
+    // Every stream overwrites: the last one that knows its length gives the duration.
+    if (const double seconds = streamSeconds(context, stream); seconds >= 0)
+        record.dsMediaDuration = wholeSeconds(seconds);
+    const StreamType type =
+        streamTypeOf(par->codec_type, par->codec_id, matchingTag(par), par->bits_per_coded_sample);
+    setMajorType(record, type.majorType);
+    setSubType(record, type);
+    readFormatBlock(record, type, par);
+}
+
+} // namespace
+
+EnumVid GetMediaDetails(const QString& path) {
+    EnumVid record;
+    if (!QFileInfo(path).isFile()) {
+        record.dsMediaVideoMajorType = QLatin1String(kFileNotFound);
+        return record;
+    }
+    Clock::time_point deadline = Clock::now() + kProbeTimeLimit;
+    const InputPtr input = openInput(path, &deadline);
+    if (!input) {
+        record.dsMediaVideoMajorType = QLatin1String(kProbeError);
+        return record;
+    }
+    for (unsigned i = 0; i < input->nb_streams; ++i) {
+        const AVStream* stream = input->streams[i];
+        // A cover picture is no stream of the film; the old detector never offered one.
+        if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
+            continue;
+        readStream(record, input.get(), stream);
+    }
+    return record;
+}
+
+} // namespace vireo

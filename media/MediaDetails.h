@@ -1,0 +1,14 @@
+#pragma once
+// The media probe: what a source file holds, read stream by stream through libavformat.
+
+#include "media/EnumVid.h"
+
+#include <QString>
+
+namespace vireo {
+
+// Never fails outright: a path that is not a file gives the marker "FILE NOT FOUND" in
+// dsMediaVideoMajorType, a file the libraries cannot read (or not within a few seconds) "ERROR".
+EnumVid GetMediaDetails(const QString& path);
+
+} // namespace vireo

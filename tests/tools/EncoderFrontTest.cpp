@@ -1,0 +1,411 @@
+// The encoder front run for real, as the encoding script runs it: "./mencoder.exe" in a working
+// directory, on clips made by ffmpeg, with the option texts Vireo builds. Every encode is checked
+// with ffprobe, frame count included: a short count is a failed encode whatever the exit status.
+
+#include "pipeline/ToolContract.h"
+#include "platform/ValueStore.h"
+#include "tests/tools/MediaCheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+
+using namespace vireo;
+using namespace vireo::test;
+
+namespace {
+
+const QString kFront = QStringLiteral(VIREO_BUILD_DIR "/tools/encoder-front/vireo-encoder-front");
+constexpr int kSourceFrames = 125; // 5 s at 25 fps
+
+// The filters and scaler part of the option texts; 240x180 differs from every source's size.
+#define VF " -vf scale=240:180,eq2=1.0:1.0:0.03:1.0 -sws 9   "
+#define MP3_MONO "   -srate 22050 -oac mp3lame -lameopts mode=3:cbr:br=24   "
+#define LAVC "-ovc lavc -lavcopts vcodec=mpeg4:threads=2:vmax_b_frames=0:vbitrate=248 -ffourcc DX50"
+
+class EncoderFront : public testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        s_clips = std::make_unique<QTemporaryDir>();
+        const QStringList picture{"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=5"};
+        const auto tone = [](int hz, int rate = 44100) {
+            return QStringList{
+                "-f", "lavfi", "-i",
+                QStringLiteral("sine=frequency=%1:sample_rate=%2:duration=5").arg(hz).arg(rate)};
+        };
+        s_clipsMade =
+            s_clips->isValid() &&
+            makeClip(picture + tone(440) +
+                     QStringList{"-ac", "2", "-c:v", "mpeg4", "-c:a", "libmp3lame", "-b:a", "64k",
+                                 clip("mp3.avi")}) &&
+            makeClip(picture + tone(440) +
+                     QStringList{"-ac", "2", "-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt",
+                                 "yuv420p", "-c:a", "aac", "-b:a", "64k", clip("h264.mp4")}) &&
+            makeClip(picture + tone(440) + tone(880) +
+                     QStringList{"-map", "0", "-map", "1", "-map", "2", "-c:v", "mpeg4", "-c:a",
+                                 "libmp3lame", clip("two.avi")}) &&
+            makeClip(QStringList{"-f", "lavfi", "-i", "testsrc=size=352x288:rate=25:duration=5"} +
+                     tone(440, 48000) +
+                     QStringList{"-target", "pal-dvd", "-s", "352x288", "-b:v", "1M", "-c:a", "ac3",
+                                 "-b:a", "128k", clip("dvd.vob")});
+    }
+    static void TearDownTestSuite() { s_clips.reset(); }
+
+    void SetUp() override {
+        ASSERT_TRUE(s_clipsMade) << "ffmpeg could not make the test clips";
+        ASSERT_TRUE(m_work.isValid());
+        ASSERT_TRUE(QFile::copy(kFront, path(tools::kEncoder))) << qPrintable(kFront);
+        m_env = QProcessEnvironment::systemEnvironment();
+        m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
+    }
+
+    static QString clip(const char* name) { return s_clips->filePath(QLatin1String(name)); }
+    QString path(const char* name) const { return m_work.filePath(QLatin1String(name)); }
+
+    // Runs one script line with /bin/sh in the working directory; "{out}" is "out.avi" there.
+    int runLine(QString line) {
+        QFile::remove(path(tools::kOutputLog));
+        QFile::remove(path(tools::kErrorLog));
+        line.replace(QLatin1String("{out}"), path("out.avi"));
+        QProcess shell;
+        shell.setWorkingDirectory(m_work.path());
+        shell.setProcessEnvironment(m_env);
+        shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
+        if (!shell.waitForFinished(120000))
+            return -1;
+        m_out = readFile(tools::kOutputLog);
+        m_err = readFile(tools::kErrorLog);
+        return shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1;
+    }
+
+    int encodeFile(const QString& source, const QString& params) {
+        return runLine(
+            QStringLiteral("./mencoder.exe \"%1\" %2 >> 1.txt 2>> 2.txt").arg(source, params));
+    }
+
+    QByteArray readFile(const char* name) const {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    std::optional<std::uint32_t> progress(const char* name) const {
+        return ValueStore(path("config/Vireo/values.reg")).readInteger(QString(), name);
+    }
+
+    // What every run of the front prints: its own line first, MEncoder's messages, no status.
+    void expectCleanLog() const {
+        EXPECT_TRUE(m_out.startsWith("Starting mencoder.exe...\n")) << m_out.left(200).data();
+        EXPECT_FALSE(m_out.contains("Pos:")) << "status lines reached the log";
+        EXPECT_TRUE(m_out.contains("Video stream:")) << m_out.right(600).data();
+    }
+
+    QTemporaryDir m_work;
+    QProcessEnvironment m_env;
+    QByteArray m_out, m_err;
+
+    static inline std::unique_ptr<QTemporaryDir> s_clips;
+    static inline bool s_clipsMade = false;
+};
+
+struct EncodeCase {
+    const char* name;
+    const char* clip;
+    const char* params; // the option text after the quoted source
+    const char* fourCC;
+    int width, height;
+    const char* audioCodec; // "" when the output has no audio
+    int rate, channels;
+    int minFrames, maxFrames;
+    int tone;      // the audio's frequency in Hz; 0 when not checked
+    bool readsAll; // MencoderPos ends near 10000
+};
+
+class EncoderFrontEncodes : public EncoderFront, public testing::WithParamInterface<EncodeCase> {};
+
+TEST_P(EncoderFrontEncodes, WritesTheWholeClipAsAsked) {
+    const EncodeCase& c = GetParam();
+    ASSERT_EQ(encodeFile(clip(c.clip), QLatin1String(c.params)), 0) << m_err.data();
+    expectCleanLog();
+
+    const VideoFacts video = probeVideo(path("out.avi"));
+    EXPECT_EQ(video.fourCC, c.fourCC);
+    EXPECT_EQ(video.codec, "mpeg4");
+    EXPECT_EQ(video.width, c.width);
+    EXPECT_EQ(video.height, c.height);
+    EXPECT_GE(video.frames, c.minFrames);
+    EXPECT_LE(video.frames, c.maxFrames);
+
+    const AudioFacts audio = probeAudio(path("out.avi"));
+    EXPECT_EQ(audio.codec, c.audioCodec);
+    if (*c.audioCodec) {
+        EXPECT_EQ(audio.rate, c.rate);
+        EXPECT_EQ(audio.channels, c.channels);
+    }
+    if (c.tone) {
+        EXPECT_NEAR(toneFrequency(path("out.avi")), c.tone, 15);
+    }
+
+    EXPECT_TRUE(progress(tools::kTremValue).has_value());
+    if (c.readsAll) {
+        EXPECT_GE(progress(tools::kPosValue).value_or(0), 9500u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EncoderFrontEncodes,
+    testing::Values(
+        EncodeCase{"LavcOfAnFFmpegAvi", "mp3.avi", MP3_MONO VF LAVC " -o \"{out}\"", "DX50", 240,
+                   180, "mp3", 22050, 1, kSourceFrames, kSourceFrames, 440, true},
+        EncodeCase{"LavcOfAnMp4", "h264.mp4", MP3_MONO VF LAVC " -o \"{out}\"", "DX50", 240, 180,
+                   "mp3", 22050, 1, kSourceFrames, kSourceFrames, 440, true},
+        EncodeCase{"XvidStereo", "mp3.avi",
+                   "   -srate 22050 -oac mp3lame -lameopts mode=2:cbr:br=32   " VF
+                   "-ovc xvid -xvidencopts vhq=4:max_bframes=0:bitrate=248 -ffourcc XVID -o "
+                   "\"{out}\"",
+                   "XVID", 240, 180, "mp3", 22050, 2, kSourceFrames, kSourceFrames, 0, true},
+        EncodeCase{"Divx4DeinterlacedOfAnMp4", "h264.mp4",
+                   "  -af volume=9  -srate 22050 -oac mp3lame -lameopts mode=3:cbr:br=24    "
+                   "-audio-preload 0.0 -vf lavcdeint,scale=240:180,eq2=1.0:1.0:0.03:1.0 -sws 9   "
+                   "-ovc divx4 -divx4opts q=5:br=248 -ffourcc DX50 -o \"{out}\"",
+                   "DX50", 240, 180, "mp3", 22050, 1, kSourceFrames, kSourceFrames, 0, true},
+        EncodeCase{"AudioCopy", "mp3.avi", " -oac copy   " VF LAVC " -o \"{out}\"", "DX50", 240,
+                   180, "mp3", 44100, 2, kSourceFrames, kSourceFrames, 440, true},
+        EncodeCase{"VideoCopyOfAnAvi", "mp3.avi", MP3_MONO "    -ovc copy -o \"{out}\"", "FMP4",
+                   320, 240, "mp3", 22050, 1, kSourceFrames, kSourceFrames, 0, true},
+        EncodeCase{"NoSound", "h264.mp4", " -nosound   " VF LAVC " -o \"{out}\"", "DX50", 240, 180,
+                   "", 0, 0, kSourceFrames, kSourceFrames, 0, true},
+        // From 1 s on for 2 s: 50 frames; MEncoder also keeps the one on the closing boundary.
+        EncodeCase{"CutOfAnAvi", "mp3.avi", MP3_MONO " -ss  1  -endpos 2 " VF LAVC " -o \"{out}\"",
+                   "DX50", 240, 180, "mp3", 22050, 1, 50, 51, 0, false},
+        EncodeCase{"CutOfAnMp4", "h264.mp4", MP3_MONO " -ss  1  -endpos 2 " VF LAVC " -o \"{out}\"",
+                   "DX50", 240, 180, "mp3", 22050, 1, 50, 51, 0, false},
+        EncodeCase{"FirstAudioStream", "two.avi",
+                   "  -aid 1 -srate 22050 -oac mp3lame -lameopts mode=3:cbr:br=24   " VF LAVC
+                   " -o \"{out}\"",
+                   "DX50", 240, 180, "mp3", 22050, 1, kSourceFrames, kSourceFrames, 440, true},
+        EncodeCase{"SecondAudioStream", "two.avi",
+                   "  -aid 2 -srate 22050 -oac mp3lame -lameopts mode=3:cbr:br=24   " VF LAVC
+                   " -o \"{out}\"",
+                   "DX50", 240, 180, "mp3", 22050, 1, kSourceFrames, kSourceFrames, 880, true}),
+    [](const testing::TestParamInfo<EncodeCase>& info) { return info.param.name; });
+
+struct TwoPassCase {
+    const char* name;
+    const char* clip;
+    const char* pass1;
+    const char* pass2;
+    const char* fourCC;
+};
+
+class EncoderFrontTwoPasses : public EncoderFront,
+                              public testing::WithParamInterface<TwoPassCase> {};
+
+// Pass 1, deletion of its output, pass 2 and the container step of a re-mux device, as the
+// script runs them; the first pass copies the audio, which MEncoder refuses for AAC.
+TEST_P(EncoderFrontTwoPasses, EncodeBothPassesAndRemux) {
+    const TwoPassCase& c = GetParam();
+    ASSERT_EQ(encodeFile(clip(c.clip), QLatin1String(c.pass1)), 0) << m_err.data();
+    expectCleanLog();
+    EXPECT_GT(QFileInfo(path(tools::kTwoPassLog)).size(), 0);
+    QFile::remove(path("out.avi"));
+
+    ASSERT_EQ(encodeFile(clip(c.clip), QLatin1String(c.pass2)), 0) << m_err.data();
+    expectCleanLog();
+    EXPECT_GE(progress(tools::kPosValue).value_or(0), 9500u);
+    ASSERT_EQ(runLine(QStringLiteral("./mencoder.exe \"{out}\" -ovc copy -oac copy -ffourcc %1 -o "
+                                     "\"%2\" >> 1.txt 2>> 2.txt")
+                          .arg(QLatin1String(c.fourCC), path("out_.avi"))),
+              0)
+        << m_err.data();
+    expectCleanLog();
+
+    const VideoFacts video = probeVideo(path("out_.avi"));
+    EXPECT_EQ(video.codec, "mpeg4");
+    EXPECT_EQ(video.fourCC, c.fourCC);
+    EXPECT_EQ(video.width, 240);
+    EXPECT_EQ(video.frames, kSourceFrames);
+    const AudioFacts audio = probeAudio(path("out_.avi"));
+    EXPECT_EQ(audio.codec, "mp3");
+    EXPECT_EQ(audio.rate, 22050);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Branches, EncoderFrontTwoPasses,
+    testing::Values(
+        TwoPassCase{
+            "LavcOfAnMp4", "h264.mp4",
+            "  -oac copy" VF
+            "-ovc lavc -lavcopts vcodec=mpeg4:turbo:vhq:vmax_b_frames=0:vbitrate=248:vpass=1 "
+            "-ffourcc DX50 -o \"{out}\"",
+            MP3_MONO VF "-ovc lavc -lavcopts vcodec=mpeg4:vhq:vmax_b_frames=0:vbitrate=248:vpass=2 "
+                        "-ffourcc DX50 -o \"{out}\"",
+            "DX50"},
+        TwoPassCase{"XvidOfAnAvi", "mp3.avi",
+                    "  -oac copy" VF
+                    "-ovc xvid -xvidencopts vhq=4:max_bframes=2:bitrate=248:pass=1 -ffourcc XVID "
+                    "-o \"{out}\"",
+                    MP3_MONO VF
+                    "-ovc xvid -xvidencopts vhq=4:max_bframes=2:bitrate=248:pass=2 -ffourcc XVID "
+                    "-o \"{out}\"",
+                    "XVID"},
+        TwoPassCase{"Divx4OfAnMp4", "h264.mp4",
+                    "  -oac copy" VF "-ovc divx4 -divx4opts q=5:pass=1:br=248 -ffourcc XVID -o "
+                    "\"{out}\"",
+                    MP3_MONO VF "-ovc divx4 -divx4opts q=5:pass=2:br=248 -ffourcc XVID -o "
+                                "\"{out}\"",
+                    "XVID"}),
+    [](const testing::TestParamInfo<TwoPassCase>& info) { return info.param.name; });
+
+// The DVD lines pipe the title files into the encoder; here they arrive in pieces over more
+// than a second, so that the speed has something to show.
+TEST_F(EncoderFront, EncodesADvdStreamFromStandardInput) {
+    const QString feed =
+        QStringLiteral("for i in 0 1 2 3 4 5; do dd if=\"%1\" bs=50000 skip=$i count=1 "
+                       "2>/dev/null; sleep 0.4; done; dd if=\"%1\" bs=50000 skip=6 2>/dev/null")
+            .arg(clip("dvd.vob"));
+    ASSERT_EQ(runLine(QStringLiteral("(%1) | ./mencoder.exe   -af volume=9  -srate 22050 -oac "
+                                     "mp3lame -lameopts mode=3:cbr:br=24    -demuxer 2 " VF LAVC
+                                     " -o \"{out}\" - >> 1.txt 2>> 2.txt")
+                          .arg(feed)),
+              0)
+        << m_err.data();
+    expectCleanLog();
+    const VideoFacts video = probeVideo(path("out.avi"));
+    EXPECT_EQ(video.fourCC, "DX50");
+    EXPECT_EQ(video.width, 240);
+    // MEncoder's own MPEG-PS reader loses the first two frames of a program stream, piped or
+    // not (its lavf reader does not, but numbers the DVD audio streams differently).
+    EXPECT_GE(video.frames, kSourceFrames - 2);
+    EXPECT_EQ(probeAudio(path("out.avi")).codec, "mp3");
+    EXPECT_EQ(progress(tools::kPosValue), 0u) << "a pipe has no length to measure against";
+    EXPECT_GT(progress(tools::kSpeedValue).value_or(0), 0u);
+}
+
+TEST_F(EncoderFront, CropDetectionWritesItsFindingsToTheLog) {
+    ASSERT_EQ(runLine(QStringLiteral("./mencoder.exe \"%1\" -nosound -ofps 1 -endpos 100 -vf "
+                                     "cropdetect -ovc lavc -lavcopts vcodec=mpeg4:vme=0 > 1.txt 2> "
+                                     "2.txt")
+                          .arg(clip("mp3.avi"))),
+              0)
+        << m_err.data();
+    expectCleanLog();
+    EXPECT_TRUE(m_out.contains("[CROP] Crop area:")) << m_out.data();
+    EXPECT_TRUE(m_out.contains("(-vf crop=320:240:0:0)")) << m_out.data();
+}
+
+TEST_F(EncoderFront, EndsWithTheEncodersExitStatus) {
+    int direct = -1;
+    runForOutput(QLatin1String(tools::kSystemEncoder),
+                 {path("missing.avi"), "-nosound", "-ovc", "lavc", "-o", path("x.avi")}, &direct);
+    ASSERT_NE(direct, 0);
+    EXPECT_EQ(runLine(QStringLiteral("./mencoder.exe \"%1\" -nosound -ovc lavc -o x.avi > 1.txt "
+                                     "2> 2.txt")
+                          .arg(path("missing.avi"))),
+              direct);
+    EXPECT_TRUE(m_out.startsWith("Starting mencoder.exe...\n"));
+    EXPECT_EQ(progress(tools::kPosValue), 0u) << "the values start at 0";
+    EXPECT_EQ(progress(tools::kSpeedValue), 0u);
+}
+
+TEST_F(EncoderFront, UnderThePlayersNameRunsThePlayer) {
+    ASSERT_TRUE(QFile::copy(kFront, path(tools::kPlayer)));
+    ASSERT_EQ(runLine(QStringLiteral("./mplayer.exe -frames 0 -vo null -ao null -identify \"%1\" "
+                                     "> 1.txt 2> 2.txt")
+                          .arg(clip("mp3.avi"))),
+              0)
+        << m_err.data();
+    EXPECT_TRUE(m_out.startsWith("Starting mplayer.exe...\nMPlayer")) << m_out.left(200).data();
+    EXPECT_TRUE(m_out.contains("ID_VIDEO_WIDTH=320")) << m_out.data();
+    EXPECT_FALSE(progress(tools::kPosValue)) << "the player reports no progress";
+}
+
+// --- Signals: the encoder must not outlive the front. ---
+
+QList<pid_t> childrenOf(qint64 pid) {
+    QFile file(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
+    QList<pid_t> children;
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray& word : file.readAll().split(' '))
+            if (!word.trimmed().isEmpty())
+                children << pid_t(word.trimmed().toInt());
+    return children;
+}
+
+// Gone, or a zombie: a container's first process may never reap orphans.
+bool hasEnded(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray text = stat.readAll();
+    const qsizetype close = text.lastIndexOf(')');
+    return close < 0 || text.mid(close + 2, 1) == "Z";
+}
+
+bool waitFor(const std::function<bool()>& condition, int ms) {
+    for (int waited = 0; waited < ms; waited += 50) {
+        if (condition())
+            return true;
+        QThread::msleep(50);
+    }
+    return condition();
+}
+
+class EncoderFrontSignals : public EncoderFront, public testing::WithParamInterface<int> {};
+
+// The encoder waits for more of a DVD stream when the front is told to end.
+TEST_P(EncoderFrontSignals, EndTheEncoderWaitingForInput) {
+    QProcess front;
+    front.setWorkingDirectory(m_work.path());
+    front.setProcessEnvironment(m_env);
+    front.setStandardOutputFile(path(tools::kOutputLog));
+    front.setStandardErrorFile(path(tools::kErrorLog));
+    front.start(path(tools::kEncoder), QString(MP3_MONO " -demuxer 2 " VF LAVC " -o out.avi -")
+                                           .split(QLatin1Char(' '), Qt::SkipEmptyParts));
+    ASSERT_TRUE(front.waitForStarted());
+    QList<pid_t> encoder;
+    const auto cleanUp = qScopeGuard([&] {
+        for (pid_t pid : encoder)
+            if (!hasEnded(pid))
+                ::kill(pid, SIGKILL);
+        if (front.state() != QProcess::NotRunning) {
+            front.kill();
+            front.waitForFinished(3000);
+        }
+    });
+    QFile vob(clip("dvd.vob"));
+    ASSERT_TRUE(vob.open(QIODevice::ReadOnly));
+    front.write(vob.read(150000));
+    ASSERT_TRUE(front.waitForBytesWritten(5000));
+
+    ASSERT_TRUE(waitFor(
+        [&] {
+            encoder = childrenOf(front.processId());
+            return !encoder.isEmpty() && QFileInfo::exists(path("out.avi"));
+        },
+        10000));
+    QThread::msleep(300);
+    ::kill(pid_t(front.processId()), GetParam());
+
+    EXPECT_TRUE(front.waitForFinished(10000));
+    EXPECT_EQ(front.exitStatus(), QProcess::CrashExit);
+    EXPECT_TRUE(waitFor([&] { return hasEnded(encoder.first()); }, 5000))
+        << "MEncoder " << encoder.first() << " outlived the front";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EncoderFrontSignals,
+                         testing::Values(SIGTERM, SIGINT, SIGHUP, SIGKILL),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
+
+} // namespace

@@ -1,0 +1,164 @@
+#include "tools/encoder-front/ChildProcess.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace vireo::front {
+
+namespace {
+
+constexpr int kForwardedSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr long long kGraceMs = 2000;
+
+volatile sig_atomic_t g_child = 0;
+volatile sig_atomic_t g_received = 0;
+
+void forwardSignal(int signal) {
+    g_received = signal;
+    if (g_child > 0)
+        ::kill(pid_t(g_child), signal);
+}
+
+sigset_t forwardedSignalSet() {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : kForwardedSignals)
+        sigaddset(&set, signal);
+    return set;
+}
+
+long long monotonicMs() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+[[noreturn]] void execChild(int parent, int output, const std::vector<char*>& argv,
+                            const sigset_t& previousMask) {
+    // Dies with the front even when the front is killed outright.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(127);
+    for (int signal : kForwardedSignals)
+        std::signal(signal, SIG_DFL);
+    std::signal(SIGPIPE, SIG_DFL); // the front ignores it; an ignored signal survives exec
+    ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+    if (::dup2(output, STDOUT_FILENO) < 0)
+        ::_exit(127);
+    ::execv(argv[0], argv.data());
+    std::fprintf(stderr, "Cannot run %s: %s\n", argv[0], std::strerror(errno));
+    ::_exit(127);
+}
+
+} // namespace
+
+ChildProcess::~ChildProcess() {
+    if (m_output >= 0)
+        ::close(m_output);
+}
+
+bool ChildProcess::start(const QByteArray& program, const QByteArrayList& args) {
+    QByteArrayList storage{program};
+    storage += args;
+    std::vector<char*> argv;
+    for (QByteArray& arg : storage)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+        return false;
+
+    // A signal arriving before the child's pid is known waits until it can be passed on.
+    const sigset_t forwarded = forwardedSignalSet();
+    sigset_t previousMask;
+    ::sigprocmask(SIG_BLOCK, &forwarded, &previousMask);
+    struct sigaction action {};
+    action.sa_handler = forwardSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (int signal : kForwardedSignals)
+        ::sigaction(signal, &action, nullptr);
+
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        execChild(parent, pipeFds[1], argv, previousMask);
+    ::close(pipeFds[1]);
+    if (pid < 0) {
+        ::close(pipeFds[0]);
+        ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+        return false;
+    }
+    m_pid = pid;
+    m_output = pipeFds[0];
+    g_child = pid;
+    ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
+    return true;
+}
+
+long ChildProcess::readOutput(char* buffer, unsigned long size) {
+    for (;;) {
+        int timeoutMs = -1;
+        if (g_received && !m_killed) {
+            if (m_killAtMs < 0)
+                m_killAtMs = monotonicMs() + kGraceMs;
+            const long long left = m_killAtMs - monotonicMs();
+            if (left <= 0) {
+                ::kill(m_pid, SIGKILL);
+                m_killed = true;
+            } else {
+                timeoutMs = int(left);
+            }
+        }
+        pollfd output{m_output, POLLIN, 0};
+        const int ready = ::poll(&output, 1, timeoutMs);
+        if (ready < 0 && errno != EINTR)
+            return -1;
+        if (ready <= 0)
+            continue;
+        const ssize_t count = ::read(m_output, buffer, size);
+        if (count >= 0 || errno != EINTR)
+            return long(count);
+    }
+}
+
+int ChildProcess::wait() {
+    int status = 0;
+    while (::waitpid(m_pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return W_EXITCODE(127, 0);
+    }
+    g_child = 0;
+    return status;
+}
+
+int receivedSignal() {
+    return g_received;
+}
+
+void endLikeChild(int waitStatus) {
+    std::fflush(stdout);
+    if (const int signal = g_received) {
+        std::signal(signal, SIG_DFL);
+        const sigset_t forwarded = forwardedSignalSet();
+        ::sigprocmask(SIG_UNBLOCK, &forwarded, nullptr);
+        ::raise(signal);
+        ::_exit(128 + signal);
+    }
+    if (WIFEXITED(waitStatus))
+        ::_exit(WEXITSTATUS(waitStatus));
+    ::_exit(WIFSIGNALED(waitStatus) ? 128 + WTERMSIG(waitStatus) : 1);
+}
+
+} // namespace vireo::front

@@ -1,0 +1,43 @@
+#pragma once
+// The system encoder as a child process whose standard output comes back through a pipe.
+// SIGINT, SIGTERM and SIGHUP sent to this process are passed on to it, and the kernel kills it
+// should this process die without passing anything on (SIGKILL).
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <sys/types.h>
+
+namespace vireo::front {
+
+class ChildProcess {
+  public:
+    ChildProcess() = default;
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+    ~ChildProcess();
+
+    // Runs program with args (argv[0] is the program); standard input and error are shared.
+    bool start(const QByteArray& program, const QByteArrayList& args);
+    pid_t pid() const { return m_pid; }
+    // Reads the child's standard output like read(): 0 at its end. Once a signal has been passed
+    // on, a child that has not ended within a grace period is killed: MEncoder only looks at
+    // its signals between frames, so one waiting for input would otherwise stay.
+    long readOutput(char* buffer, unsigned long size);
+    // Waits for the child to end and gives its wait status.
+    int wait();
+
+  private:
+    pid_t m_pid = -1;
+    int m_output = -1;
+    long long m_killAtMs = -1; // end of the grace period, once a signal was passed on
+    bool m_killed = false;
+};
+
+// The terminating signal this process received and passed on, or 0.
+int receivedSignal();
+
+// Ends this process as the child ended: with its exit status, with 128 + the signal that killed
+// it, or by the signal this process itself received.
+[[noreturn]] void endLikeChild(int waitStatus);
+
+} // namespace vireo::front

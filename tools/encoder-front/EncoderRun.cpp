@@ -1,0 +1,124 @@
+#include "tools/encoder-front/EncoderRun.h"
+
+#include "pipeline/ToolContract.h"
+#include "tools/encoder-front/ChildProcess.h"
+#include "tools/encoder-front/EncoderArguments.h"
+#include "tools/encoder-front/ProgressFigures.h"
+#include "tools/encoder-front/ReadPosition.h"
+#include "tools/encoder-front/StatusLine.h"
+
+#include <QElapsedTimer>
+#include <QString>
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace vireo::front {
+
+namespace {
+
+const QString kProgressKey = QLatin1String(tools::kProgressKey);
+
+void writeToOutput(const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t count = ::write(STDOUT_FILENO, data, size_t(left));
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            return; // nobody reads the messages any more; the encoding goes on
+        data += count;
+        left -= count;
+    }
+}
+
+long long fileSize(const QByteArray& path) {
+    struct stat info {};
+    return !path.isEmpty() && ::stat(path.constData(), &info) == 0 ? info.st_size : 0;
+}
+
+InputFacts inputFactsOf(const QByteArray& input) {
+    InputFacts facts;
+    if (input.isEmpty() || input == "-")
+        return facts;
+    if (const auto streams = aviStreamsOfFile(QString::fromLocal8Bit(input))) {
+        facts.avi = true;
+        facts.streams = *streams;
+    }
+    return facts;
+}
+
+void writeFigures(ValueStore& store, const ProgressFigures& figures) {
+    if (figures.writePos)
+        store.writeInteger(kProgressKey, QLatin1String(tools::kPosValue), figures.pos);
+    store.writeInteger(kProgressKey, QLatin1String(tools::kTremValue), figures.trem);
+    store.writeInteger(kProgressKey, QLatin1String(tools::kSizeValue), figures.size);
+    store.writeInteger(kProgressKey, QLatin1String(tools::kSpeedValue), figures.speed);
+}
+
+class ProgressReporter {
+  public:
+    ProgressReporter(ValueStore& store, pid_t encoder, const CommandFiles& files)
+        : m_store(store), m_input(encoder, files.input), m_output(files.output) {}
+
+    // Several status lines may come in one read; the values follow the latest.
+    void report(const StatusLine& status) {
+        if (!m_clock.isValid())
+            m_clock.start();
+        const double fraction = fractionOf(status);
+        const double seconds = double(m_clock.nsecsElapsed()) / 1e9;
+        if (const auto figures =
+                m_tracker.update(fraction, seconds, status.frames, fileSize(m_output)))
+            writeFigures(m_store, *figures);
+    }
+
+  private:
+    // Status lines can be read after MEncoder has closed its input (the front fell behind, or
+    // the run ends); its own percentage of the same file then stands in.
+    double fractionOf(const StatusLine& status) const {
+        if (const auto position = m_input.position())
+            return fractionRead(*position, m_input.length());
+        return m_input.length() > 1000 ? std::clamp(status.percent, 0, 100) / 100.0 : 0.0;
+    }
+
+    ValueStore& m_store;
+    ReadPosition m_input;
+    QByteArray m_output;
+    ProgressTracker m_tracker;
+    QElapsedTimer m_clock; // encoding begins with the first status line
+};
+
+} // namespace
+
+void runEncoder(const QByteArray& encoder, const QByteArrayList& args, ValueStore& store) {
+    const CommandFiles files = commandFilesOf(args);
+    const QByteArrayList translated = translateEncoderArguments(args, inputFactsOf(files.input));
+
+    writeFigures(store, ProgressFigures{0, 0, 0, 0, true});
+    ChildProcess child;
+    if (!child.start(encoder, translated)) {
+        std::fprintf(stderr, "Cannot start %s\n", encoder.constData());
+        std::exit(127);
+    }
+
+    ProgressReporter reporter(store, child.pid(), files);
+    StatusLineFilter filter;
+    std::vector<StatusLine> statusLines;
+    char buffer[65536];
+    for (;;) {
+        const long count = child.readOutput(buffer, sizeof buffer);
+        if (count <= 0)
+            break;
+        writeToOutput(filter.feed(QByteArrayView(buffer, count), statusLines));
+        if (!statusLines.empty())
+            reporter.report(statusLines.back());
+        statusLines.clear();
+    }
+    writeToOutput(filter.finish(statusLines));
+    endLikeChild(child.wait());
+}
+
+} // namespace vireo::front
