@@ -43,20 +43,28 @@ RunSession::RunSession() : m_store(std::make_unique<ValueStore>()) {}
 RunSession::~RunSession() = default;
 
 void RunSession::takeSwitchOptions(CommandLine& cl) {
-    m_device = cl.takeValue(QStringLiteral("--device"));
+    takeDeviceOptions(cl);
     m_orientation = cl.takeValue(QStringLiteral("--orientation"));
-    m_settingsFile = cl.takeValue(QStringLiteral("--settings"));
     m_fps = cl.takeValue(QStringLiteral("--fps"));
     m_switchesOn = cl.takeList(QStringLiteral("--switch"));
     m_switchesOff = cl.takeList(QStringLiteral("--no-switch"));
     for (const QString& key : m_switchesOn + m_switchesOff)
         if (!switchFromFileKey(key))
             cl.fail(QStringLiteral("unknown switch key: ") + key);
-    if (m_settingsFile && !QFileInfo(*m_settingsFile).isFile())
-        cl.fail(QStringLiteral("no settings file ") + *m_settingsFile);
 }
 
-bool RunSession::prepare() {
+void RunSession::takeDeviceOptions(CommandLine& cl) {
+    m_device = cl.takeValue(QStringLiteral("--device"));
+    m_settingsFile = cl.takeValue(QStringLiteral("--settings"));
+    if (m_settingsFile) {
+        // Taken before the working directory becomes the current one.
+        if (!QFileInfo(*m_settingsFile).isFile())
+            cl.fail(QStringLiteral("no settings file ") + *m_settingsFile);
+        m_settingsFile = QFileInfo(*m_settingsFile).absoluteFilePath();
+    }
+}
+
+bool RunSession::openWorkingDirectory() {
     m_lock = std::make_unique<InstanceLock>();
     if (!m_lock->acquired()) {
         std::fprintf(stderr, "vireo-cli: Vireo is already running.\n");
@@ -76,7 +84,12 @@ bool RunSession::prepare() {
         return false;
     }
     QDir::setCurrent(m_workDir);
+    return true;
+}
 
+bool RunSession::prepare() {
+    if (!openWorkingDirectory())
+        return false;
     // As the GUI has them right after start-up ...
     RestoreConfig(m_settings, *m_store);
     m_settings.applyDeviceUpdate();
@@ -89,13 +102,46 @@ bool RunSession::prepare() {
     }
     if (m_orientation)
         m_settings.setOrientation(*m_orientation);
+    applySwitchFlags();
+    return true;
+}
+
+bool RunSession::prepareForNewTask() {
+    if (!openWorkingDirectory())
+        return false;
+    RestoreConfig(m_settings, *m_store);
+    m_settings.applyDeviceUpdate();
+
+    QString device = m_settings.device();
+    if (m_settingsFile) {
+        SettingsModel file;
+        ReadConfig(file, *m_settingsFile);
+        device = file.device();
+    }
+    if (m_device)
+        device = *m_device;
+    device = normaliseDeviceName(device);
+    // The device's presets first, so that the settings file's positions survive them.
+    m_settings.setDevice(device);
+    if (m_orientation)
+        m_settings.setOrientation(*m_orientation);
+    m_settings.applyDeviceUpdate();
+    if (m_settingsFile) {
+        ReadConfig(m_settings, *m_settingsFile);
+        m_settings.setDevice(device);
+        if (m_orientation)
+            m_settings.setOrientation(*m_orientation);
+    }
+    return true;
+}
+
+void RunSession::applySwitchFlags() {
     for (const QString& key : m_switchesOn)
         m_settings.setSwitch(*switchFromFileKey(key), true);
     for (const QString& key : m_switchesOff)
         m_settings.setSwitch(*switchFromFileKey(key), false);
     if (m_fps)
         m_settings.setFramerate(QString(*m_fps).replace(u',', u'.'));
-    return true;
 }
 
 int RunSession::encode(TaskList& list) {

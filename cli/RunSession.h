@@ -23,11 +23,19 @@ public:
 
     // Takes --device, --orientation, --settings, --switch, --no-switch and --fps from the line.
     void takeSwitchOptions(CommandLine& cl);
+    // Takes --device and --settings only.
+    void takeDeviceOptions(CommandLine& cl);
 
     // Holds the single-instance lock, prepares the working directory and applies the switches in
     // order: the settings key, the settings file, then the flags. Prints why and gives false when
     // it cannot (exit status in exitCode()).
     bool prepare();
+    // The same for a task about to be built (`add`, `convert`): the device (--device, else the
+    // settings file's, else the stored one) and orientation with the device's presets, then the
+    // settings file over them. The switch flags wait for applySwitchFlags(), after the analysis.
+    bool prepareForNewTask();
+    // --switch, --no-switch and --fps.
+    void applySwitchFlags();
     int exitCode() const { return m_exitCode; }
 
     const QString& workDir() const { return m_workDir; }
@@ -39,6 +47,8 @@ public:
     int encode(TaskList& list);
 
 private:
+    bool openWorkingDirectory();
+
     std::unique_ptr<ValueStore> m_store;
     std::unique_ptr<InstanceLock> m_lock;
     SettingsModel m_settings;

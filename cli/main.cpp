@@ -1,3 +1,4 @@
+#include "cli/AddCommand.h"
 #include "cli/CommandLine.h"
 #include "cli/OptionsCommand.h"
 #include "cli/ProbeCommand.h"
@@ -24,6 +25,22 @@ const char kUsage[] =
     "      settings file applies, then the flags. Ctrl-C stops. Exit 0 when every output exists.\n"
     "  resume [the same options]\n"
     "      Encodes what an interrupted run left in the working directory's task list.\n"
+    "  add SOURCE... [-o OUTPUT] [--list FILE.vireo] [--device NAME] [--settings FILE.vrx]\n"
+    "                [--video-quality N] [--audio-quality N] [--audio-stream N]\n"
+    "                [--subtitles auto|none|FILE] [--dvd-subtitle N] [--crop W:H:X:Y]\n"
+    "                [--cut START:LENGTH] [--brightness N] [--colours N] [--contrast N] [--volume N]\n"
+    "      Analyses the sources as the file dialog does (the first is probed; a path holding\n"
+    "      \".vob\" is a DVD title) and appends one task per source to the list file (default\n"
+    "      Vireo_tasks.vireo in the current folder). The sliders start at the device's presets,\n"
+    "      then the settings file, then the analysis, then the flags. -o names the output (one\n"
+    "      source) or its folder (several). --subtitles auto uses a subtitle file found beside\n"
+    "      the source. --audio-stream and --dvd-subtitle count the offered lines from 1.\n"
+    "      Exit 1 when the task is refused (no output, not enough free space, a path a task\n"
+    "      record cannot hold) or the source cannot be analysed.\n"
+    "  convert SOURCE... [the options of add but --list] [--orientation O] [--switch KEY ...]\n"
+    "                [--no-switch KEY ...] [--fps TEXT]\n"
+    "      Builds the same task and encodes it at once, as run does; the switch flags apply\n"
+    "      after the analysis. Exit 0 when every output exists.\n"
     "  probe FILE\n"
     "      Prints what the media probe reads from FILE, one field of its record a line as\n"
     "      name=value in the record's order: yes/no fields as true/false, FPS with a full stop.\n"
@@ -52,6 +69,10 @@ int main(int argc, char* argv[]) {
         return vireo::cli::runRunCommand(args);
     if (command == QLatin1String("resume"))
         return vireo::cli::runResumeCommand(args);
+    if (command == QLatin1String("add"))
+        return vireo::cli::runAddCommand(args);
+    if (command == QLatin1String("convert"))
+        return vireo::cli::runConvertCommand(args);
     if (command == QLatin1String("probe"))
         return vireo::cli::runProbeCommand(args);
     if (command == QLatin1String("store"))

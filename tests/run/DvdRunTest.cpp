@@ -54,7 +54,6 @@ TEST_F(DvdRun, TitleOfThreePartsIsPipedThroughCat) {
     const auto video = streamOf(probeStreams(out("title.avi")), "video");
     ASSERT_TRUE(video);
     EXPECT_EQ(video->width, 320);
-    EXPECT_GE(video->packets, 99);
-    EXPECT_LE(video->packets, 101);
+    EXPECT_EQ(video->packets, 100);
     EXPECT_TRUE(streamOf(probeStreams(out("title.avi")), "audio"));
 }

@@ -14,6 +14,11 @@ protected:
                  testSource("320x240", 4, 440) +
                      QStringList{"-f", "lavfi", "-i", "sine=frequency=1000:duration=4", "-map", "0:v",
                                  "-map", "1:a", "-map", "2:a", "-c:v", "mpeg4", "-c:a", "libmp3lame"});
+        makeClip("three-audio.mkv",
+                 testSource("320x240", 4, 440) +
+                     QStringList{"-f", "lavfi", "-i", "sine=frequency=1000:duration=4", "-f", "lavfi",
+                                 "-i", "sine=frequency=2000:duration=4", "-map", "0:v", "-map", "1:a",
+                                 "-map", "2:a", "-map", "3:a", "-c:v", "mpeg4", "-c:a", "libmp3lame"});
     }
 };
 
@@ -91,11 +96,21 @@ TEST_F(EncodeBranches, EveryVideoAndAudioBranchKeepsEveryFrame) {
     }
 }
 
-TEST_F(EncodeBranches, SecondAudioStreamCarriesItsTone) {
-    const ProgramResult r = runList(
-        {record(clip("two-audio.avi"), out("tone.avi"), 4, [](TaskValues& v) { v.audioStream = "2"; })},
-        {"--device", "PDA"});
-    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_NEAR(toneOf(out("tone.avi")), 1000, 60);
-    EXPECT_EQ(streamOf(probeStreams(out("tone.avi")), "video")->packets, 100);
+TEST_F(EncodeBranches, ChosenAudioStreamCarriesItsTone) {
+    struct Case {
+        const char* source;
+        const char* stream; // as the stream chooser numbers them, from 1
+        double tone;
+    };
+    for (const Case& c : {Case{"two-audio.avi", "2", 1000}, Case{"two-audio.avi", "1", 440},
+                          Case{"three-audio.mkv", "1", 440}, Case{"three-audio.mkv", "2", 1000},
+                          Case{"three-audio.mkv", "3", 2000}}) {
+        SCOPED_TRACE(std::string(c.source) + " stream " + c.stream);
+        const ProgramResult r = runList({record(clip(c.source), out("tone.avi"), 4,
+                                                [&](TaskValues& v) { v.audioStream = c.stream; })},
+                                        {"--device", "PDA"});
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_NEAR(toneOf(out("tone.avi")), c.tone, c.tone * 0.06);
+        EXPECT_EQ(streamOf(probeStreams(out("tone.avi")), "video")->packets, 100);
+    }
 }

@@ -24,6 +24,7 @@ QByteArrayList words(const char* text) {
 const AviStream kVideo{AviStreamKind::Video, "FMP4"};
 const AviStream kAudio{AviStreamKind::Audio, {}};
 const InputFacts kNotAvi{};
+const InputFacts kOtherFile{false, {}, true};
 const InputFacts kAviOneAudio{true, {kVideo, kAudio}};
 const InputFacts kAviTwoAudio{true, {kVideo, kAudio, kAudio}};
 const InputFacts kAviAudioFirst{true, {kAudio, kVideo, kAudio}};
@@ -130,9 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
                         kAviOddFourCC, "-demuxer lavf in.avi -nosound -ovc copy -o o.avi"},
         TranslationCase{"GivenSyncCorrectionStays", "in.mp4 -mc 1 -oac copy -ovc copy -o o.avi",
                         kNotAvi, "in.mp4 -mc 1 -oac copy -ovc copy -o o.avi"},
+        TranslationCase{"AudioStreamsOfOtherFilesCountFromZero",
+                        "in.mkv -aid 2 -oac mp3lame -ovc lavc -o o.avi", kOtherFile,
+                        "-mc 0 in.mkv -aid 1 -oac mp3lame -ovc lavc -o o.avi"},
         TranslationCase{"DvdPipe", "-oac mp3lame -demuxer 2 -vf scale=320:240 -ovc lavc -o o.avi -",
                         kNotAvi,
-                        "-mc 0 -oac mp3lame -demuxer 2 -vf scale=320:240 -ovc lavc -o o.avi -"},
+                        "-mc 0 -noskip -oac mp3lame -demuxer 2 -vf scale=320:240 -ovc lavc -o o.avi -"},
         TranslationCase{"OptionValuesAreNotMistakenForOptionNames",
                         "in.mp4 -sub -vf -nosound -ovc lavc -o -oac", kNotAvi,
                         "in.mp4 -sub -vf -nosound -ovc lavc -o -oac"}),

@@ -283,9 +283,7 @@ TEST_F(EncoderFront, EncodesADvdStreamFromStandardInput) {
     const VideoFacts video = probeVideo(path("out.avi"));
     EXPECT_EQ(video.fourCC, "DX50");
     EXPECT_EQ(video.width, 240);
-    // MEncoder's own MPEG-PS reader loses the first two frames of a program stream, piped or
-    // not (its lavf reader does not, but numbers the DVD audio streams differently).
-    EXPECT_GE(video.frames, kSourceFrames - 2);
+    EXPECT_EQ(video.frames, kSourceFrames);
     EXPECT_EQ(probeAudio(path("out.avi")).codec, "mp3");
     EXPECT_EQ(progress(tools::kPosValue), 0u) << "a pipe has no length to measure against";
     EXPECT_GT(progress(tools::kSpeedValue).value_or(0), 0u);
@@ -360,46 +358,62 @@ bool waitFor(const std::function<bool()>& condition, int ms) {
     return condition();
 }
 
+QByteArray commandLineOf(pid_t pid) {
+    QFile file(QStringLiteral("/proc/%1/cmdline").arg(pid));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QList<pid_t> descendantsOf(pid_t pid) {
+    QList<pid_t> all;
+    for (pid_t child : childrenOf(pid))
+        all << child << descendantsOf(child);
+    return all;
+}
+
 class EncoderFrontSignals : public EncoderFront, public testing::WithParamInterface<int> {};
 
-// The encoder waits for more of a DVD stream when the front is told to end.
+// As in a DVD line, the front reads a pipe; the encoder is waiting for more of the stream,
+// where MEncoder does not look at its signals, when the front is told to end.
 TEST_P(EncoderFrontSignals, EndTheEncoderWaitingForInput) {
-    QProcess front;
-    front.setWorkingDirectory(m_work.path());
-    front.setProcessEnvironment(m_env);
-    front.setStandardOutputFile(path(tools::kOutputLog));
-    front.setStandardErrorFile(path(tools::kErrorLog));
-    front.start(path(tools::kEncoder), QString(MP3_MONO " -demuxer 2 " VF LAVC " -o out.avi -")
-                                           .split(QLatin1Char(' '), Qt::SkipEmptyParts));
-    ASSERT_TRUE(front.waitForStarted());
-    QList<pid_t> encoder;
+    QProcess shell;
+    shell.setWorkingDirectory(m_work.path());
+    shell.setProcessEnvironment(m_env);
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("(head -c 150000 \"%1\"; exec sleep 60) | ./mencoder.exe " MP3_MONO
+                                " -demuxer 2 " VF LAVC " -o out.avi - > 1.txt 2> 2.txt")
+                     .arg(clip("dvd.vob"))});
+    ASSERT_TRUE(shell.waitForStarted());
     const auto cleanUp = qScopeGuard([&] {
-        for (pid_t pid : encoder)
-            if (!hasEnded(pid))
-                ::kill(pid, SIGKILL);
-        if (front.state() != QProcess::NotRunning) {
-            front.kill();
-            front.waitForFinished(3000);
-        }
+        for (pid_t pid : descendantsOf(pid_t(shell.processId())))
+            ::kill(pid, SIGKILL);
+        shell.kill();
+        shell.waitForFinished(3000);
     });
-    QFile vob(clip("dvd.vob"));
-    ASSERT_TRUE(vob.open(QIODevice::ReadOnly));
-    front.write(vob.read(150000));
-    ASSERT_TRUE(front.waitForBytesWritten(5000));
 
+    pid_t front = 0, encoder = 0;
     ASSERT_TRUE(waitFor(
         [&] {
-            encoder = childrenOf(front.processId());
-            return !encoder.isEmpty() && QFileInfo::exists(path("out.avi"));
+            for (pid_t pid : childrenOf(shell.processId()))
+                if (commandLineOf(pid).startsWith("./mencoder.exe"))
+                    front = pid;
+            const QList<pid_t> encoders = front ? childrenOf(front) : QList<pid_t>();
+            encoder = encoders.isEmpty() ? 0 : encoders.first();
+            return encoder && QFileInfo::exists(path("out.avi"));
         },
         10000));
-    QThread::msleep(300);
-    ::kill(pid_t(front.processId()), GetParam());
+    QThread::msleep(500);
+    ::kill(front, GetParam());
 
-    EXPECT_TRUE(front.waitForFinished(10000));
-    EXPECT_EQ(front.exitStatus(), QProcess::CrashExit);
-    EXPECT_TRUE(waitFor([&] { return hasEnded(encoder.first()); }, 5000))
-        << "MEncoder " << encoder.first() << " outlived the front";
+    EXPECT_TRUE(waitFor([&] { return hasEnded(front); }, 10000)) << "the front stays";
+    EXPECT_TRUE(waitFor([&] { return hasEnded(encoder); }, 5000))
+        << "MEncoder " << encoder << " outlived the front";
+    // The pipe's writer waits for ever; without it the shell gives the front's status.
+    for (pid_t pid : childrenOf(shell.processId()))
+        if (commandLineOf(pid).startsWith("sleep"))
+            ::kill(pid, SIGKILL);
+    ASSERT_TRUE(shell.waitForFinished(5000));
+    EXPECT_EQ(shell.exitCode(), 128 + GetParam()) << "the front ends by the signal it got";
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EncoderFrontSignals,

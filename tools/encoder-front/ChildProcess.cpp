@@ -43,7 +43,7 @@ long long monotonicMs() {
     return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
-[[noreturn]] void execChild(int parent, int output, const std::vector<char*>& argv,
+[[noreturn]] void execChild(int parent, int output, int input, const std::vector<char*>& argv,
                             const sigset_t& previousMask) {
     // Dies with the front even when the front is killed outright.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -54,6 +54,8 @@ long long monotonicMs() {
     std::signal(SIGPIPE, SIG_DFL); // the front ignores it; an ignored signal survives exec
     ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
     if (::dup2(output, STDOUT_FILENO) < 0)
+        ::_exit(127);
+    if (input >= 0 && ::dup2(input, STDIN_FILENO) < 0)
         ::_exit(127);
     ::execv(argv[0], argv.data());
     std::fprintf(stderr, "Cannot run %s: %s\n", argv[0], std::strerror(errno));
@@ -67,7 +69,7 @@ ChildProcess::~ChildProcess() {
         ::close(m_output);
 }
 
-bool ChildProcess::start(const QByteArray& program, const QByteArrayList& args) {
+bool ChildProcess::start(const QByteArray& program, const QByteArrayList& args, int input) {
     QByteArrayList storage{program};
     storage += args;
     std::vector<char*> argv;
@@ -93,7 +95,7 @@ bool ChildProcess::start(const QByteArray& program, const QByteArrayList& args) 
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0)
-        execChild(parent, pipeFds[1], argv, previousMask);
+        execChild(parent, pipeFds[1], input, argv, previousMask);
     ::close(pipeFds[1]);
     if (pid < 0) {
         ::close(pipeFds[0]);

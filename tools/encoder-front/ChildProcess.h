@@ -16,8 +16,9 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();
 
-    // Runs program with args (argv[0] is the program); standard input and error are shared.
-    bool start(const QByteArray& program, const QByteArrayList& args);
+    // Runs program with args (argv[0] is the program); standard error is shared, and so is
+    // standard input unless another descriptor is given for it.
+    bool start(const QByteArray& program, const QByteArrayList& args, int input = -1);
     pid_t pid() const { return m_pid; }
     // Reads the child's standard output like read(): 0 at its end. Once a signal has been passed
     // on, a child that has not ended within a grace period is killed: MEncoder only looks at

@@ -8,86 +8,23 @@ namespace vireo::front {
 
 namespace {
 
-// MEncoder 1.5's options that stand alone ("mencoder -list-options", type Flag, and -v); every
-// other option takes the next argument as its value.
-constexpr std::string_view kFlagOptions[] = {"nofontconfig",
-                                             "fontconfig",
-                                             "noembeddedfonts",
-                                             "embeddedfonts",
-                                             "noass-use-margins",
-                                             "ass-use-margins",
-                                             "noass",
-                                             "ass",
-                                             "sub-no-text-pp",
-                                             "nooverlapsub",
-                                             "overlapsub",
-                                             "nosubcc",
-                                             "forcedsubsonly",
-                                             "noutf8",
-                                             "utf8",
-                                             "nounicode",
-                                             "unicode",
-                                             "noautosub",
-                                             "autosub",
-                                             "noflip-hebrew-commas",
-                                             "flip-hebrew-commas",
-                                             "noflip-hebrew",
-                                             "flip-hebrew",
-                                             "noslices",
-                                             "slices",
-                                             "tskeepbroken",
-                                             "noflip",
-                                             "flip",
-                                             "noaspect",
-                                             "nozoom",
-                                             "zoom",
-                                             "nosound",
-                                             "sound",
-                                             "noignore-start",
-                                             "ignore-start",
-                                             "nobps",
-                                             "bps",
-                                             "noextbased",
-                                             "extbased",
-                                             "nohr-mp3-seek",
-                                             "hr-mp3-seek",
-                                             "novideo",
-                                             "nosub",
-                                             "forceidx",
-                                             "idx",
-                                             "noidx",
-                                             "noni",
-                                             "ni",
-                                             "rtsp-stream-over-sctp",
-                                             "rtsp-stream-over-tcp",
-                                             "rtsp-stream-over-http",
-                                             "prefer-ipv6",
-                                             "noreuse-socket",
-                                             "reuse-socket",
-                                             "ipv4-only-proxy",
-                                             "prefer-ipv4",
-                                             "nocookies",
-                                             "cookies",
-                                             "nocache",
-                                             "nomsgmodule",
-                                             "msgmodule",
-                                             "nomsgcolor",
-                                             "msgcolor",
-                                             "really-quiet",
-                                             "noquiet",
-                                             "quiet",
-                                             "noodml",
-                                             "odml",
-                                             "noencodedups",
-                                             "encodedups",
-                                             "noautoexpand",
-                                             "autoexpand",
-                                             "noskip",
-                                             "noskiplimit",
-                                             "nohr-edl-seek",
-                                             "hr-edl-seek",
-                                             "v",
-                                             "identify"};
+// MEncoder 1.5's options that stand alone ("mencoder -list-options", type Flag; -v, -identify).
+// Every other option takes the next argument as its value.
+// clang-format off
+constexpr std::string_view kFlagOptions[] = {
+    "nofontconfig", "fontconfig", "noembeddedfonts", "embeddedfonts", "noass-use-margins",
+    "ass-use-margins", "noass", "ass", "sub-no-text-pp", "nooverlapsub", "overlapsub", "nosubcc",
+    "forcedsubsonly", "noutf8", "utf8", "nounicode", "unicode", "noautosub", "autosub",
+    "noflip-hebrew-commas", "flip-hebrew-commas", "noflip-hebrew", "flip-hebrew", "noslices",
+    "slices", "tskeepbroken", "noflip", "flip", "noaspect", "nozoom", "zoom", "nosound", "sound",
+    "noignore-start", "ignore-start", "nobps", "bps", "noextbased", "extbased", "nohr-mp3-seek",
+    "hr-mp3-seek", "novideo", "nosub", "forceidx", "idx", "noidx", "noni", "ni",
+    "rtsp-stream-over-sctp", "rtsp-stream-over-tcp", "rtsp-stream-over-http", "prefer-ipv6",
+    "noreuse-socket", "reuse-socket", "ipv4-only-proxy", "prefer-ipv4", "nocookies", "cookies",
+    "nocache", "nomsgmodule", "msgmodule", "nomsgcolor", "msgcolor", "really-quiet", "noquiet",
+    "quiet", "noodml", "odml", "noencodedups", "encodedups", "noautoexpand", "autoexpand",
+    "noskip", "noskiplimit", "nohr-edl-seek", "hr-edl-seek", "v", "identify"};
+// clang-format on
 
 constexpr char kDefaultOutput[] = "test.avi";
 
@@ -95,13 +32,13 @@ bool isOption(const QByteArray& arg) {
     return arg.size() > 1 && arg.startsWith('-');
 }
 
-// The index of the value of the first occurrence of option, or -1.
-qsizetype valueIndexOf(const QByteArrayList& args, const char* option) {
+// The index of the first occurrence of option, or -1; option values are skipped, not matched.
+qsizetype optionIndex(const QByteArrayList& args, const char* option) {
     for (qsizetype i = 0; i < args.size(); ++i) {
         if (!isOption(args[i]))
             continue;
         if (args[i] == option)
-            return i + 1 < args.size() ? i + 1 : -1;
+            return i;
         if (optionTakesValue(args[i]))
             ++i;
     }
@@ -109,15 +46,13 @@ qsizetype valueIndexOf(const QByteArrayList& args, const char* option) {
 }
 
 bool hasOption(const QByteArrayList& args, const char* option) {
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        if (!isOption(args[i]))
-            continue;
-        if (args[i] == option)
-            return true;
-        if (optionTakesValue(args[i]))
-            ++i;
-    }
-    return false;
+    return optionIndex(args, option) >= 0;
+}
+
+// The index of the value of the first occurrence of option, or -1.
+qsizetype valueIndexOf(const QByteArrayList& args, const char* option) {
+    const qsizetype at = optionIndex(args, option);
+    return at >= 0 && at + 1 < args.size() ? at + 1 : -1;
 }
 
 // Applies change to the value of every occurrence of option.
@@ -213,6 +148,14 @@ QByteArray lavfAudioId(const QByteArray& nativeId, const std::vector<AviStream>&
     return QByteArray::number(qlonglong(audioBefore));
 }
 
+// Vireo numbers the audio streams of a source from 1 in file order; MEncoder's readers of the
+// other containers (lavf, Matroska, MPEG) number them from 0.
+QByteArray zeroBasedAudioId(const QByteArray& id) {
+    bool isNumber = false;
+    const int stream = id.toInt(&isNumber);
+    return isNumber && stream >= 1 ? QByteArray::number(stream - 1) : id;
+}
+
 // The FourCC of the first video stream when it is four printable characters, else empty.
 QByteArray videoFourCC(const std::vector<AviStream>& streams) {
     for (const AviStream& stream : streams) {
@@ -276,14 +219,24 @@ QByteArrayList translateEncoderArguments(const QByteArrayList& args, const Input
     QByteArrayList added;
     if (input.avi && !hasOption(out, "-demuxer"))
         readWithLavf(out, added, input);
+    else if (input.file && !input.avi)
+        changeValues(out, "-aid", zeroBasedAudioId);
     // Without it MEncoder drops frames for A-V sync whenever audio goes along, from every reader.
     if (!hasOption(out, "-nosound") && !hasOption(out, "-mc"))
         added << "-mc"
               << "0";
+    // MEncoder's MPEG reader skips frames for A-V sync even with -mc 0; a DVD title keeps them all.
+    if (readsMpegPipe(out) && !hasOption(out, "-noskip"))
+        added << "-noskip";
     // The crop detection names no output: older MEncoders wrote "test.avi" then, 1.5 stops.
     if (!hasOption(out, "-o") && !commandFilesOf(out).input.isEmpty())
         out << "-o" << kDefaultOutput;
     return added + out;
+}
+
+bool readsMpegPipe(const QByteArrayList& args) {
+    const qsizetype demuxer = valueIndexOf(args, "-demuxer");
+    return commandFilesOf(args).input == "-" && demuxer >= 0 && args[demuxer] == "2";
 }
 
 } // namespace vireo::front

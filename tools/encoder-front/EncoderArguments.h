@@ -26,10 +26,14 @@ bool optionTakesValue(const QByteArray& option);
 
 // What the translation needs to know of the input.
 struct InputFacts {
-    bool avi = false;               // a file (not standard input) holding an AVI
+    bool avi = false;               // a file holding an AVI
     std::vector<AviStream> streams; // its streams in file order
+    bool file = false;              // a file, not standard input
 };
 
 QByteArrayList translateEncoderArguments(const QByteArrayList& args, const InputFacts& input);
+
+// A DVD title piped in: MPEG program stream on standard input read by MEncoder's own reader.
+bool readsMpegPipe(const QByteArrayList& args);
 
 } // namespace vireo::front

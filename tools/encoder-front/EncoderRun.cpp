@@ -3,6 +3,7 @@
 #include "pipeline/ToolContract.h"
 #include "tools/encoder-front/ChildProcess.h"
 #include "tools/encoder-front/EncoderArguments.h"
+#include "tools/encoder-front/MpegPipeFeeder.h"
 #include "tools/encoder-front/ProgressFigures.h"
 #include "tools/encoder-front/ReadPosition.h"
 #include "tools/encoder-front/StatusLine.h"
@@ -44,6 +45,7 @@ InputFacts inputFactsOf(const QByteArray& input) {
     InputFacts facts;
     if (input.isEmpty() || input == "-")
         return facts;
+    facts.file = true;
     if (const auto streams = aviStreamsOfFile(QString::fromLocal8Bit(input))) {
         facts.avi = true;
         facts.streams = *streams;
@@ -94,14 +96,21 @@ class ProgressReporter {
 } // namespace
 
 void runEncoder(const QByteArray& encoder, const QByteArrayList& args, ValueStore& store) {
-    const CommandFiles files = commandFilesOf(args);
-    const QByteArrayList translated = translateEncoderArguments(args, inputFactsOf(files.input));
+    const QByteArrayList translated =
+        translateEncoderArguments(args, inputFactsOf(commandFilesOf(args).input));
+    const CommandFiles files = commandFilesOf(translated);
 
     writeFigures(store, ProgressFigures{0, 0, 0, 0, true});
+    MpegPipeFeeder feeder;
+    const int input = readsMpegPipe(translated) ? feeder.open() : -1;
     ChildProcess child;
-    if (!child.start(encoder, translated)) {
+    if (!child.start(encoder, translated, input)) {
         std::fprintf(stderr, "Cannot start %s\n", encoder.constData());
         std::exit(127);
+    }
+    if (input >= 0) {
+        feeder.closeReadEnd();
+        feeder.start();
     }
 
     ProgressReporter reporter(store, child.pid(), files);
@@ -118,6 +127,8 @@ void runEncoder(const QByteArray& encoder, const QByteArrayList& args, ValueStor
         statusLines.clear();
     }
     writeToOutput(filter.finish(statusLines));
+    if (!statusLines.empty())
+        reporter.report(statusLines.back());
     endLikeChild(child.wait());
 }
 

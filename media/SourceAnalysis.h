@@ -1,0 +1,38 @@
+#pragma once
+// The source analysis: what choosing a source does to the next task. The first source is probed
+// (the media probe, else the identify probe), or analysed as a DVD title when its path holds
+// ".vob"; the output size is fitted to the device, the video quality capped at the source's bit
+// rate, the audio settings lowered for poor sources, subtitle files beside the source and a
+// choice of audio streams offered.
+
+#include "media/SourceQuestions.h"
+
+#include <QString>
+
+namespace vireo {
+
+class NextTask;
+
+struct AnalysisOutcome {
+    // False when the analysis stopped on an error: the values set before stay, and the busy flag
+    // stays set, so that choosing sources gives up on the file.
+    bool completed = true;
+    QString error;
+};
+
+// Puts the source into the source field and analyses it. The identify probe and the DVD title
+// lister run in workDir.
+AnalysisOutcome analyseSource(NextTask& task, const QString& source, const QString& workDir,
+                              SourceQuestions& questions);
+
+// The stream chooser's answers, also when they come after the analysis has ended. Each gives
+// false, changing nothing, for a line that is not offered.
+// Audio: the stream for the encoder (nb_audio from 1; for a DVD title its substream).
+bool applyAudioStreamChoice(NextTask& task, int line);
+// DVD subtitles: the option that burns the title's subtitle stream of this line (-sid from 0).
+bool applyDvdSubtitleChoice(NextTask& task, int line);
+
+// The subtitle dialog's choice of a file.
+void chooseSubtitleFile(NextTask& task, const QString& path);
+
+} // namespace vireo

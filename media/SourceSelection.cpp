@@ -1,0 +1,91 @@
+#include "media/SourceSelection.h"
+
+#include "media/ChapterFile.h"
+#include "media/OutputNaming.h"
+#include "media/SourceAnalysis.h"
+#include "pipeline/FieldHelpers.h"
+#include "pipeline/NextTask.h"
+#include "settings/DeviceCatalogue.h"
+#include "settings/SettingsModel.h"
+
+#include <QFile>
+
+namespace vireo {
+
+namespace {
+
+QString shortDevice(const NextTask& task) {
+    return getShortDevice(task.settings().device());
+}
+
+void warnWhenExisting(const QString& output, SourceQuestions& questions) {
+    if (QFile::exists(output))
+        questions.warnExistingOutput(output);
+}
+
+} // namespace
+
+SourceChoice chooseSources(NextTask& task, const QStringList& files, const QString& workDir,
+                           SourceQuestions& questions) {
+    if (files.isEmpty())
+        return {};
+    task.setOutputField(QString());
+    analyseSource(task, QString(), workDir, questions);
+    const AnalysisOutcome analysis = analyseSource(task, files.first(), workDir, questions);
+    if (!analysis.completed)
+        return {false, analysis.error};
+
+    task.sources = files;
+    const QString S = shortDevice(task);
+    task.setOutputField(proposeOutputName(files.first(), task.outputField, S));
+    if (task.outputField.size() > 2) {
+        warnWhenExisting(task.outputField, questions);
+        const QString folder = ReductionChemin(task.outputField);
+        task.outputs.clear();
+        for (const QString& source : files)
+            task.outputs << outputInFolder(folder, source, S, sourceChoiceExtensions());
+        task.outputsText = task.outputs.join(QStringLiteral(" ; "));
+    } else {
+        task.outputsText.clear();
+    }
+    if (task.modeDVD)
+        task.outputsText = task.outputField;
+    task.notifyChanged();
+    return {};
+}
+
+void chooseOutput(NextTask& task, const QString& chosenPath, SourceQuestions& questions) {
+    const QString oldOutput = task.outputField;
+    task.setOutputField(chosenPath);
+    task.outputFolder = ReductionChemin(chosenPath);
+    moveChapterFile(oldOutput, chosenPath);
+
+    if (task.outputField.size() > 2) {
+        warnWhenExisting(task.outputField, questions);
+        // With no source chosen yet the outputs stay as they are.
+        if (task.sources.size() == 1) {
+            task.outputs = QStringList{chosenPath};
+        } else if (task.sources.size() > 1) {
+            const QString S = shortDevice(task);
+            task.outputs.clear();
+            for (const QString& source : task.sources)
+                task.outputs << outputInFolder(task.outputFolder, source, S,
+                                               outputChoiceExtensions());
+        }
+        if (!task.sources.isEmpty())
+            task.outputsText = task.outputs.join(QStringLiteral(" ; "));
+    } else {
+        task.outputsText.clear();
+    }
+    task.notifyChanged();
+}
+
+bool moveChapterFile(const QString& oldOutput, const QString& newOutput) {
+    const QString from = chapterFilePath(oldOutput);
+    const QString to = chapterFilePath(newOutput);
+    if (from == oldOutput || to == newOutput || from == to || !QFile::exists(from))
+        return false;
+    return QFile::rename(from, to);
+}
+
+} // namespace vireo

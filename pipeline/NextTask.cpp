@@ -1,0 +1,116 @@
+#include "pipeline/NextTask.h"
+
+#include "settings/DeviceCatalogue.h"
+#include "settings/Quality.h"
+#include "settings/SettingsModel.h"
+
+namespace vireo {
+
+NextTask::NextTask(SettingsModel& settings, QObject* parent)
+    : QObject(parent), m_settings(settings) {
+    // The sliders move the estimate as much as the source does.
+    connect(&m_settings, &SettingsModel::changed, this, &NextTask::refreshEstimate);
+}
+
+QString NextTask::sourcesText() const {
+    return sources.join(QStringLiteral(" ; "));
+}
+
+void NextTask::setOutputField(const QString& text) {
+    outputField = text;
+    if (text.size() < 2)
+        outputsText.clear();
+}
+
+void NextTask::resetForSource(const QString& source) {
+    Lockage = true;
+    if (source.isEmpty())
+        sources.clear();
+    audioChoices.clear();
+    subtitleChoices.clear();
+    fileInfoEnabled = false;
+    cutEnabled = false;
+    subtitleHint.clear();
+    nb_audio = 0;
+    Vidsize = 0;
+    m_settings.setHauteur(QStringLiteral("0"));
+}
+
+std::optional<double> NextTask::currentEstimate() const {
+    SizeEstimateInput input;
+    input.vidsizeMs = Vidsize;
+    input.cutLength = Coup2;
+    input.outputWidth = m_settings.vidL().toInt();
+    input.videoPosition = m_settings.value(Slider::VideoQuality);
+    input.audioBitrateKbps = m_settings.audioBitrateText().toInt();
+    return MAJTaille(input);
+}
+
+void NextTask::refreshEstimate() {
+    if (const std::optional<double> estimate = currentEstimate())
+        m_estimateMb = *estimate;
+}
+
+double NextTask::Taille_estimee() const {
+    return currentEstimate().value_or(m_estimateMb);
+}
+
+AddRequest NextTask::addRequest(std::function<qint64(const QString&)> freeSpaceMb) const {
+    const SettingsModel& s = m_settings;
+    AddRequest r;
+    r.sourceField = sourceField;
+    r.outputField = outputField;
+    r.sources = sources;
+    r.outputs = outputs;
+    r.dvdMode = modeDVD;
+    r.dvd = dvd;
+    r.vidsizeMs = Vidsize;
+    r.device = s.device();
+    r.vidL = s.vidL();
+    r.vidH = s.vidH();
+    r.hauteur = s.hauteur();
+    r.cropAvailable = s.isEnabled(Control::CroppingButton);
+    r.crop = crop;
+    r.estimateMb = Taille_estimee();
+    r.freeSpaceMb = std::move(freeSpaceMb);
+
+    TaskValues& v = r.values;
+    v.videoQuality = QString::number(s.value(Slider::VideoQuality));
+    v.sampleRate = s.sampleRateText();
+    v.audioBitrate = s.audioBitrateText();
+    v.subtitleOption = sub;
+    v.channels = s.channelText();
+    // A comma would split the record; a frame-rate text too long for the field keeps one.
+    v.frameRate = QString(s.framerate()).replace(u',', u'.');
+    v.fourCC = FourCC;
+    v.audioStream = QString::number(nb_audio);
+    v.volume = QString::number(s.value(Slider::Volume));
+    v.colour = QString::number(s.value(Slider::Colours));
+    v.cutStart = Coup1;
+    v.cutLength = Coup2;
+    v.contrast = QString::number(s.value(Slider::Contrast));
+    v.brightness = QString::number(s.value(Slider::Brightness));
+    return r;
+}
+
+AddOutcome NextTask::addTo(TaskList& list, std::function<qint64(const QString&)> freeSpaceMb) {
+    const AddOutcome outcome = addToList(list, addRequest(std::move(freeSpaceMb)));
+    if (!outcome.vidL.isEmpty() && roundsTo16(m_settings.device())) {
+        m_settings.setVidL(outcome.vidL);
+        m_settings.setHauteur(outcome.hauteur);
+    }
+    if (outcome.result == AddOutcome::Result::Added) {
+        sources.clear();
+        outputs.clear();
+        sourceField.clear();
+        setOutputField(QString());
+        // Emptying the source field runs the analysis of an empty source.
+        resetForSource(QString());
+        refreshEstimate();
+        Lockage = false;
+    }
+    notifyChanged();
+    return outcome;
+}
+
+} // namespace vireo

@@ -1,0 +1,199 @@
+// Output names: the naming rule (list A) for one source, the outputs of several sources (list B)
+// and after choosing an output (list C); choosing sources and outputs on the next task, with the
+// existing-output warning and the chapter file moved along with the output.
+
+#include "media/ChapterFile.h"
+#include "media/OutputNaming.h"
+#include "media/SourceSelection.h"
+#include "pipeline/NextTask.h"
+#include "settings/SettingsModel.h"
+#include "tests/helpers/QtPrinters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace vireo {
+namespace {
+
+TEST(OutputNamingTest, NamingRuleForOneSource) {
+    const struct {
+        const char* source;
+        const char* output; // the output field: named by a DVD title, else empty
+        const char* expected;
+    } cases[] = {
+        {"/v/clip.AVI", "", "/v/clip_PocketPC.avi"},
+        {"/v/film.ogm", "", "/v/film_PocketPC.avi"},
+        {"/v/a.rmvb", "", "/v/a_PocketPC.avi"},
+        {"/v/a.mpeg", "", "/v/a_PocketPC.avi"},
+        {"/v/a.Mp4", "", "/v/a_PocketPC.avi"},
+        {"/v/b.asf", "", "/v/b_PocketPC.avi"},
+        {"/dvd/VIDEO_TS/VTS_01_1.VOB", "", "/dvd/VIDEO_TS/VTS_01_1_PocketPC.avi"},
+        {"/dvd/VIDEO_TS/VTS_01_1.VOB", "/dvd/VIDEO_TS/Holiday.avi",
+         "/dvd/VIDEO_TS/Holiday_PocketPC.avi"},
+        // Every occurrence in the name counts.
+        {"/v/a.avi.mkv", "", "/v/a_PocketPC.avi_PocketPC.avi"},
+        // Folders keep their names, whatever they look like.
+        {"/films.avi/rips.dv/clip.mov", "", "/films.avi/rips.dv/clip_PocketPC.avi"},
+        // No known extension: the name stays as it is (the per-source outputs add one).
+        {"/v/clip.3gp", "", "/v/clip.3gp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(proposeOutputName(c.source, c.output, "PocketPC"), c.expected) << c.source;
+}
+
+TEST(OutputNamingTest, ListsDifferAsTheirUsesNeed) {
+    const auto has = [](std::span<const char* const> list, const char* extension) {
+        return std::any_of(list.begin(), list.end(),
+                           [&](const char* e) { return QLatin1String(e) == extension; });
+    };
+    EXPECT_EQ(namingRuleExtensions().size(), 21u);
+    EXPECT_EQ(sourceChoiceExtensions().size(), 21u);
+    EXPECT_EQ(outputChoiceExtensions().size(), 20u);
+    EXPECT_TRUE(has(namingRuleExtensions(), ".asf"));
+    EXPECT_FALSE(has(sourceChoiceExtensions(), ".asf"));
+    EXPECT_TRUE(has(sourceChoiceExtensions(), ".vob"));
+    EXPECT_FALSE(has(outputChoiceExtensions(), ".asf"));
+    EXPECT_FALSE(has(outputChoiceExtensions(), ".vob"));
+    EXPECT_TRUE(has(outputChoiceExtensions(), ".ogm"));
+}
+
+TEST(OutputNamingTest, OutputsInAFolderDropTheirListsExtensions) {
+    const struct {
+        const char* source;
+        std::span<const char* const> list;
+        const char* expected;
+    } cases[] = {
+        {"/y/b.mov", sourceChoiceExtensions(), "/x/b_S.avi"},
+        {"/y/b.OGM", sourceChoiceExtensions(), "/x/b_S.avi"},
+        {"/y/b.asf", sourceChoiceExtensions(), "/x/b.asf_S.avi"},
+        {"/y/VTS_01_1.vob", sourceChoiceExtensions(), "/x/VTS_01_1_S.avi"},
+        {"/y/VTS_01_1.vob", outputChoiceExtensions(), "/x/VTS_01_1.vob_S.avi"},
+        {"/y/b.mpeg", outputChoiceExtensions(), "/x/b_S.avi"},
+        {"/y/clip.3gp", outputChoiceExtensions(), "/x/clip.3gp_S.avi"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(outputInFolder("/x", c.source, "S", c.list), c.expected) << c.source;
+    EXPECT_EQ(outputInFolder("/", "/y/a.avi", "S", sourceChoiceExtensions()), "/a_S.avi");
+}
+
+struct NoteWarnings : SourceQuestions {
+    QStringList warned;
+    bool useSubtitleFile(const QString&) override { return false; }
+    std::optional<int> chooseAudioStream(const QStringList&) override { return std::nullopt; }
+    void warnExistingOutput(const QString& path) override { warned << path; }
+};
+
+class SourceSelectionTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        settings.setDevice("PDA");
+        settings.applyDeviceUpdate();
+    }
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+    void touch(const QString& name, const QByteArray& content = "x") {
+        QDir().mkpath(QFileInfo(path(name)).path());
+        QFile file(path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    }
+    QByteArray contentOf(const QString& name) const {
+        QFile file(path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir m_dir;
+    SettingsModel settings;
+    NextTask task{settings};
+    NoteWarnings questions;
+};
+
+TEST_F(SourceSelectionTest, SeveralSourcesGoBesideTheFirst) {
+    const QStringList sources{path("x/a.mpg"), path("y/b.mov")};
+    ASSERT_TRUE(chooseSources(task, sources, m_dir.path(), questions).opened);
+    EXPECT_EQ(task.sources, sources);
+    EXPECT_EQ(task.sourcesText(), sources.join(" ; "));
+    EXPECT_EQ(task.outputField, path("x/a_PocketPC.avi"));
+    EXPECT_EQ(task.outputs, QStringList({path("x/a_PocketPC.avi"), path("x/b_PocketPC.avi")}));
+    EXPECT_EQ(task.outputsText, task.outputs.join(" ; "));
+    EXPECT_TRUE(questions.warned.isEmpty());
+
+    // A chosen output with several sources: its folder, list C.
+    chooseOutput(task, path("out/whatever.avi"), questions);
+    EXPECT_EQ(task.outputField, path("out/whatever.avi"));
+    EXPECT_EQ(task.outputFolder, path("out"));
+    EXPECT_EQ(task.outputs,
+              QStringList({path("out/a_PocketPC.avi"), path("out/b_PocketPC.avi")}));
+    EXPECT_EQ(task.outputsText, task.outputs.join(" ; "));
+}
+
+TEST_F(SourceSelectionTest, OneSourceTakesTheChosenOutputItself) {
+    ASSERT_TRUE(chooseSources(task, {path("v/clip.AVI")}, m_dir.path(), questions).opened);
+    EXPECT_EQ(task.outputs, QStringList{path("v/clip_PocketPC.avi")});
+
+    touch("e/out.avi");
+    chooseOutput(task, path("e/out.avi"), questions);
+    EXPECT_EQ(task.outputs, QStringList{path("e/out.avi")});
+    EXPECT_EQ(task.outputsText, path("e/out.avi"));
+    EXPECT_EQ(questions.warned, QStringList{path("e/out.avi")});
+
+    // An output field too short to be a path empties what is shown.
+    chooseOutput(task, "x", questions);
+    EXPECT_EQ(task.outputsText, "");
+}
+
+TEST_F(SourceSelectionTest, ExistingProposedOutputIsWarnedAbout) {
+    touch("v/clip_PocketPC.avi");
+    ASSERT_TRUE(chooseSources(task, {path("v/clip.avi")}, m_dir.path(), questions).opened);
+    EXPECT_EQ(questions.warned, QStringList{path("v/clip_PocketPC.avi")});
+}
+
+TEST_F(SourceSelectionTest, OutputChosenBeforeAnySourceLeavesTheListsAlone) {
+    task.outputsText = "shown";
+    chooseOutput(task, path("e/out.avi"), questions);
+    EXPECT_TRUE(task.outputs.isEmpty());
+    EXPECT_EQ(task.outputsText, "shown");
+    EXPECT_EQ(task.outputField, path("e/out.avi"));
+}
+
+TEST_F(SourceSelectionTest, ChapterFileFollowsTheOutput) {
+    task.setOutputField(path("v/Film_PocketPC.AVI"));
+    touch("v/Film_PocketPC.chap", "chapters");
+    QDir().mkpath(path("w"));
+    chooseOutput(task, path("w/Other.avi"), questions);
+    EXPECT_FALSE(QFile::exists(path("v/Film_PocketPC.chap")));
+    EXPECT_EQ(contentOf("w/Other.chap"), "chapters");
+
+    // An ".ogm" output has a chapter file too.
+    task.setOutputField(path("w/Other.avi"));
+    chooseOutput(task, path("w/Third.ogm"), questions);
+    EXPECT_EQ(contentOf("w/Third.chap"), "chapters");
+}
+
+TEST_F(SourceSelectionTest, FileThatIsTheOutputItselfIsNeverMovedAsAChapterFile) {
+    // The old output has neither ".avi" nor ".ogm": its chapter-file name is its own name.
+    touch("v/holiday.mp4", "the user's film");
+    task.setOutputField(path("v/holiday.mp4"));
+    chooseOutput(task, path("v/holiday_PocketPC.avi"), questions);
+    EXPECT_EQ(contentOf("v/holiday.mp4"), "the user's film");
+    EXPECT_FALSE(QFile::exists(path("v/holiday_PocketPC.chap")));
+
+    // Nor is a chapter file moved onto a new output named that way.
+    touch("v/a.chap", "chapters");
+    task.setOutputField(path("v/a.avi"));
+    chooseOutput(task, path("v/b.mkv"), questions);
+    EXPECT_EQ(contentOf("v/a.chap"), "chapters");
+    EXPECT_FALSE(QFile::exists(path("v/b.mkv")));
+
+    // And an existing chapter file of the new output is not replaced.
+    touch("v/c.chap", "other chapters");
+    task.setOutputField(path("v/a.avi"));
+    chooseOutput(task, path("v/c.avi"), questions);
+    EXPECT_EQ(contentOf("v/c.chap"), "other chapters");
+    EXPECT_EQ(contentOf("v/a.chap"), "chapters");
+}
+
+} // namespace
+} // namespace vireo

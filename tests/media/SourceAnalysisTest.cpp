@@ -1,0 +1,382 @@
+// The source analysis on clips made with ffmpeg: the output size fitted to the device (never
+// enlarged but on the two Archos devices that may), the video quality capped by a poor source's
+// bit rate, the audio settings lowered for poor sound, the frame rate and FourCC handed to the
+// task, subtitle files beside the source, the audio stream chooser, DVD titles, unreadable files.
+
+#include "media/EnumVid.h"
+#include "media/SourceAnalysis.h"
+#include "pipeline/NextTask.h"
+#include "settings/SettingsModel.h"
+#include "tests/helpers/MediaFixtures.h"
+#include "tests/helpers/QtPrinters.h"
+#include "tests/media/DvdFixture.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace vireo {
+namespace {
+
+using test::ffmpeg;
+
+// Answers like a user would, and keeps what was asked.
+struct ScriptedAnswers : SourceQuestions {
+    QStringList subtitlesOffered;
+    std::function<bool(const QString&)> subtitleAnswer = [](const QString&) { return true; };
+    QList<QStringList> audioOffered;
+    std::optional<int> audioAnswer;
+    QStringList existingOutputs;
+
+    bool useSubtitleFile(const QString& path) override {
+        subtitlesOffered << path;
+        return subtitleAnswer(path);
+    }
+    std::optional<int> chooseAudioStream(const QStringList& lines) override {
+        audioOffered << lines;
+        return audioAnswer;
+    }
+    void warnExistingOutput(const QString& path) override { existingOutputs << path; }
+};
+
+// One next task for one device, the device update done as the window does before browsing.
+struct Session {
+    explicit Session(const QString& device, const QString& orientation = "Normal") {
+        settings.setDevice(device);
+        settings.setOrientation(orientation);
+        settings.applyDeviceUpdate();
+    }
+    AnalysisOutcome analyse(const QString& source, const QString& workDir = QString()) {
+        return analyseSource(task, source, workDir, answers);
+    }
+    QString size() const { return settings.vidL() + u'x' + settings.vidH(); }
+
+    SettingsModel settings;
+    NextTask task{settings};
+    ScriptedAnswers answers;
+};
+
+class SourceAnalysisTest : public ::testing::Test {
+  protected:
+    static inline std::unique_ptr<QTemporaryDir> s_clips;
+
+    static void SetUpTestSuite() { s_clips = std::make_unique<QTemporaryDir>(); }
+    static void TearDownTestSuite() { s_clips.reset(); }
+
+    // A clip of one second (unless the arguments say otherwise), made once per program.
+    static QString clip(const QString& name, const QStringList& args) {
+        const QString path = s_clips->filePath(name);
+        if (!QFile::exists(path)) {
+            EXPECT_TRUE(ffmpeg(args + QStringList{path})) << name.toStdString();
+        }
+        return path;
+    }
+    static QString video(const QString& name, const QString& size, int seconds = 1) {
+        return clip(name, test::testSource(size, seconds, 440) +
+                              QStringList{"-c:v", "mpeg4", "-q:v", "4", "-c:a", "libmp3lame",
+                                          "-ar", "44100", "-ac", "2"});
+    }
+    // 160x120 MPEG-4 at about 40 kbit/s with low-rate mono MP3.
+    static QString poorClip(const QString& name, int hertz) {
+        return clip(name, test::testSource("160x120", 4, 440) +
+                              QStringList{"-c:v", "mpeg4", "-b:v", "40k", "-c:a", "libmp3lame",
+                                          "-b:a", "32k", "-ar", QString::number(hertz), "-ac",
+                                          "1"});
+    }
+};
+
+TEST_F(SourceAnalysisTest, OutputSizeFitsTheDeviceAndIsEnlargedOnlyWhereAllowed) {
+    const struct {
+        const char* clip;
+        const char* size;
+        const char* device;
+        const char* expected;
+    } cases[] = {
+        {"pal.avi", "720x576", "PDA", "320x240"}, // 576 x 320 / 720 = 256, capped at 240
+        {"vga.avi", "640x480", "PDA", "320x240"},
+        {"small.avi", "160x120", "PDA", "160x120"}, // never enlarged
+        {"small.avi", "160x120", "VGA (e800)", "160x120"},
+        {"wide.avi", "640x360", "Tungsten T3", "480x270"},
+        {"small.avi", "160x120", "Archos AV100/AV300 series", "640x480"},
+        // Enlarged to 352x264, then both rounded to 16: 264 + 8 = 272.
+        {"small.avi", "160x120", "Archos JBMM10/20 series", "352x272"},
+        {"pal.avi", "720x576", "Archos AV300 series", "640x480"}, // no 16-pixel rounding there
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.clip) + " on " + c.device);
+        Session s(c.device);
+        const AnalysisOutcome outcome = s.analyse(video(c.clip, c.size));
+        EXPECT_TRUE(outcome.completed) << outcome.error.toStdString();
+        EXPECT_EQ(s.size(), c.expected);
+        EXPECT_EQ(s.settings.hauteur(), s.settings.vidH());
+        EXPECT_FALSE(s.task.Lockage);
+    }
+}
+
+TEST_F(SourceAnalysisTest, ProbedSourceGivesDurationFourCCAndFrameRate) {
+    const QString ntsc =
+        clip("ntsc.mp4", {"-f", "lavfi", "-i", "testsrc=size=320x240:rate=30000/1001:duration=2",
+                          "-c:v", "mpeg4"});
+    const QString avi = video("small.avi", "160x120");
+    const QString missing = s_clips->filePath("missing.avi");
+    const struct {
+        QString source;
+        const char* fourCC;
+        qint64 vidsize;
+        const char* framerate;
+        const char* field;
+        bool probed;
+    } cases[] = {
+        // The rate goes through the field as "25,000" and comes back with a full stop.
+        {avi, "fmp4", 1000, "25.000", "25.000", true},
+        // Only AVI sources hand on their FourCC.
+        {ntsc, "MOVI", 2000, "29.970", "29.970", true},
+        // Nothing probed: the default rate, an unknown FourCC, an unknown duration.
+        {missing, "none", 1, "25.000", "25.000", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        Session s("PDA");
+        ASSERT_TRUE(s.analyse(c.source).completed);
+        EXPECT_EQ(s.task.FourCC, c.fourCC);
+        EXPECT_EQ(s.task.Vidsize, c.vidsize);
+        EXPECT_EQ(s.settings.framerate(), c.framerate);
+        EXPECT_EQ(s.settings.framerateFieldText(), c.field);
+        EXPECT_EQ(s.task.cutEnabled, c.probed);
+        EXPECT_EQ(s.task.fileInfoEnabled, c.probed);
+        EXPECT_EQ(s.task.Coup1, " ");
+        EXPECT_EQ(s.task.sub, " ");
+        EXPECT_EQ(s.task.nb_audio, 0);
+    }
+}
+
+TEST_F(SourceAnalysisTest, FrameRateForcedByTheUserIsKept) {
+    Session s("PDA");
+    s.settings.toggleByUser(Switch::FramerateOverride, true);
+    s.settings.setFramerateFieldText("12,5");
+    ASSERT_TRUE(s.analyse(video("small.avi", "160x120")).completed);
+    EXPECT_EQ(s.settings.framerate(), "12.5");
+    EXPECT_EQ(s.settings.framerateFieldText(), "12,5");
+}
+
+TEST_F(SourceAnalysisTest, PoorSourceCapsTheVideoQuality) {
+    const QString poor = poorClip("poor.avi", 22050);
+    Session s("PDA");
+    ASSERT_EQ(s.settings.value(Slider::VideoQuality), 12);
+    ASSERT_TRUE(s.analyse(poor).completed);
+
+    const EnumVid& info = s.task.VidInfo;
+    EXPECT_EQ(info.dsMediaFileSize, QFileInfo(poor).size() / 1024);
+    EXPECT_EQ(info.dsMediaBitrate,
+              info.dsMediaFileSize * 8 / info.dsMediaDuration - info.dsMediaAudioBitrate);
+    const int position = s.settings.value(Slider::VideoQuality);
+    EXPECT_EQ(position, (info.dsMediaBitrate - 80) / 14);
+    EXPECT_LT(position, 12);
+    // The encoder is not asked for more than the source has.
+    EXPECT_LE(position * 14 + 80, info.dsMediaBitrate);
+
+    // A rich source leaves the device's preset.
+    Session rich("PDA");
+    ASSERT_TRUE(rich.analyse(video("pal.avi", "720x576")).completed);
+    EXPECT_EQ(rich.settings.value(Slider::VideoQuality), 12);
+}
+
+TEST_F(SourceAnalysisTest, PoorSoundLowersTheAudioSettings) {
+    const struct {
+        QString source;
+        const char* device;
+        int audioQuality;
+        const char* sampleRate;
+        const char* bitrate;
+        const char* channels;
+    } cases[] = {
+        // The VGA preset is quality 7: 44100 Hz, 128 kbps, stereo.
+        {poorClip("poor.avi", 22050), "VGA (e800)", 1, "22050", "24", "Mono"},
+        {poorClip("poor11k.avi", 11025), "VGA (e800)", 1, "11025", "24", "Mono"},
+        {video("vga.avi", "640x480"), "VGA (e800)", 7, "44100", "128", "Stereo"},
+        // The iRiver H340 keeps its own audio settings whatever the source.
+        {poorClip("poor.avi", 22050), "iRiver H340", 7, "44100", "128", "Stereo"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source.toStdString() + " on " + c.device);
+        Session s(c.device);
+        ASSERT_TRUE(s.analyse(c.source).completed);
+        EXPECT_EQ(s.settings.value(Slider::AudioQuality), c.audioQuality);
+        EXPECT_EQ(s.settings.sampleRateText(), c.sampleRate);
+        EXPECT_EQ(s.settings.audioBitrateText(), c.bitrate);
+        EXPECT_EQ(s.settings.channelText(), c.channels);
+    }
+}
+
+TEST_F(SourceAnalysisTest, SubtitleFilesBesideTheSourceAreOffered) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath("m.avi");
+    ASSERT_TRUE(QFile::copy(video("small.avi", "160x120"), source));
+    for (const char* name : {"m.sub", "m.srt", "m.txt", "M.mds"})
+        QFile(dir.filePath(name)).open(QIODevice::WriteOnly);
+    const QString sub = dir.filePath("m.sub");
+    const QString srt = dir.filePath("m.srt");
+
+    // Each file is asked in turn; a later yes wins.
+    Session s("PDA");
+    ASSERT_TRUE(s.analyse(source).completed);
+    EXPECT_EQ(s.answers.subtitlesOffered, QStringList({sub, srt}));
+    EXPECT_EQ(s.task.sub, " -sub \"" + srt + "\" ");
+    EXPECT_EQ(s.task.subtitleHint, " \"" + srt + "\" ");
+
+    Session onlySub("PDA");
+    onlySub.answers.subtitleAnswer = [&](const QString& path) { return path == sub; };
+    ASSERT_TRUE(onlySub.analyse(source).completed);
+    EXPECT_EQ(onlySub.task.sub, " -sub \"" + sub + "\" ");
+
+    Session declined("PDA");
+    declined.answers.subtitleAnswer = [](const QString&) { return false; };
+    ASSERT_TRUE(declined.analyse(source).completed);
+    EXPECT_EQ(declined.task.sub, " ");
+    EXPECT_EQ(declined.task.subtitleHint, "");
+
+    // A turned picture gets no subtitles: nothing is asked.
+    Session turned("PDA", "Droite");
+    ASSERT_TRUE(turned.analyse(source).completed);
+    EXPECT_TRUE(turned.answers.subtitlesOffered.isEmpty());
+    EXPECT_EQ(turned.task.sub, " ");
+}
+
+TEST_F(SourceAnalysisTest, SeveralAudioStreamsOpenTheChooser) {
+    const QString three = clip(
+        "three-audio.mkv",
+        {"-f",   "lavfi", "-i",   "testsrc=size=160x120:rate=25:duration=1", "-f",   "lavfi",
+         "-i",   "sine=frequency=440:duration=1", "-f",   "lavfi", "-i",
+         "sine=frequency=660:duration=1", "-f",   "lavfi", "-i", "sine=frequency=880:duration=1",
+         "-map", "0",     "-map", "1",  "-map", "2", "-map", "3", "-c:v", "mpeg4", "-c:a",
+         "libmp3lame"});
+    const QStringList lines{"Stream 1", "Stream 2", "Stream 3"};
+
+    Session s("PDA");
+    s.answers.audioAnswer = 1;
+    ASSERT_TRUE(s.analyse(three).completed);
+    EXPECT_EQ(s.answers.audioOffered, QList<QStringList>{lines});
+    EXPECT_EQ(s.task.audioChoices, lines);
+    EXPECT_EQ(s.task.nb_audio, 2);
+
+    // No answer yet: the default stream until the chooser's Apply comes.
+    Session later("PDA");
+    ASSERT_TRUE(later.analyse(three).completed);
+    EXPECT_EQ(later.task.nb_audio, 0);
+    EXPECT_FALSE(applyAudioStreamChoice(later.task, 3));
+    EXPECT_EQ(later.task.nb_audio, 0);
+    EXPECT_TRUE(applyAudioStreamChoice(later.task, 2));
+    EXPECT_EQ(later.task.nb_audio, 3);
+
+    // One stream: no question.
+    Session single("PDA");
+    ASSERT_TRUE(single.analyse(video("small.avi", "160x120")).completed);
+    EXPECT_TRUE(single.answers.audioOffered.isEmpty());
+    EXPECT_FALSE(applyAudioStreamChoice(single.task, 0));
+}
+
+TEST_F(SourceAnalysisTest, NewSourceResetsWhatTheLastOneSet) {
+    Session s("PDA");
+    s.answers.audioAnswer = 0;
+    ASSERT_TRUE(s.analyse(poorClip("poor.avi", 22050)).completed);
+    s.task.Coup1 = "1";
+    s.task.Coup2 = "2";
+    s.task.crop = {100, 80, 4, 4};
+    s.settings.setValue(Slider::Volume, 100);
+
+    ASSERT_TRUE(s.analyse(video("pal.avi", "720x576")).completed);
+    EXPECT_EQ(s.task.Coup1, " ");
+    EXPECT_EQ(s.task.Coup2, " ");
+    EXPECT_EQ(s.task.crop, (std::array<int, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(s.settings.value(Slider::Volume), 0);
+    EXPECT_EQ(s.size(), "320x240");
+
+    // An empty source empties the lists and forgets the duration.
+    s.task.sources = QStringList{"x"};
+    ASSERT_TRUE(s.analyse(QString()).completed);
+    EXPECT_TRUE(s.task.sources.isEmpty());
+    EXPECT_EQ(s.task.Vidsize, 0);
+    EXPECT_EQ(s.settings.hauteur(), "0");
+    EXPECT_FALSE(s.task.cutEnabled);
+}
+
+TEST_F(SourceAnalysisTest, UnreadableFilesEndWithAMarkerInTime) {
+    QTemporaryDir dir;
+    const QString empty = dir.filePath("empty.avi");
+    QFile(empty).open(QIODevice::WriteOnly);
+    const QString noise = dir.filePath("noise.avi");
+    {
+        QFile file(noise);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QByteArray bytes(300000, '\0');
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 7919 + i / 13) & 0xff);
+        file.write(bytes);
+    }
+    const struct {
+        QString source;
+        const char* marker;
+    } cases[] = {
+        {dir.filePath("missing.avi"), kFileNotFound},
+        {dir.path(), kFileNotFound},
+        {empty, kProbeError},
+        {noise, kProbeError},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.source.toStdString());
+        Session s("PDA");
+        QElapsedTimer timer;
+        timer.start();
+        const AnalysisOutcome outcome = s.analyse(c.source, dir.path());
+        EXPECT_LT(timer.elapsed(), 15000);
+        EXPECT_TRUE(outcome.completed) << outcome.error.toStdString();
+        EXPECT_EQ(s.task.VidInfo.dsMediaVideoMajorType, c.marker);
+        EXPECT_EQ(s.size(), "320x240");
+        EXPECT_EQ(s.task.FourCC, "none");
+        EXPECT_FALSE(s.task.cutEnabled);
+    }
+}
+
+TEST_F(SourceAnalysisTest, DvdTitleTakesTheDeviceSizeAndOffersItsStreams) {
+    ASSERT_TRUE(test::dvdFixture().failure.isEmpty()) << test::dvdFixture().failure.toStdString();
+    QTemporaryDir dir;
+    const QString work = dir.filePath("work");
+    const QString title = dir.filePath("title");
+    ASSERT_TRUE(test::installLister(work));
+    ASSERT_TRUE(test::copyTitleSet(title, [](const QString& name) { return name; }));
+    const QString first = QDir(title).filePath("VTS_01_1.VOB");
+
+    Session s("PDA");
+    s.answers.audioAnswer = 1;
+    const AnalysisOutcome outcome = s.analyse(first, work);
+    ASSERT_TRUE(outcome.completed) << outcome.error.toStdString();
+    EXPECT_TRUE(s.task.modeDVD);
+    EXPECT_EQ(s.task.dvd.titleBase, QDir(title).filePath("VTS_01"));
+    EXPECT_EQ(s.task.dvd.vobCount, 1);
+    ASSERT_EQ(s.answers.audioOffered.size(), 1);
+    EXPECT_EQ(s.answers.audioOffered.first().size(), 2);
+    EXPECT_EQ(s.task.dvd.audioStream, "129");
+    EXPECT_EQ(s.task.subtitleChoices, QStringList{"Track 1 German"});
+    EXPECT_EQ(s.task.Vidsize, 3000);
+    EXPECT_EQ(s.size(), "320x240");
+    EXPECT_EQ(s.settings.value(Slider::Volume), 60);
+    EXPECT_FALSE(s.task.cutEnabled);
+
+    // The title's subtitle stream, with the IFO as it is named on disk.
+    EXPECT_FALSE(applyDvdSubtitleChoice(s.task, 1));
+    ASSERT_TRUE(applyDvdSubtitleChoice(s.task, 0));
+    EXPECT_EQ(s.task.sub, " -ifo \"" + QDir(title).filePath("VTS_01_0.IFO") + "\" -sid 0");
+
+    // The next ordinary source leaves DVD mode.
+    ASSERT_TRUE(s.analyse(video("small.avi", "160x120")).completed);
+    EXPECT_FALSE(s.task.modeDVD);
+    EXPECT_EQ(s.settings.value(Slider::Volume), 0);
+}
+
+} // namespace
+} // namespace vireo
