@@ -7,7 +7,12 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstdint> // before the FFmpeg headers, which need its constant macros in C++
 #include <cstdio>
+
+extern "C" {
+#include <libavutil/log.h>
+}
 
 namespace vireo::cli {
 
@@ -43,6 +48,8 @@ std::optional<TaskList> existingList(const QString& path) {
 } // namespace
 
 int runAddCommand(QStringList args) {
+    // The libraries' notes on odd files would bury Vireo's own messages; their errors still show.
+    av_log_set_level(AV_LOG_ERROR);
     CommandLine cl(std::move(args));
     RunSession session;
     session.takeDeviceOptions(cl);
@@ -81,6 +88,7 @@ int runAddCommand(QStringList args) {
 }
 
 int runConvertCommand(QStringList args) {
+    av_log_set_level(AV_LOG_ERROR);
     CommandLine cl(std::move(args));
     RunSession session;
     session.takeSwitchOptions(cl);

@@ -4,6 +4,7 @@
 #include "pipeline/ToolContract.h"
 #include "platform/EmbeddedFiles.h"
 #include "platform/ExecuteWait.h"
+#include "platform/ProjectFiles.h"
 #include "platform/ValueStore.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/helpers/QtPrinters.h"
@@ -40,7 +41,8 @@ TEST(EmbeddedTools, AreTheBuiltProgramsAndRunFromTheWorkingDirectory) {
         {"mencodersh.exe", "/tools/script-shell/vireo-script-shell"},
         {"cat.exe", "/tools/cat/vireo-cat"},
         {"mencoder.exe", "/tools/encoder-front/vireo-encoder-front"},
-        {"mplayer.exe", "/tools/encoder-front/vireo-encoder-front"}};
+        {"mplayer.exe", "/tools/encoder-front/vireo-encoder-front"},
+        {"vstrip.exe", "/tools/vstrip/vireo-vstrip"}};
     for (const auto& [name, target] : built) {
         const QByteArray program = readFile(QLatin1String(VIREO_BUILD_DIR) + QLatin1String(target));
         ASSERT_FALSE(program.isEmpty()) << target;
@@ -73,3 +75,24 @@ TEST(EmbeddedTools, AreTheBuiltProgramsAndRunFromTheWorkingDirectory) {
 }
 
 } // namespace
+
+TEST(EmbeddedTools, ProjectFilesCarryTheSourceTreeAndKeepEdits) {
+    initEmbeddedFiles();
+    QTemporaryDir home;
+    const QString folder = home.path() + "/Sources_Vireo/";
+    const ExtractionResult first = writeProjectFiles(folder, embeddedResources());
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    for (const char* name : {"CMakeLists.txt", "README.md", "pipeline/TaskRecord.cpp",
+                             "launcher/main.cpp", "tools/encoder-front/main.cpp", "vireo", "test",
+                             "mplayenc.exe", "vstrip.exe", "cat.exe", "mencodersh.exe", "ZipRes.rc"})
+        EXPECT_TRUE(QFile::exists(folder + name)) << name;
+    EXPECT_EQ(readFile(folder + "pipeline/FieldHelpers.h"),
+              readFile(QLatin1String(VIREO_SOURCE_DIR) + "/pipeline/FieldHelpers.h"));
+
+    // A second run writes into the same folder and keeps what the user changed there.
+    writeFile(folder + "pipeline/TaskRecord.cpp", "edited");
+    writeFile(folder + "cat.exe", "edited");
+    ASSERT_TRUE(writeProjectFiles(folder, embeddedResources()).ok);
+    EXPECT_EQ(readFile(folder + "pipeline/TaskRecord.cpp"), "edited");
+    EXPECT_EQ(readFile(folder + "cat.exe"), "edited");
+}

@@ -1,0 +1,388 @@
+// `vireo-cli add` and `convert` on real clips: the task records the analysis and the flags make,
+// the output names, the list file, then the encode (`run` after `add`, at once for `convert`),
+// DVD titles, refusals and sources that cannot be read.
+
+#include "pipeline/FieldHelpers.h"
+#include "tests/helpers/QtPrinters.h"
+#include "tests/media/DvdFixture.h"
+#include "tests/run/RunFixture.h"
+
+#include <QElapsedTimer>
+#include <QRegularExpression>
+
+using namespace vireo;
+using namespace vireo::test;
+
+namespace {
+
+class AddConvert : public RunFixture {
+  protected:
+    static void SetUpTestSuite() {
+        RunFixture::SetUpTestSuite();
+        makeClip("pal.avi", testSource("720x576", 4, 440) +
+                                QStringList{"-c:v", "mpeg4", "-q:v", "4", "-c:a", "libmp3lame",
+                                            "-ar", "44100", "-ac", "2"});
+        // About 40 kbit/s of picture with 22050 Hz mono sound.
+        makeClip("poor.avi", testSource("160x120", 4, 440) +
+                                 QStringList{"-c:v", "mpeg4", "-b:v", "40k", "-c:a", "libmp3lame",
+                                             "-b:a", "32k", "-ar", "22050", "-ac", "1"});
+    }
+
+    // Runs vireo-cli in the test's home folder, which is then the current folder.
+    ProgramResult cli(const QStringList& args, int timeoutMs = 120000) {
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.setWorkingDirectory(m_home.path());
+        p.start(QStringLiteral(VIREO_BUILD_DIR "/cli/vireo-cli"), args);
+        const bool ended = p.waitForFinished(timeoutMs);
+        EXPECT_TRUE(ended) << "vireo-cli " << args.join(' ').toStdString() << " did not end";
+        if (!ended) {
+            p.kill();
+            p.waitForFinished();
+        }
+        return {ended ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError())};
+    }
+
+    QList<TaskRecord> listAt(const QString& name) const {
+        const ListLoadResult loaded = readListFile(out(name));
+        EXPECT_TRUE(loaded.opened) << name.toStdString();
+        EXPECT_TRUE(loaded.rejectedLines.isEmpty());
+        return loaded.records;
+    }
+
+    QString copyOf(const QString& clipName, const QString& name) {
+        QDir().mkpath(QFileInfo(out(name)).path());
+        EXPECT_TRUE(QFile::copy(clip(clipName), out(name)));
+        return out(name);
+    }
+
+    static qint64 videoFrames(const QString& path) {
+        const auto video = streamOf(probeStreams(path), "video");
+        return video ? video->packets : -1;
+    }
+};
+
+std::string shown(const ProgramResult& r) {
+    return (r.out + r.err).toStdString();
+}
+
+TEST_F(AddConvert, AddThenRunFitsAPalClipToThePda) {
+    copyOf("pal.avi", "pal.avi");
+    // A relative name is taken from the current folder.
+    const ProgramResult r = cli({"add", "pal.avi", "--device", "PDA"});
+    ASSERT_EQ(r.exitCode, 0) << shown(r);
+    EXPECT_TRUE(r.out.contains("Added: pal.avi  ---->  pal_PocketPC.avi")) << shown(r);
+    const QList<TaskRecord> list = listAt("Vireo_tasks.vireo");
+    ASSERT_EQ(list.size(), 1);
+    const TaskRecord& t = list.first();
+    EXPECT_EQ(t.sourcePath(), out("pal.avi"));
+    EXPECT_EQ(t.outputPath(), out("pal_PocketPC.avi"));
+    EXPECT_EQ(t.size, "320x240");
+    EXPECT_EQ(t.videoQuality(), "12");
+    EXPECT_EQ(t.duration(), "4");
+    EXPECT_EQ(t.frameRate(), "25.000");
+    EXPECT_EQ(t.fourCC(), "fmp4");
+    EXPECT_EQ(t.audioStream(), "0");
+    EXPECT_EQ(t.subtitleOption(), " ");
+    EXPECT_EQ(t.crop(), " ");
+    EXPECT_EQ(t.cutStart(), " ");
+    EXPECT_TRUE(t.endPercent.isEmpty());
+
+    const ProgramResult run = cli({"run", "Vireo_tasks.vireo", "--device", "PDA"});
+    ASSERT_EQ(run.exitCode, 0) << shown(run);
+    const auto video = streamOf(probeStreams(out("pal_PocketPC.avi")), "video");
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->width, 320);
+    EXPECT_EQ(video->height, 240);
+    EXPECT_EQ(video->packets, videoFrames(clip("pal.avi")));
+}
+
+TEST_F(AddConvert, AddThenRunKeepsAPoorSourceSmallAndItsSoundModest) {
+    const QString source = copyOf("poor.avi", "poor.avi");
+    const ProgramResult r = cli({"add", source, "--device", "VGA (e800)", "--list", "poor.vireo"});
+    ASSERT_EQ(r.exitCode, 0) << shown(r);
+    const QList<TaskRecord> list = listAt("poor.vireo");
+    ASSERT_EQ(list.size(), 1);
+    const TaskRecord& t = list.first();
+    // The VGA presets are video 50 and audio 6 (44100 Hz, 96 kbps, stereo).
+    EXPECT_LT(t.videoQuality().toInt(), 50);
+    EXPECT_LE(t.videoQuality().toInt() * 14 + 80,
+              QFileInfo(source).size() / 1024 * 8 / 4);
+    EXPECT_EQ(t.sampleRate(), "22050");
+    EXPECT_EQ(t.audioBitrate(), "24");
+    EXPECT_EQ(t.channels(), "Mono");
+    EXPECT_EQ(t.size, "160x120");
+
+    const ProgramResult run = cli({"run", "poor.vireo", "--device", "VGA (e800)"});
+    ASSERT_EQ(run.exitCode, 0) << shown(run);
+    const auto streams = probeStreams(out("poor_PocketPcVga.avi"));
+    const auto video = streamOf(streams, "video");
+    const auto audio = streamOf(streams, "audio");
+    ASSERT_TRUE(video && audio);
+    EXPECT_EQ(video->width, 160);
+    EXPECT_EQ(video->height, 120);
+    EXPECT_EQ(video->packets, videoFrames(source));
+    EXPECT_EQ(audio->sampleRate, 22050);
+    EXPECT_EQ(audio->channels, 1);
+}
+
+TEST_F(AddConvert, OutputNamesForOneSourceSeveralSourcesAndAChosenOutput) {
+    const QString film = copyOf("clip.avi", "a/film.MKV");
+    const QString one = copyOf("clip.avi", "a/one.mpg");
+    const QString two = copyOf("clip.avi", "b/two.mov");
+    QDir().mkpath(out("c"));
+    const struct {
+        QStringList args;
+        QStringList outputs;
+    } cases[] = {
+        {{film}, {out("a/film_PocketPC.avi")}},
+        {{one, two}, {out("a/one_PocketPC.avi"), out("a/two_PocketPC.avi")}},
+        {{one, two, "-o", "c/any.avi"}, {out("c/one_PocketPC.avi"), out("c/two_PocketPC.avi")}},
+        // A folder takes the proposed names; a name without extension gets ".avi".
+        {{one, two, "-o", "c"}, {out("c/one_PocketPC.avi"), out("c/two_PocketPC.avi")}},
+        {{film, "-o", "c"}, {out("c/film_PocketPC.avi")}},
+        {{film, "-o", "c/named"}, {out("c/named.avi")}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args.join(' ').toStdString());
+        QFile::remove(out("names.vireo"));
+        const ProgramResult r =
+            cli(QStringList{"add", "--device", "PDA", "--list", "names.vireo"} + c.args);
+        ASSERT_EQ(r.exitCode, 0) << shown(r);
+        QStringList outputs;
+        for (const TaskRecord& t : listAt("names.vireo"))
+            outputs << t.outputPath();
+        EXPECT_EQ(outputs, c.outputs);
+    }
+}
+
+TEST_F(AddConvert, ConvertEncodesAtOnceWithTheSwitchFlags) {
+    const ProgramResult r = cli({"convert", clip("clip.avi"), "--device", "PDA", "-o", "now.avi"});
+    ASSERT_EQ(r.exitCode, 0) << shown(r);
+    EXPECT_TRUE(r.out.contains("Written: " + out("now.avi"))) << shown(r);
+    EXPECT_EQ(videoFrames(out("now.avi")), 100);
+    EXPECT_FALSE(QFile::exists(out("Vireo_tasks.vireo")));
+
+    const ProgramResult silent = cli({"convert", clip("clip.avi"), "--device", "PDA", "-o",
+                                      "silent.avi", "--switch", "NoAudio"});
+    ASSERT_EQ(silent.exitCode, 0) << shown(silent);
+    const auto streams = probeStreams(out("silent.avi"));
+    EXPECT_TRUE(streamOf(streams, "video"));
+    EXPECT_FALSE(streamOf(streams, "audio"));
+}
+
+TEST_F(AddConvert, FlagsComeAfterTheSettingsFileWhichComesAfterThePresets) {
+    const QString source = clip("pal.avi");
+    QFile vrx(out("mine.vrx"));
+    ASSERT_TRUE(vrx.open(QIODevice::WriteOnly));
+    vrx.write("[Options]\r\nVideoQuality=7\r\nAudioQuality=3\r\nAudioFrequency=2\r\n"
+              "AudioBitrate=52\r\nBrightness=20\r\nSaturation=50\r\n"
+              "[AdvancedOptions]\r\nDevice=PDA\r\nOrientation=Normal\r\n");
+    vrx.close();
+
+    ASSERT_EQ(cli({"add", source, "--settings", "mine.vrx", "--list", "vrx.vireo"}).exitCode, 0);
+    const TaskRecord fromFile = listAt("vrx.vireo").first();
+    EXPECT_EQ(fromFile.outputPath(), QFileInfo(source).path() + "/pal_PocketPC.avi");
+    EXPECT_EQ(fromFile.videoQuality(), "7");
+    EXPECT_EQ(fromFile.sampleRate(), "44100");
+    EXPECT_EQ(fromFile.audioBitrate(), "48");
+    EXPECT_EQ(fromFile.brightness, "20");
+    EXPECT_EQ(fromFile.colour(), "50");
+
+    const ProgramResult r =
+        cli({"add", source, "--settings", "mine.vrx", "--list", "flags.vireo", "--video-quality",
+             "3", "--audio-quality", "4", "--brightness", "5", "--colours", "40", "--contrast",
+             "20", "--volume", "100", "--crop", "640:480:40:48", "--cut", "1:2"});
+    ASSERT_EQ(r.exitCode, 0) << shown(r);
+    const TaskRecord t = listAt("flags.vireo").first();
+    EXPECT_EQ(t.videoQuality(), "3");
+    EXPECT_EQ(t.channels(), "Stereo");
+    EXPECT_EQ(t.audioBitrate(), "64");
+    EXPECT_EQ(t.brightness, "5");
+    EXPECT_EQ(t.colour(), "40");
+    EXPECT_EQ(t.contrast(), "20");
+    EXPECT_EQ(t.volume(), "100");
+    EXPECT_EQ(t.crop(), "640:480:40:48");
+    EXPECT_EQ(t.cutStart(), "1");
+    EXPECT_EQ(t.cutLength(), "2");
+}
+
+TEST_F(AddConvert, SubtitleFileBesideTheSource) {
+    const QString source = copyOf("clip.avi", "m.avi");
+    QFile srt(out("m.srt"));
+    ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+    srt.write("1\n00:00:00,500 --> 00:00:02,000\nHello\n");
+    srt.close();
+    QFile other(out("other.srt"));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    other.close();
+
+    const struct {
+        QStringList flags;
+        QString option;
+    } cases[] = {
+        {{}, " -sub \"" + out("m.srt") + "\" "},
+        {{"--subtitles", "auto"}, " -sub \"" + out("m.srt") + "\" "},
+        {{"--subtitles", "none"}, " "},
+        {{"--subtitles", "other.srt"}, " -sub \"" + out("other.srt") + "\" "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags.join(' ').toStdString());
+        QFile::remove(out("subs.vireo"));
+        const ProgramResult r = cli(QStringList{"add", source, "--list", "subs.vireo"} + c.flags);
+        ASSERT_EQ(r.exitCode, 0) << shown(r);
+        EXPECT_EQ(unescapeOption(listAt("subs.vireo").first().subtitleOption()), c.option);
+    }
+}
+
+TEST_F(AddConvert, DvdTitleThroughAddThenRun) {
+    ASSERT_TRUE(dvdFixture().failure.isEmpty()) << dvdFixture().failure.toStdString();
+    const QString title = out("dvd");
+    ASSERT_TRUE(copyTitleSet(title, [](const QString& name) { return name; }));
+    const QString first = title + "/VTS_01_1.VOB";
+
+    const ProgramResult offered = cli({"add", first, "--device", "PDA", "--list", "offer.vireo"});
+    ASSERT_EQ(offered.exitCode, 0) << shown(offered);
+    EXPECT_TRUE(offered.out.contains("Audio streams: 1 ")) << shown(offered);
+    EXPECT_TRUE(offered.out.contains("DVD subtitles: 1 Track 1 German")) << shown(offered);
+
+    const ProgramResult r = cli({"add", first, "--device", "PDA", "--audio-stream", "2",
+                                 "--dvd-subtitle", "1", "--list", "dvd.vireo"});
+    ASSERT_EQ(r.exitCode, 0) << shown(r);
+    const QList<TaskRecord> list = listAt("dvd.vireo");
+    ASSERT_EQ(list.size(), 1);
+    const TaskRecord& t = list.first();
+    ASSERT_TRUE(t.isDvd());
+    EXPECT_EQ(t.vobCount(), 1);
+    EXPECT_EQ(t.audioStream(), "129");
+    EXPECT_EQ(unescapePath(t.titleBase()), title + "/VTS_01");
+    EXPECT_EQ(t.outputPath(), title + "/VTS_01_1_PocketPC.avi");
+    EXPECT_EQ(unescapeOption(t.subtitleOption()),
+              " -ifo \"" + title + "/VTS_01_0.IFO\" -sid 0");
+    EXPECT_EQ(t.duration(), "3");
+    EXPECT_EQ(t.volume(), "60");
+    EXPECT_EQ(t.size, "320x240");
+
+    const ProgramResult run = cli({"run", "offer.vireo", "--device", "PDA"});
+    ASSERT_EQ(run.exitCode, 0) << shown(run);
+    const auto video = streamOf(probeStreams(title + "/VTS_01_1_PocketPC.avi"), "video");
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->width, 320);
+    EXPECT_NEAR(double(video->packets), 75, 2);
+}
+
+TEST_F(AddConvert, UnreadableSourcesAreNamedAndNeverHang) {
+    QDir().mkpath(out("folder.avi"));
+    QFile(out("empty.avi")).open(QIODevice::WriteOnly);
+    {
+        QFile noise(out("noise.avi"));
+        ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+        QByteArray bytes(200000, '\0');
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            bytes[i] = char((i * 2654435761u) >> 13);
+        noise.write(bytes);
+    }
+    const struct {
+        const char* name;
+        const char* marker;
+    } cases[] = {
+        {"missing.avi", "FILE NOT FOUND"},
+        {"folder.avi", "FILE NOT FOUND"},
+        {"empty.avi", "ERROR"},
+        {"noise.avi", "ERROR"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString output = out(QString(c.name).replace(".avi", "_PocketPC.avi"));
+        QElapsedTimer timer;
+        timer.start();
+        const ProgramResult added = cli({"add", c.name, "--device", "PDA", "--list", "bad.vireo"});
+        EXPECT_EQ(added.exitCode, 0) << shown(added);
+        EXPECT_TRUE(added.err.contains(out(c.name) + ": " + c.marker)) << shown(added);
+
+        const ProgramResult converted = cli({"convert", c.name, "--device", "PDA"});
+        EXPECT_EQ(converted.exitCode, 1) << shown(converted);
+        EXPECT_TRUE(converted.err.contains(c.marker)) << shown(converted);
+        EXPECT_TRUE(converted.out.contains("Missing: " + output)) << shown(converted);
+        EXPECT_LT(timer.elapsed(), 60000);
+    }
+    EXPECT_EQ(listAt("bad.vireo").size(), 4);
+}
+
+TEST_F(AddConvert, RefusalsExitWithOneAndChangeNothing) {
+    // A source lasting 231 days: the estimate is far beyond any disk.
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=1/10000000:duration=20000000",
+                        "-c:v", "mjpeg", out("long.mkv")}));
+    const ProgramResult space =
+        cli({"add", "long.mkv", "--device", "PC", "--video-quality", "199", "--list", "r.vireo"});
+    EXPECT_EQ(space.exitCode, 1) << shown(space);
+    EXPECT_TRUE(space.err.contains("not enough free space")) << shown(space);
+    EXPECT_TRUE(space.err.contains(QRegularExpression("\nFree space : \\d+ Mo\nNeeded space : "
+                                                      "\\d+ Mo")))
+        << shown(space);
+
+    const QString odd = copyOf("clip.avi", "a_comma_b.avi");
+    const ProgramResult unstorable = cli({"add", odd, "--list", "r.vireo"});
+    EXPECT_EQ(unstorable.exitCode, 1) << shown(unstorable);
+    EXPECT_TRUE(unstorable.err.contains("cannot be kept in a task record")) << shown(unstorable);
+
+    const QString source = copyOf("clip.avi", "own.avi");
+    const ProgramResult itself = cli({"add", source, "-o", source, "--list", "r.vireo"});
+    EXPECT_EQ(itself.exitCode, 1) << shown(itself);
+    EXPECT_TRUE(itself.err.contains("would replace the source")) << shown(itself);
+
+    EXPECT_FALSE(QFile::exists(out("r.vireo")));
+    EXPECT_EQ(videoFrames(source), 100);
+}
+
+TEST_F(AddConvert, ExistingListKeepsItsTasksAndLeavesOutBadLines) {
+    const QString source = clip("clip.avi");
+    ASSERT_EQ(cli({"add", source, "--list", "keep.vireo"}).exitCode, 0);
+    QFile list(out("keep.vireo"));
+    ASSERT_TRUE(list.open(QIODevice::Append));
+    list.write("not a task\r\n");
+    list.close();
+
+    const ProgramResult r = cli({"add", source, "--list", "keep.vireo"});
+    ASSERT_EQ(r.exitCode, 0) << shown(r);
+    EXPECT_TRUE(r.err.contains("line 2 is not a task")) << shown(r);
+    EXPECT_TRUE(r.out.contains("(2 tasks)")) << shown(r);
+    EXPECT_EQ(listAt("keep.vireo").size(), 2);
+
+    // A file that holds no task at all is not a list to rewrite.
+    QFile notes(out("notes.txt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("my notes\n");
+    notes.close();
+    const ProgramResult refused = cli({"add", source, "--list", "notes.txt"});
+    EXPECT_EQ(refused.exitCode, 1) << shown(refused);
+    ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
+    EXPECT_EQ(notes.readAll(), "my notes\n");
+}
+
+TEST_F(AddConvert, BadUsageExitsWithTwo) {
+    const QString source = clip("clip.avi");
+    const QList<QStringList> cases = {
+        {"add"},
+        {"add", source, "--crop", "1:2"},
+        {"add", source, "--cut", "a:b"},
+        {"add", source, "--video-quality", "high"},
+        {"add", source, "--device", "PDA", "--video-quality", "21"},
+        {"add", source, "--audio-stream", "2"},
+        {"add", source, "--dvd-subtitle", "1"},
+        {"add", source, "--subtitles", "missing.srt"},
+        {"add", source, "--cut", "9:1"},
+        {"add", source, "--unknown"},
+        {"convert", source, "--list", "x.vireo"},
+    };
+    for (const QStringList& args : cases) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        const ProgramResult r = cli(args);
+        EXPECT_EQ(r.exitCode, 2) << shown(r);
+        EXPECT_TRUE(r.err.startsWith("vireo-cli: ")) << shown(r);
+    }
+    EXPECT_FALSE(QFile::exists(out("Vireo_tasks.vireo")));
+}
+
+} // namespace
