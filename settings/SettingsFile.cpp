@@ -117,12 +117,7 @@ void ReadConfig(SettingsModel& model, const QString& fichier) {
     model.setVidL(QString::number(read.integer(kOptions, kVidL, model.lMax())));
     model.setVidH(QString::number(read.integer(kOptions, kVidH, model.hMax())));
 
-    if (model.isOn(Switch::TwoPass))
-        model.runToggleHandling(Switch::TwoPass);
-    model.runToggleHandling(Switch::NoAudio);
-    model.runToggleHandling(Switch::AudioCopy);
-    if (model.isOn(Switch::IVTC))
-        model.runToggleHandling(Switch::IVTC);
+    model.runReloadHandling();
 }
 
 } // namespace vireo

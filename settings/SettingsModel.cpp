@@ -400,4 +400,13 @@ EncodeContext SettingsModel::toEncodeContext() const {
     return context;
 }
 
+void SettingsModel::runReloadHandling() {
+    if (isOn(Switch::TwoPass))
+        runToggleHandling(Switch::TwoPass);
+    runToggleHandling(Switch::NoAudio);
+    runToggleHandling(Switch::AudioCopy);
+    if (isOn(Switch::IVTC))
+        runToggleHandling(Switch::IVTC);
+}
+
 } // namespace vireo

@@ -66,6 +66,9 @@ class SettingsModel : public QObject {
     void setSwitch(Switch id, bool on);
     void runToggleHandling(Switch id);
     void toggleByUser(Switch id, bool on);
+    // What a reload of the settings runs: the handling of 2-pass and IVTC when they are on, and
+    // of no-audio and audio copy always.
+    void runReloadHandling();
 
     bool isEnabled(Switch id) const { return m_switchEnabled[std::size_t(id)]; }
     void setEnabled(Switch id, bool enabled);

@@ -41,12 +41,7 @@ void RestoreConfig(SettingsModel& model, const ValueStore& store) {
         model.setDevice(*device);
     model.updateOrientation();
 
-    if (model.isOn(Switch::TwoPass))
-        model.runToggleHandling(Switch::TwoPass);
-    model.runToggleHandling(Switch::NoAudio);
-    model.runToggleHandling(Switch::AudioCopy);
-    if (model.isOn(Switch::IVTC))
-        model.runToggleHandling(Switch::IVTC);
+    model.runReloadHandling();
 }
 
 } // namespace vireo
