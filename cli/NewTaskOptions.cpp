@@ -118,7 +118,7 @@ void reportProbe(const NextTask& task) {
     if (task.modeDVD)
         return;
     if (marker == QLatin1String(kFileNotFound))
-        warn(task.sourceField + QStringLiteral(": FILE NOT FOUND (no such file)"));
+        warn(task.sourceField + QStringLiteral(": FILE NOT FOUND (no such file, or not a file)"));
     else if (marker.contains(QLatin1String(kProbeError)))
         warn(task.sourceField + QStringLiteral(": ERROR (the media probe cannot read it%1)")
                                     .arg(task.fileInfoEnabled

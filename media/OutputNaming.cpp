@@ -8,12 +8,12 @@ namespace vireo {
 
 namespace {
 
-constexpr std::array kListA{".avi", ".mpg",  ".asf", ".mpeg", ".ty", ".mov",  ".rmvb",
-                            ".rm",  ".swf",  ".ram", ".mkv",  ".dv", ".m1v",  ".m2v",
-                            ".mpe", ".mp4",  ".rv9", ".dat",  ".qt", ".divx", ".vob"};
-constexpr std::array kListB{".avi", ".divx", ".mpg", ".ty",  ".rmvb", ".rm",  ".swf",
+constexpr std::array kListA{".avi", ".mpg", ".asf", ".mpeg", ".ty", ".mov",  ".rmvb",
+                            ".rm",  ".swf", ".ram", ".mkv",  ".dv", ".m1v",  ".m2v",
+                            ".mpe", ".mp4", ".rv9", ".dat",  ".qt", ".divx", ".vob"};
+constexpr std::array kListB{".avi", ".divx", ".mpg", ".ty",  ".rmvb", ".rm",   ".swf",
                             ".ram", ".mkv",  ".dv",  ".m1v", ".m2v",  ".mpeg", ".mpe",
-                            ".mp4", ".rv9",  ".dat", ".mov", ".qt",   ".vob", ".ogm"};
+                            ".mp4", ".rv9",  ".dat", ".mov", ".qt",   ".vob",  ".ogm"};
 constexpr std::array kListC{".avi", ".divx", ".mpg", ".mpeg", ".ty",  ".rmvb", ".rm",
                             ".swf", ".ram",  ".mkv", ".dv",   ".m1v", ".m2v",  ".mpe",
                             ".mp4", ".rv9",  ".dat", ".mov",  ".qt",  ".ogm"};

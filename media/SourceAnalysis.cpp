@@ -226,10 +226,10 @@ QString Analysis::fitOutputSize() {
         if (!ok)
             return QStringLiteral("'%1' is not a valid integer value").arg(*texts[i]);
     }
-    const bool enlarge = mayEnlarge(s.device()) ||
-                         info.dsMediaVideoMajorType == QLatin1String(kFileNotFound);
-    const QSize size = fitSourceSize(QSize(dimensions[0], dimensions[1]),
-                                     QSize(s.lMax(), s.hMax()), enlarge);
+    const bool enlarge =
+        mayEnlarge(s.device()) || info.dsMediaVideoMajorType == QLatin1String(kFileNotFound);
+    const QSize size =
+        fitSourceSize(QSize(dimensions[0], dimensions[1]), QSize(s.lMax(), s.hMax()), enlarge);
     s.setVidL(QString::number(size.width()));
     s.setVidH(QString::number(size.height()));
     return {};
@@ -279,8 +279,7 @@ void Analysis::offerSubtitleFiles() {
                 const QLatin1String extension(video);
                 if (!X.contains(extension))
                     continue;
-                const QString candidate =
-                    QString(X).replace(extension, QLatin1String(subtitle));
+                const QString candidate = QString(X).replace(extension, QLatin1String(subtitle));
                 if (QFile::exists(candidate) && q.useSubtitleFile(candidate))
                     t.sub = QStringLiteral(" -sub \"") + candidate + QStringLiteral("\" ");
             }
@@ -341,9 +340,9 @@ bool applyAudioStreamChoice(NextTask& task, int line) {
 bool applyDvdSubtitleChoice(NextTask& task, int line) {
     if (!task.modeDVD || line < 0 || line >= task.subtitleChoices.size())
         return false;
-    const QString ifo = QString(task.sourceField)
-                            .replace(QLatin1String("_1.vob"), QLatin1String("_0.ifo"),
-                                     Qt::CaseInsensitive);
+    const QString ifo =
+        QString(task.sourceField)
+            .replace(QLatin1String("_1.vob"), QLatin1String("_0.ifo"), Qt::CaseInsensitive);
     // The title's files keep the case they were copied with.
     const QString onDisk = existingFileIgnoringCase(ifo);
     task.sub = QStringLiteral(" -ifo \"") + (onDisk.isEmpty() ? ifo : onDisk) +

@@ -28,27 +28,27 @@ class NextTask : public QObject {
     SettingsModel& settings() const { return m_settings; }
 
     // Fields. Code that changes them calls notifyChanged() when it is done.
-    QString sourceField;   // Edit1: the current (first) source
-    QStringList sources;   // ListBox5: every chosen source
-    QString outputField;   // Edit2: the current output; the base folder of the others
-    QStringList outputs;   // ListBox6: one output per source, same order
-    QString outputsText;   // Edit5: what is shown of the outputs
-    QString outputFolder;  // Repertoire_sortie: folder of the last output chosen
-    bool Lockage = false;  // the analysis is running (or stopped on an error)
+    QString sourceField;  // Edit1: the current (first) source
+    QStringList sources;  // ListBox5: every chosen source
+    QString outputField;  // Edit2: the current output; the base folder of the others
+    QStringList outputs;  // ListBox6: one output per source, same order
+    QString outputsText;  // Edit5: what is shown of the outputs
+    QString outputFolder; // Repertoire_sortie: folder of the last output chosen
+    bool Lockage = false; // the analysis is running (or stopped on an error)
 
     EnumVid VidInfo;
-    qint64 Vidsize = 0;    // duration in ms; 0 no source, 1 duration unknown
+    qint64 Vidsize = 0; // duration in ms; 0 no source, 1 duration unknown
     QString FourCC;
-    int nb_audio = 0;      // chosen audio stream from 1; 0 the default stream
-    QString sub = " ";     // the encoder's subtitle option; " " none
-    QString subtitleHint;  // the subtitle button's hint; empty for the dialog's title
-    QString Coup1 = " ";   // cut start in whole seconds; " " no cut
-    QString Coup2 = " ";   // cut length
+    int nb_audio = 0;          // chosen audio stream from 1; 0 the default stream
+    QString sub = " ";         // the encoder's subtitle option; " " none
+    QString subtitleHint;      // the subtitle button's hint; empty for the dialog's title
+    QString Coup1 = " ";       // cut start in whole seconds; " " no cut
+    QString Coup2 = " ";       // cut length
     std::array<int, 4> crop{}; // Crop1..Crop4: width, height, left, top of the kept area
-    bool MP3 = false;      // the source's audio is MP3
+    bool MP3 = false;          // the source's audio is MP3
 
     bool modeDVD = false;
-    DvdTitle dvd;          // nbVobs, substream, fich_vob
+    DvdTitle dvd; // nbVobs, substream, fich_vob
 
     // The stream chooser's lists: audio ("Stream 1" ... or a DVD title's audio lines) and the
     // DVD title's subtitle lines.

@@ -2,8 +2,8 @@
 // and after choosing an output (list C); choosing sources and outputs on the next task, with the
 // existing-output warning and the chapter file moved along with the output.
 
-#include "media/ChapterFile.h"
 #include "media/OutputNaming.h"
+#include "media/ChapterFile.h"
 #include "media/SourceSelection.h"
 #include "pipeline/NextTask.h"
 #include "settings/SettingsModel.h"
@@ -124,8 +124,7 @@ TEST_F(SourceSelectionTest, SeveralSourcesGoBesideTheFirst) {
     chooseOutput(task, path("out/whatever.avi"), questions);
     EXPECT_EQ(task.outputField, path("out/whatever.avi"));
     EXPECT_EQ(task.outputFolder, path("out"));
-    EXPECT_EQ(task.outputs,
-              QStringList({path("out/a_PocketPC.avi"), path("out/b_PocketPC.avi")}));
+    EXPECT_EQ(task.outputs, QStringList({path("out/a_PocketPC.avi"), path("out/b_PocketPC.avi")}));
     EXPECT_EQ(task.outputsText, task.outputs.join(" ; "));
 }
 

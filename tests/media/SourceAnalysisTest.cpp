@@ -3,8 +3,10 @@
 // bit rate, the audio settings lowered for poor sound, the frame rate and FourCC handed to the
 // task, subtitle files beside the source, the audio stream chooser, DVD titles, unreadable files.
 
-#include "media/EnumVid.h"
 #include "media/SourceAnalysis.h"
+#include "media/EnumVid.h"
+#include "media/SourceSelection.h"
+#include "pipeline/FieldHelpers.h"
 #include "pipeline/NextTask.h"
 #include "settings/SettingsModel.h"
 #include "tests/helpers/MediaFixtures.h"
@@ -15,6 +17,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -78,15 +81,15 @@ class SourceAnalysisTest : public ::testing::Test {
     }
     static QString video(const QString& name, const QString& size, int seconds = 1) {
         return clip(name, test::testSource(size, seconds, 440) +
-                              QStringList{"-c:v", "mpeg4", "-q:v", "4", "-c:a", "libmp3lame",
-                                          "-ar", "44100", "-ac", "2"});
+                              QStringList{"-c:v", "mpeg4", "-q:v", "4", "-c:a", "libmp3lame", "-ar",
+                                          "44100", "-ac", "2"});
     }
     // 160x120 MPEG-4 at about 40 kbit/s with low-rate mono MP3.
     static QString poorClip(const QString& name, int hertz) {
-        return clip(name, test::testSource("160x120", 4, 440) +
-                              QStringList{"-c:v", "mpeg4", "-b:v", "40k", "-c:a", "libmp3lame",
-                                          "-b:a", "32k", "-ar", QString::number(hertz), "-ac",
-                                          "1"});
+        return clip(name,
+                    test::testSource("160x120", 4, 440) +
+                        QStringList{"-c:v", "mpeg4", "-b:v", "40k", "-c:a", "libmp3lame", "-b:a",
+                                    "32k", "-ar", QString::number(hertz), "-ac", "1"});
     }
 };
 
@@ -248,13 +251,14 @@ TEST_F(SourceAnalysisTest, SubtitleFilesBesideTheSourceAreOffered) {
 }
 
 TEST_F(SourceAnalysisTest, SeveralAudioStreamsOpenTheChooser) {
-    const QString three = clip(
-        "three-audio.mkv",
-        {"-f",   "lavfi", "-i",   "testsrc=size=160x120:rate=25:duration=1", "-f",   "lavfi",
-         "-i",   "sine=frequency=440:duration=1", "-f",   "lavfi", "-i",
-         "sine=frequency=660:duration=1", "-f",   "lavfi", "-i", "sine=frequency=880:duration=1",
-         "-map", "0",     "-map", "1",  "-map", "2", "-map", "3", "-c:v", "mpeg4", "-c:a",
-         "libmp3lame"});
+    const QString three =
+        clip("three-audio.mkv", {"-f",   "lavfi", "-i",   "testsrc=size=160x120:rate=25:duration=1",
+                                 "-f",   "lavfi", "-i",   "sine=frequency=440:duration=1",
+                                 "-f",   "lavfi", "-i",   "sine=frequency=660:duration=1",
+                                 "-f",   "lavfi", "-i",   "sine=frequency=880:duration=1",
+                                 "-map", "0",     "-map", "1",
+                                 "-map", "2",     "-map", "3",
+                                 "-c:v", "mpeg4", "-c:a", "libmp3lame"});
     const QStringList lines{"Stream 1", "Stream 2", "Stream 3"};
 
     Session s("PDA");
@@ -313,9 +317,10 @@ TEST_F(SourceAnalysisTest, UnreadableFilesEndWithAMarkerInTime) {
     {
         QFile file(noise);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        QByteArray bytes(300000, '\0');
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            bytes[i] = char((i * 7919 + i / 13) & 0xff);
+        QRandomGenerator random(1234);
+        QByteArray bytes(200000, '\0');
+        for (char& byte : bytes)
+            byte = char(random.bounded(256));
         file.write(bytes);
     }
     const struct {
@@ -376,6 +381,80 @@ TEST_F(SourceAnalysisTest, DvdTitleTakesTheDeviceSizeAndOffersItsStreams) {
     ASSERT_TRUE(s.analyse(video("small.avi", "160x120")).completed);
     EXPECT_FALSE(s.task.modeDVD);
     EXPECT_EQ(s.settings.value(Slider::Volume), 0);
+}
+
+TEST_F(SourceAnalysisTest, AnalysisThatStopsLeavesTheSourcesUnchosen) {
+    ASSERT_TRUE(test::dvdFixture().failure.isEmpty()) << test::dvdFixture().failure.toStdString();
+    QTemporaryDir dir;
+    const QString title = dir.filePath("title");
+    ASSERT_TRUE(test::copyTitleSet(title, [](const QString& name) { return name; }));
+
+    // No title lister in the working directory: the listing cannot be made.
+    Session s("PDA");
+    const SourceChoice choice = chooseSources(s.task, {QDir(title).filePath("VTS_01_1.VOB")},
+                                              dir.filePath("empty-work"), s.answers);
+    EXPECT_FALSE(choice.opened);
+    EXPECT_FALSE(choice.error.isEmpty());
+    EXPECT_TRUE(s.task.Lockage);
+    EXPECT_TRUE(s.task.sources.isEmpty());
+    EXPECT_TRUE(s.task.outputField.isEmpty());
+
+    // The task cannot be added then.
+    TaskList list;
+    EXPECT_EQ(s.task.addTo(list, {}).result, AddOutcome::Result::EmptyField);
+    EXPECT_TRUE(list.isEmpty());
+}
+
+TEST_F(SourceAnalysisTest, AddedTaskFreezesTheValuesAndEmptiesTheFields) {
+    Session s("Archos JBMM10/20 series");
+    const QString source = video("small.avi", "160x120");
+    ASSERT_TRUE(chooseSources(s.task, {source}, QString(), s.answers).opened);
+    ASSERT_EQ(s.size(), "352x272");
+    s.settings.setValue(Slider::VideoQuality, 30);
+    s.settings.setValue(Slider::Brightness, 9);
+    s.settings.setValue(Slider::Contrast, 7);
+    s.task.crop = {150, 110, 4, 6};
+    s.task.Coup1 = "0";
+    s.task.Coup2 = "1";
+    s.task.nb_audio = 2;
+    // What the dimension dialog might leave: a size the device needs rounded.
+    s.settings.setVidL("360");
+    s.settings.setHauteur("270");
+
+    TaskList list;
+    qint64 askedFor = 0;
+    const auto roomy = [&](const QString&) { return ++askedFor, qint64(1) << 40; };
+    const AddOutcome noRoom = s.task.addTo(list, [](const QString&) { return qint64(0); });
+    ASSERT_EQ(noRoom.result, AddOutcome::Result::NotEnoughSpace);
+    EXPECT_EQ(s.task.sources, QStringList{source});
+
+    ASSERT_EQ(s.task.addTo(list, roomy).result, AddOutcome::Result::Added);
+    EXPECT_EQ(askedFor, 1);
+    ASSERT_EQ(list.size(), 1);
+    const TaskRecord& t = list.records().first();
+    EXPECT_EQ(t.sourcePath(), source);
+    EXPECT_EQ(t.outputPath(), QFileInfo(source).path() + "/small_Archos.avi");
+    EXPECT_EQ(t.size, "368x272");
+    EXPECT_EQ(t.videoQuality(), "30");
+    EXPECT_EQ(t.brightness, "9");
+    EXPECT_EQ(t.contrast(), "7");
+    EXPECT_EQ(unescapeOption(t.crop()), "150:110:4:6");
+    EXPECT_EQ(t.cutStart(), "0");
+    EXPECT_EQ(t.cutLength(), "1");
+    EXPECT_EQ(t.audioStream(), "2");
+    EXPECT_EQ(t.duration(), "1");
+    EXPECT_EQ(t.fourCC(), "fmp4");
+    EXPECT_EQ(t.frameRate(), "25.000");
+
+    // The rounded width stays; the fields are empty for the next task.
+    EXPECT_EQ(s.settings.vidL(), "368");
+    EXPECT_TRUE(s.task.sources.isEmpty());
+    EXPECT_TRUE(s.task.outputs.isEmpty());
+    EXPECT_TRUE(s.task.sourceField.isEmpty());
+    EXPECT_TRUE(s.task.outputField.isEmpty());
+    EXPECT_EQ(s.task.Vidsize, 0);
+    EXPECT_FALSE(s.task.Lockage);
+    EXPECT_EQ(s.task.addTo(list, roomy).result, AddOutcome::Result::EmptyField);
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 // DVD titles, refusals and sources that cannot be read.
 
 #include "pipeline/FieldHelpers.h"
+#include "platform/InstanceLock.h"
 #include "tests/helpers/QtPrinters.h"
 #include "tests/media/DvdFixture.h"
 #include "tests/run/RunFixture.h"
 
 #include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 
 using namespace vireo;
@@ -107,8 +109,7 @@ TEST_F(AddConvert, AddThenRunKeepsAPoorSourceSmallAndItsSoundModest) {
     const TaskRecord& t = list.first();
     // The VGA presets are video 50 and audio 6 (44100 Hz, 96 kbps, stereo).
     EXPECT_LT(t.videoQuality().toInt(), 50);
-    EXPECT_LE(t.videoQuality().toInt() * 14 + 80,
-              QFileInfo(source).size() / 1024 * 8 / 4);
+    EXPECT_LE(t.videoQuality().toInt() * 14 + 80, QFileInfo(source).size() / 1024 * 8 / 4);
     EXPECT_EQ(t.sampleRate(), "22050");
     EXPECT_EQ(t.audioBitrate(), "24");
     EXPECT_EQ(t.channels(), "Mono");
@@ -190,10 +191,28 @@ TEST_F(AddConvert, FlagsComeAfterTheSettingsFileWhichComesAfterThePresets) {
     EXPECT_EQ(fromFile.brightness, "20");
     EXPECT_EQ(fromFile.colour(), "50");
 
-    const ProgramResult r =
-        cli({"add", source, "--settings", "mine.vrx", "--list", "flags.vireo", "--video-quality",
-             "3", "--audio-quality", "4", "--brightness", "5", "--colours", "40", "--contrast",
-             "20", "--volume", "100", "--crop", "640:480:40:48", "--cut", "1:2"});
+    const ProgramResult r = cli({"add",
+                                 source,
+                                 "--settings",
+                                 "mine.vrx",
+                                 "--list",
+                                 "flags.vireo",
+                                 "--video-quality",
+                                 "3",
+                                 "--audio-quality",
+                                 "4",
+                                 "--brightness",
+                                 "5",
+                                 "--colours",
+                                 "40",
+                                 "--contrast",
+                                 "20",
+                                 "--volume",
+                                 "100",
+                                 "--crop",
+                                 "640:480:40:48",
+                                 "--cut",
+                                 "1:2"});
     ASSERT_EQ(r.exitCode, 0) << shown(r);
     const TaskRecord t = listAt("flags.vireo").first();
     EXPECT_EQ(t.videoQuality(), "3");
@@ -258,8 +277,7 @@ TEST_F(AddConvert, DvdTitleThroughAddThenRun) {
     EXPECT_EQ(t.audioStream(), "129");
     EXPECT_EQ(unescapePath(t.titleBase()), title + "/VTS_01");
     EXPECT_EQ(t.outputPath(), title + "/VTS_01_1_PocketPC.avi");
-    EXPECT_EQ(unescapeOption(t.subtitleOption()),
-              " -ifo \"" + title + "/VTS_01_0.IFO\" -sid 0");
+    EXPECT_EQ(unescapeOption(t.subtitleOption()), " -ifo \"" + title + "/VTS_01_0.IFO\" -sid 0");
     EXPECT_EQ(t.duration(), "3");
     EXPECT_EQ(t.volume(), "60");
     EXPECT_EQ(t.size, "320x240");
@@ -270,6 +288,18 @@ TEST_F(AddConvert, DvdTitleThroughAddThenRun) {
     ASSERT_TRUE(video);
     EXPECT_EQ(video->width, 320);
     EXPECT_NEAR(double(video->packets), 75, 2);
+
+    // A title whose IFO is noise cannot be listed: the source is given up, nothing is added.
+    QFile ifo(title + "/VTS_01_0.IFO");
+    ASSERT_TRUE(ifo.open(QIODevice::WriteOnly));
+    QRandomGenerator random(99);
+    for (int i = 0; i < 4096; ++i)
+        ifo.putChar(char(random.bounded(256)));
+    ifo.close();
+    const ProgramResult noise = cli({"add", first, "--list", "noise.vireo"});
+    EXPECT_EQ(noise.exitCode, 1) << shown(noise);
+    EXPECT_TRUE(noise.err.contains("Sorry, can't open this file")) << shown(noise);
+    EXPECT_FALSE(QFile::exists(out("noise.vireo")));
 }
 
 TEST_F(AddConvert, UnreadableSourcesAreNamedAndNeverHang) {
@@ -278,9 +308,10 @@ TEST_F(AddConvert, UnreadableSourcesAreNamedAndNeverHang) {
     {
         QFile noise(out("noise.avi"));
         ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+        QRandomGenerator random(1234);
         QByteArray bytes(200000, '\0');
-        for (qsizetype i = 0; i < bytes.size(); ++i)
-            bytes[i] = char((i * 2654435761u) >> 13);
+        for (char& byte : bytes)
+            byte = char(random.bounded(256));
         noise.write(bytes);
     }
     const struct {
@@ -331,6 +362,15 @@ TEST_F(AddConvert, RefusalsExitWithOneAndChangeNothing) {
     const ProgramResult itself = cli({"add", source, "-o", source, "--list", "r.vireo"});
     EXPECT_EQ(itself.exitCode, 1) << shown(itself);
     EXPECT_TRUE(itself.err.contains("would replace the source")) << shown(itself);
+
+    // The analysis uses the working directory an encoding may be using: one Vireo at a time.
+    {
+        const InstanceLock running(m_home.filePath("XDG_RUNTIME_DIR/vireo.lock"));
+        ASSERT_TRUE(running.acquired());
+        const ProgramResult busy = cli({"add", source, "-o", "other.avi", "--list", "r.vireo"});
+        EXPECT_EQ(busy.exitCode, 1) << shown(busy);
+        EXPECT_TRUE(busy.err.contains("already running")) << shown(busy);
+    }
 
     EXPECT_FALSE(QFile::exists(out("r.vireo")));
     EXPECT_EQ(videoFrames(source), 100);

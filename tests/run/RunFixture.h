@@ -21,8 +21,9 @@ protected:
 
     // Makes a clip once for the whole program.
     static void makeClip(const QString& name, const QStringList& args) {
-        if (!QFile::exists(clip(name)))
-            ASSERT_TRUE(ffmpeg(args + QStringList{clip(name)})) << name.toStdString();
+        if (QFile::exists(clip(name)))
+            return;
+        ASSERT_TRUE(ffmpeg(args + QStringList{clip(name)})) << name.toStdString();
     }
 
     static void SetUpTestSuite() {
