@@ -85,12 +85,14 @@ TEST_F(EncodeBranches, EveryVideoAndAudioBranchKeepsEveryFrame) {
         const auto video = streamOf(streams, "video");
         ASSERT_TRUE(video) << c.output;
         EXPECT_EQ(video->codec, "mpeg4");
-        if (c.tag)
+        if (c.tag) {
             EXPECT_EQ(video->tag, c.tag);
+        }
         EXPECT_GE(video->packets, c.frames);
         EXPECT_LE(video->packets, c.frames + (c.values ? 1 : 0));
-        if (QString(c.output) == "x_.avi")
+        if (QString(c.output) == "x_.avi") {
             EXPECT_FALSE(QFile::exists(out("x.avi"))); // only the re-muxed file is left
+        }
         if (c.check)
             c.check(streams);
     }

@@ -134,8 +134,9 @@ TEST_F(RunQueue, BadSourcesAreReportedAndTheRunGoesOn) {
 
     const ProgramResult truncated = runList({record(out("short.avi"), out("d.avi"))}, {"--device", "PDA"});
     EXPECT_LE(truncated.exitCode, 1);
-    if (QFile::exists(out("d.avi")))
+    if (QFile::exists(out("d.avi"))) {
         EXPECT_LT(streamOf(probeStreams(out("d.avi")), "video")->packets, 100);
+    }
 
     // The encoder's messages reach the end report.
     const QString report = readText(workDir() + "Log.txt");
