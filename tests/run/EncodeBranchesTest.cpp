@@ -69,11 +69,11 @@ TEST_F(EncodeBranches, EveryVideoAndAudioBranchKeepsEveryFrame) {
         {"audio copy", {"--device", "PDA", "--switch", "DirectAudioStreamCopy"}, {}, "x.avi", "DX50", 100,
          [](const std::vector<StreamInfo>& s) {
              ASSERT_TRUE(streamOf(s, "audio"));
-             EXPECT_EQ(streamOf(s, "audio")->sampleRate, 44100);
-             EXPECT_EQ(streamOf(s, "audio")->channels, 2);
+             EXPECT_EQ(streamOf(s, "audio").value().sampleRate, 44100);
+             EXPECT_EQ(streamOf(s, "audio").value().channels, 2);
          }},
         {"video copy", {"--device", "PDA", "--switch", "DirectVideoStreamCopy", "2pass"}, {}, "x.avi", nullptr,
-         100, [](const std::vector<StreamInfo>& s) { EXPECT_EQ(streamOf(s, "video")->width, 320); }},
+         100, [](const std::vector<StreamInfo>& s) { EXPECT_EQ(streamOf(s, "video").value().width, 320); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,6 +113,6 @@ TEST_F(EncodeBranches, ChosenAudioStreamCarriesItsTone) {
                                         {"--device", "PDA"});
         ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
         EXPECT_NEAR(toneOf(out("tone.avi")), c.tone, c.tone * 0.06);
-        EXPECT_EQ(streamOf(probeStreams(out("tone.avi")), "video")->packets, 100);
+        EXPECT_EQ(streamOf(probeStreams(out("tone.avi")), "video").value().packets, 100);
     }
 }

@@ -59,7 +59,7 @@ TEST_F(RunQueue, ThreeTasksChainAndStayWithinTheirShare) {
     const ProgramResult r = runList(records, {"--device", "PDA"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     for (const char* name : {"one.avi", "two.avi", "three.avi"})
-        EXPECT_EQ(streamOf(probeStreams(out(name)), "video")->packets, 1500) << name;
+        EXPECT_EQ(streamOf(probeStreams(out(name)), "video").value().packets, 1500) << name;
 
     // The tasks end at 25, 50 and 100 percent of the run.
     const QMap<QString, int> endOf = {{"one.avi", 25}, {"two.avi", 50}, {"three.avi", 100}};
@@ -102,7 +102,7 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     EXPECT_TRUE(printed.contains("Encoding stopped")) << printed.toStdString();
 
     EXPECT_TRUE(runProcesses(workDir()).isEmpty());
-    EXPECT_EQ(streamOf(probeStreams(out("first.avi")), "video")->packets, 100);
+    EXPECT_EQ(streamOf(probeStreams(out("first.avi")), "video").value().packets, 100);
     const ListLoadResult left = readListFile(workDir() + "pocketTaches.txt");
     ASSERT_EQ(left.records.size(), 2);
     EXPECT_EQ(left.records[0].outputPath(), out("second.avi"));
@@ -135,7 +135,7 @@ TEST_F(RunQueue, BadSourcesAreReportedAndTheRunGoesOn) {
     const ProgramResult truncated = runList({record(out("short.avi"), out("d.avi"))}, {"--device", "PDA"});
     EXPECT_LE(truncated.exitCode, 1);
     if (QFile::exists(out("d.avi"))) {
-        EXPECT_LT(streamOf(probeStreams(out("d.avi")), "video")->packets, 100);
+        EXPECT_LT(streamOf(probeStreams(out("d.avi")), "video").value().packets, 100);
     }
 
     // The encoder's messages reach the end report.
