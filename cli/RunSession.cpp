@@ -155,7 +155,11 @@ int RunSession::encode(TaskList& list) {
     setup.context = [this] { return m_settings.toEncodeContext(); };
     EncodingRun run(*m_store, list, setup);
     ProgressLine progress(isatty(STDOUT_FILENO));
-    QObject::connect(&run, &EncodingRun::changed, [&] { progress.show(run.view()); });
+    // The bar drops back to 0 when the run closes; that last state says nothing worth showing.
+    QObject::connect(&run, &EncodingRun::changed, [&] {
+        if (run.isRunning())
+            progress.show(run.view());
+    });
     QObject::connect(&run, &EncodingRun::failed, [&](const QString& message) {
         progress.finish();
         std::fprintf(stderr, "vireo-cli: %s\n", message.toUtf8().constData());
