@@ -82,13 +82,14 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
                                      record(clip("clip.avi"), out("third.avi"), 4)}));
     QProcess cli;
     cli.setProcessEnvironment(m_env);
-    cli.start(VIREO_BUILD_DIR "/cli/vireo-cli", {"run", list, "--device", "PDA"});
+    // Two passes give the second task time enough to be caught in the middle.
+    cli.start(VIREO_BUILD_DIR "/cli/vireo-cli", {"run", list, "--device", "PDA", "--switch", "2pass"});
     ASSERT_TRUE(cli.waitForStarted());
     QString printed;
     QElapsedTimer clock;
     clock.start();
     // Wait until the second task is encoding.
-    while (!printed.contains(QRegularExpression("second\\.avi  Encoding streams \\([1-9]")) &&
+    while (!printed.contains(QRegularExpression("second\\.avi  Encoding PASS 1 \\([1-9]")) &&
            clock.elapsed() < 60000) {
         cli.waitForReadyRead(200);
         printed += QString::fromUtf8(cli.readAllStandardOutput());
