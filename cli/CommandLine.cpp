@@ -39,7 +39,9 @@ QStringList CommandLine::takeList(const QString& name) {
     return values;
 }
 
-bool CommandLine::takeFlag(const QString& name) { return m_args.removeAll(name) > 0; }
+bool CommandLine::takeFlag(const QString& name) {
+    return m_args.removeAll(name) > 0;
+}
 
 QStringList CommandLine::positional() {
     for (const QString& a : m_args)

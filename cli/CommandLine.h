@@ -8,7 +8,7 @@
 namespace vireo::cli {
 
 class CommandLine {
-public:
+  public:
     explicit CommandLine(QStringList args) : m_args(std::move(args)) {}
 
     // Takes "--name VALUE"; the last one given wins. Sets an error when the value is missing.
@@ -25,7 +25,7 @@ public:
             m_error = message;
     }
 
-private:
+  private:
     QStringList m_args;
     QString m_error;
 };

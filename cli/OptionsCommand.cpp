@@ -12,7 +12,9 @@ namespace vireo::cli {
 
 namespace {
 
-void printLine(const QString& line) { std::printf("%s\n", line.toUtf8().constData()); }
+void printLine(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+}
 
 struct Parsed {
     TaskRecord record;

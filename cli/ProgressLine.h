@@ -7,7 +7,7 @@
 namespace vireo::cli {
 
 class ProgressLine {
-public:
+  public:
     explicit ProgressLine(bool terminal) : m_terminal(terminal) {}
     void show(const RunView& view);
     // Ends the redrawn line so that what follows starts on a line of its own.
@@ -15,7 +15,7 @@ public:
 
     static QString text(const RunView& view);
 
-private:
+  private:
     bool m_terminal;
     QString m_last;
     int m_lastPercent = -1;

@@ -27,9 +27,13 @@ namespace vireo::cli {
 namespace {
 
 volatile std::sig_atomic_t g_stopAsked = 0;
-void askStop(int) { g_stopAsked = 1; }
+void askStop(int) {
+    g_stopAsked = 1;
+}
 
-void say(const QString& line) { std::printf("%s\n", line.toUtf8().constData()); }
+void say(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+}
 
 // The file a task leaves behind: re-mux devices keep the "_.avi" copy only.
 QString finalOutput(const TaskRecord& record, const EncodeContext& context) {

@@ -17,7 +17,7 @@ class ValueStore;
 namespace vireo::cli {
 
 class RunSession {
-public:
+  public:
     RunSession();
     ~RunSession();
 
@@ -46,7 +46,7 @@ public:
     // gives 0 when every output exists, 1 otherwise.
     int encode(TaskList& list);
 
-private:
+  private:
     bool openWorkingDirectory();
 
     std::unique_ptr<ValueStore> m_store;

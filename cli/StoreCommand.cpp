@@ -9,7 +9,9 @@ namespace vireo::cli {
 
 namespace {
 
-void print(const QString& line) { std::printf("%s\n", line.toUtf8().constData()); }
+void print(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+}
 
 QString shown(const ValueStore::Value& v) {
     return v.type == ValueStore::Type::Integer ? QStringLiteral("dword:%1").arg(v.number)
@@ -50,8 +52,9 @@ int runStoreCommand(QStringList args) {
     }
     if (verb == u"set" && p.size() == 4) {
         bool ok = true;
-        const bool written = dword ? (p[3].toUInt(&ok), ok && store.writeInteger(p[1], p[2], p[3].toUInt()))
-                                   : store.writeString(p[1], p[2], p[3]);
+        const bool written =
+            dword ? (p[3].toUInt(&ok), ok && store.writeInteger(p[1], p[2], p[3].toUInt()))
+                  : store.writeString(p[1], p[2], p[3]);
         if (!ok)
             return printError(QStringLiteral("not a 32-bit number: ") + p[3]);
         return written ? 0 : (std::fprintf(stderr, "vireo-cli: cannot write the value store\n"), 1);
@@ -64,8 +67,8 @@ int runStoreCommand(QStringList args) {
         dump(store, p.value(1));
         return 0;
     }
-    return printError(QStringLiteral(
-        "usage: vireo-cli store get KEY NAME | set KEY NAME VALUE [--dword] | delete KEY [NAME] | dump [KEY]"));
+    return printError(QStringLiteral("usage: vireo-cli store get KEY NAME | set KEY NAME VALUE "
+                                     "[--dword] | delete KEY [NAME] | dump [KEY]"));
 }
 
 } // namespace vireo::cli

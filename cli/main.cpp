@@ -28,7 +28,8 @@ const char kUsage[] =
     "  add SOURCE... [-o OUTPUT] [--list FILE.vireo] [--device NAME] [--settings FILE.vrx]\n"
     "                [--video-quality N] [--audio-quality N] [--audio-stream N]\n"
     "                [--subtitles auto|none|FILE] [--dvd-subtitle N] [--crop W:H:X:Y]\n"
-    "                [--cut START:LENGTH] [--brightness N] [--colours N] [--contrast N] [--volume N]\n"
+    "                [--cut START:LENGTH] [--brightness N] [--colours N] [--contrast N] [--volume "
+    "N]\n"
     "      Analyses the sources as the file dialog does (the first is probed; a path holding\n"
     "      \".vob\" is a DVD title) and appends one task per source to the list file (default\n"
     "      Vireo_tasks.vireo in the current folder). The sliders start at the device's presets,\n"
@@ -58,7 +59,8 @@ const char kUsage[] =
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("help")) {
+    if (args.isEmpty() || args.first() == QLatin1String("--help") ||
+        args.first() == QLatin1String("help")) {
         std::fputs(kUsage, args.isEmpty() ? stderr : stdout);
         return args.isEmpty() ? vireo::cli::kUsageError : 0;
     }

@@ -12,7 +12,11 @@ namespace {
 QString cropText(const AddRequest& r) {
     if (!r.cropAvailable || r.crop[0] == 0)
         return QStringLiteral(" ");
-    return QStringLiteral("%1:%2:%3:%4").arg(r.crop[0]).arg(r.crop[1]).arg(r.crop[2]).arg(r.crop[3]);
+    return QStringLiteral("%1:%2:%3:%4")
+        .arg(r.crop[0])
+        .arg(r.crop[1])
+        .arg(r.crop[2])
+        .arg(r.crop[3]);
 }
 
 // Each source with the output proposed at its position; one source when none was listed.

@@ -11,10 +11,10 @@
 namespace vireo {
 
 struct AddRequest {
-    QString sourceField;  // the main window's source and output fields
+    QString sourceField; // the main window's source and output fields
     QString outputField;
-    QStringList sources;  // every chosen source ...
-    QStringList outputs;  // ... and the output proposed at the same position
+    QStringList sources; // every chosen source ...
+    QStringList outputs; // ... and the output proposed at the same position
     bool dvdMode = false;
     DvdTitle dvd;
     TaskValues values;    // everything but duration, size and crop, which are worked out here

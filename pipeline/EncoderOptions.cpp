@@ -7,9 +7,13 @@ namespace vireo {
 
 namespace {
 
-int toInt(const QString& text) { return text.trimmed().toInt(); }
+int toInt(const QString& text) {
+    return text.trimmed().toInt();
+}
 
-bool isSet(const QString& value) { return !value.isEmpty() && value != u" "; }
+bool isSet(const QString& value) {
+    return !value.isEmpty() && value != u" ";
+}
 
 QString audioStreamOption(const TaskRecord& record) {
     const QString stream = record.audioStream().trimmed();
@@ -43,7 +47,8 @@ QString audioOptions(const TaskRecord& record, const EncodeContext& c) { // Paud
     if (record.sampleRate() != u"Original")
         a += QStringLiteral(" -srate ") + record.sampleRate();
     a += QStringLiteral(" -oac mp3lame -lameopts mode=");
-    a += (record.channels() == u"Stereo" ? QStringLiteral("2:cbr:br=") : QStringLiteral("3:cbr:br=")) +
+    a += (record.channels() == u"Stereo" ? QStringLiteral("2:cbr:br=")
+                                         : QStringLiteral("3:cbr:br=")) +
          record.audioBitrate() + u' ';
     return a;
 }
@@ -85,8 +90,9 @@ QString saturationText(int c) {
 }
 
 QString eq2Filter(int brightness, int colour, int contrast, const QString& device) {
-    QString eq2 = QStringLiteral(",eq2=1.0:1.") + QString::number(contrast) + QStringLiteral(":0.") +
-                  brightnessText(brightness) + u':' + saturationText(colour);
+    QString eq2 = QStringLiteral(",eq2=1.0:1.") + QString::number(contrast) +
+                  QStringLiteral(":0.") + brightnessText(brightness) + u':' +
+                  saturationText(colour);
     if (eq2 == u",eq2=1.0:1.0:0.0:1.0")
         eq2.clear();
     if (device == u"iRiver H340")
@@ -153,18 +159,21 @@ EncoderOptions assembleEncoderOptions(const TaskRecord& record, const EncodeCont
     const QString vhq = !sw[Switch::VHQ] ? QString()
                         : xvid           ? QStringLiteral("vhq=4:")
                                          : QStringLiteral(":vhq");
-    const QString fps = sw[Switch::FramerateOverride]
-                            ? QStringLiteral(" -ofps ") + QString(c.framerate).replace(u',', u'.') + u' '
-                            : QStringLiteral(" ");
+    const QString fps =
+        sw[Switch::FramerateOverride]
+            ? QStringLiteral(" -ofps ") + QString(c.framerate).replace(u',', u'.') + u' '
+            : QStringLiteral(" ");
     const QString audio = audioOptions(record, c);
     const QString extra = extraOptions(record, c);
     const QString vf = QStringLiteral(" -vf ") + filters + QStringLiteral(" -sws 9 ") + fps;
-    const QString tail =
-        QStringLiteral(" -ffourcc ") + o.fourCC + QStringLiteral(" -o ") + shellDoubleQuoted(o.fich);
+    const QString tail = QStringLiteral(" -ffourcc ") + o.fourCC + QStringLiteral(" -o ") +
+                         shellDoubleQuoted(o.fich);
 
     if (sw[Switch::VideoCopy]) {
-        o.params = audio + u' ' + extra + QStringLiteral(" -ovc copy -o ") + shellDoubleQuoted(o.fich);
-    } else if (c.device.contains(QLatin1String("JBMM")) || c.device.contains(QLatin1String("Gemsoc"))) {
+        o.params =
+            audio + u' ' + extra + QStringLiteral(" -ovc copy -o ") + shellDoubleQuoted(o.fich);
+    } else if (c.device.contains(QLatin1String("JBMM")) ||
+               c.device.contains(QLatin1String("Gemsoc"))) {
         const QString divx = QStringLiteral(" -ovc divx4 -divx4opts q=5:");
         o.params = audio + u' ' + extra + QStringLiteral(" -audio-preload 0.0") + vf + divx +
                    QStringLiteral("br=") + kbps + tail;
@@ -173,9 +182,10 @@ EncoderOptions assembleEncoderOptions(const TaskRecord& record, const EncodeCont
         o.pass2 = audio + u' ' + extra + vf + divx + QStringLiteral("pass=2:br=") + kbps + tail;
     } else if (xvid) {
         const QString xv = QStringLiteral(" -ovc xvid -xvidencopts ");
-        o.params = audio + u' ' + extra + vf + xv + vhq + bframes + QStringLiteral("bitrate=") + kbps + tail;
-        o.pass1 = extra + QStringLiteral(" -oac copy") + vf + xv + QStringLiteral("vhq=4:") + bframes +
-                  QStringLiteral("bitrate=") + kbps + QStringLiteral(":pass=1") + tail;
+        o.params = audio + u' ' + extra + vf + xv + vhq + bframes + QStringLiteral("bitrate=") +
+                   kbps + tail;
+        o.pass1 = extra + QStringLiteral(" -oac copy") + vf + xv + QStringLiteral("vhq=4:") +
+                  bframes + QStringLiteral("bitrate=") + kbps + QStringLiteral(":pass=1") + tail;
         o.pass2 = audio + u' ' + extra + vf + xv + QStringLiteral("vhq=4:") + bframes +
                   QStringLiteral("bitrate=") + kbps + QStringLiteral(":pass=2") + tail;
     } else {

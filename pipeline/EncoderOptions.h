@@ -14,10 +14,10 @@ struct EncodeContext {
     QString device = "PDA";
     QString orientation = "Normal"; // "Normal", "Droite" or "Gauche"
     SwitchStates switches;
-    QString framerate = "25.000";   // forced output frame rate, Framerate
-    QString fontFile;               // FontFile; no font options when 2 characters or fewer
-    QString encoding;               // subtitle code page name
-    QString subSize = "auto";       // SubSize
+    QString framerate = "25.000"; // forced output frame rate, Framerate
+    QString fontFile;             // FontFile; no font options when 2 characters or fewer
+    QString encoding;             // subtitle code page name
+    QString subSize = "auto";     // SubSize
 };
 
 struct EncoderOptions {

@@ -176,8 +176,8 @@ void EncodingRun::pollTick() {
 }
 
 void EncodingRun::refreshTexts() {
-    m_view.title = QStringLiteral("%1% - ").arg(m_view.percent) + m_setup.wording.encodingInProgress +
-                   QStringLiteral(" - ") + m_view.outputName;
+    m_view.title = QStringLiteral("%1% - ").arg(m_view.percent) +
+                   m_setup.wording.encodingInProgress + QStringLiteral(" - ") + m_view.outputName;
     m_view.panels[3] = QStringLiteral("Total : %1%").arg(m_view.percent);
     m_view.panels[0] = stepPanelText(m_view.stepLabel, m_view.position);
 }
@@ -212,9 +212,10 @@ void EncodingRun::close(bool stopped) {
         const QString work = m_setup.workDir;
         const auto output = readLines(work + QLatin1String(tools::kOutputLog));
         const auto errors = readLines(work + QLatin1String(tools::kErrorLog));
-        m_report = endReportLines(m_setup.mainTitle, m_setup.context().device,
-                                  readLines(work + QLatin1String(kScriptFileName)).value_or(QStringList{}),
-                                  output ? &*output : nullptr, errors ? &*errors : nullptr);
+        m_report =
+            endReportLines(m_setup.mainTitle, m_setup.context().device,
+                           readLines(work + QLatin1String(kScriptFileName)).value_or(QStringList{}),
+                           output ? &*output : nullptr, errors ? &*errors : nullptr);
     }
     emit changed();
     emit finished(stopped);

@@ -18,8 +18,8 @@ namespace vireo {
 class ValueStore;
 
 struct RunSetup {
-    QString workDir;                         // the working directory, ending with "/"
-    std::function<EncodeContext()> context;  // the switches of the moment, read at each task start
+    QString workDir;                        // the working directory, ending with "/"
+    std::function<EncodeContext()> context; // the switches of the moment, read at each task start
     bool preview = false;
     ProgressWording wording;
     QString mainTitle = QStringLiteral("Vireo");
@@ -28,19 +28,19 @@ struct RunSetup {
 };
 
 struct RunView {
-    int percent = 0;  // the bar, 0 to 100
+    int percent = 0; // the bar, 0 to 100
     QString title;
-    QString message;  // remaining time
+    QString message; // remaining time
     QString fileLabel;
     QString panels[4]; // step, speed, size, total
     QString stepLabel;
     QString outputName; // file name of the running task's output
-    int position = 0;  // the encoder's position in the running step, 0 to 10000
+    int position = 0;   // the encoder's position in the running step, 0 to 10000
 };
 
 class EncodingRun : public QObject {
     Q_OBJECT
-public:
+  public:
     EncodingRun(ValueStore& store, TaskList& list, RunSetup setup, QObject* parent = nullptr);
 
     // Encode all: numbers the list, writes the list file, starts the first task and polling.
@@ -64,14 +64,14 @@ public:
     // The end report, filled when the run closes.
     const QStringList& endReport() const { return m_report; }
 
-signals:
+  signals:
     void changed();
     void failed(const QString& message);
     // The run is over (all tasks done, or stopped); the end report is ready.
     void finished(bool stopped);
     void shutdownRequested();
 
-private:
+  private:
     void readEncoderValues();
     void applyPendingPriority();
     void close(bool stopped);

@@ -11,7 +11,9 @@ namespace {
 const QString kLogs = QStringLiteral(" >> 1.txt 2>> 2.txt");
 const QString kBlankEcho = QStringLiteral("echo \" \"") + kLogs;
 
-QString echoLine(QChar c) { return QStringLiteral("echo \"") + QString(74, c) + u'"' + kLogs; }
+QString echoLine(QChar c) {
+    return QStringLiteral("echo \"") + QString(74, c) + u'"' + kLogs;
+}
 
 QString stepLine(int state, const QString& label) {
     return QStringLiteral("./LauMin.exe %1 1 \"%2\"").arg(state).arg(label);
@@ -21,14 +23,14 @@ QString stepLine(int state, const QString& label) {
 ScriptPlan planScript(const TaskRecord& record, const EncodeContext& context, bool preview) {
     ScriptPlan plan;
     plan.jeune = record.endPercent.toInt();
-    plan.twoPasses =
-        context.switches[Switch::TwoPass] && !context.switches[Switch::VideoCopy];
+    plan.twoPasses = context.switches[Switch::TwoPass] && !context.switches[Switch::VideoCopy];
     plan.remux = isRemuxDevice(context.device) && !preview;
     return plan;
 }
 
 QString remuxedPath(const QString& fich) {
-    return QString(fich).replace(QLatin1String(".avi"), QLatin1String("_.avi"), Qt::CaseInsensitive);
+    return QString(fich).replace(QLatin1String(".avi"), QLatin1String("_.avi"),
+                                 Qt::CaseInsensitive);
 }
 
 QString catCommand(const TaskRecord& record) {
@@ -36,7 +38,7 @@ QString catCommand(const TaskRecord& record) {
     const QString base = unescapePath(record.titleBase());
     for (int i = 1; i <= record.vobCount(); ++i)
         cat += u' ' + shellDoubleQuoted(existingPathIgnoringCase(base + u'_' + QString::number(i) +
-                                                                  QStringLiteral(".vob")));
+                                                                 QStringLiteral(".vob")));
     return cat;
 }
 
@@ -48,13 +50,14 @@ QStringList buildEncodingScript(const TaskRecord& record, const EncoderOptions& 
         if (record.isDvd())
             return catCommand(record) + QStringLiteral(" | ./mencoder.exe ") + options +
                    QStringLiteral(" -") + kLogs;
-        const QString line = QStringLiteral("./mencoder.exe ") +
-                             shellDoubleQuoted(o.fichierDepart) + u' ' + options;
+        const QString line =
+            QStringLiteral("./mencoder.exe ") + shellDoubleQuoted(o.fichierDepart) + u' ' + options;
         return secondPass ? line + kLogs.mid(1) : line + kLogs;
     };
     const QString remuxLine = QStringLiteral("./mencoder.exe ") + fich +
                               QStringLiteral(" -ovc copy -oac copy -ffourcc ") + o.fourCC +
-                              QStringLiteral(" -o ") + shellDoubleQuoted(remuxedPath(o.fich)) + kLogs;
+                              QStringLiteral(" -o ") + shellDoubleQuoted(remuxedPath(o.fich)) +
+                              kLogs;
     const QString deleteLine = QStringLiteral("./LauMin.exe VDub ") + fich;
     const int jeune = plan.jeune;
 

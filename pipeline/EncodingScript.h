@@ -29,7 +29,11 @@ QString remuxedPath(const QString& fich);
 QString catCommand(const TaskRecord& record);
 
 // The state values the script's step lines announce.
-inline int pass1State(int jeune) { return jeune * 100 / 250; }
-inline int lastPassState(int jeune) { return jeune * 100 / 108; }
+inline int pass1State(int jeune) {
+    return jeune * 100 / 250;
+}
+inline int lastPassState(int jeune) {
+    return jeune * 100 / 108;
+}
 
 } // namespace vireo

@@ -28,7 +28,9 @@ int CompteMots(const QString& text, QChar delimiter) {
     return int(text.count(delimiter)) + 1;
 }
 
-static bool isSeparator(QChar c) { return c == u'/' || c == u'\\'; }
+static bool isSeparator(QChar c) {
+    return c == u'/' || c == u'\\';
+}
 
 QString ReductionChemin(const QString& path) {
     if (path.size() < 3)

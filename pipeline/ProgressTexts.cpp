@@ -58,10 +58,11 @@ QStringList endReportLines(const QString& mainTitle, const QString& device,
         report << *errorLog;
     // Lines every run prints that only confuse whoever reads the report.
     for (QString& line : report)
-        if (line.contains(QLatin1String("frameno.avi")) || line.contains(QLatin1String("codecs.conf")) ||
+        if (line.contains(QLatin1String("frameno.avi")) ||
+            line.contains(QLatin1String("codecs.conf")) ||
             line.contains(QLatin1String("codecs.ini")) ||
-            line.contains(QLatin1String(
-                "The selected video_out device is incompatible with this codec.")) ||
+            line.contains(
+                QLatin1String("The selected video_out device is incompatible with this codec.")) ||
             line == u": No such file or directory")
             line.clear();
     return report;

@@ -2,7 +2,9 @@
 
 namespace vireo {
 
-static bool isShellSpecial(QChar c) { return c == u'"' || c == u'$' || c == u'`' || c == u'\\'; }
+static bool isShellSpecial(QChar c) {
+    return c == u'"' || c == u'$' || c == u'`' || c == u'\\';
+}
 
 QString shellEscapeInDoubleQuotes(const QString& text) {
     QString out;
@@ -13,7 +15,8 @@ QString shellEscapeInDoubleQuotes(const QString& text) {
             const bool atEnd = i + 1 == text.size();
             const bool beforeSpecial = !atEnd && isShellSpecial(text[i + 1]);
             const bool afterBackslash = i > 0 && text[i - 1] == u'\\';
-            out += (atEnd || beforeSpecial || afterBackslash) ? QStringLiteral("\\\\") : QStringLiteral("\\");
+            out += (atEnd || beforeSpecial || afterBackslash) ? QStringLiteral("\\\\")
+                                                              : QStringLiteral("\\");
         } else if (c == u'"' || c == u'$' || c == u'`') {
             out += u'\\';
             out += c;

@@ -10,12 +10,15 @@ namespace vireo {
 namespace {
 const QString kArrow = QStringLiteral("  ---->  ");
 
-qint64 durationOf(const TaskRecord& r) { return qMax<qint64>(0, r.duration().toLongLong()); }
+qint64 durationOf(const TaskRecord& r) {
+    return qMax<qint64>(0, r.duration().toLongLong());
+}
 } // namespace
 
 QString displayLineOnAdd(const TaskRecord& record) {
-    const QString source = record.isDvd() ? unescapePath(record.titleBase()) + QStringLiteral("_1.vob")
-                                          : record.sourcePath();
+    const QString source = record.isDvd()
+                               ? unescapePath(record.titleBase()) + QStringLiteral("_1.vob")
+                               : record.sourcePath();
     return fileNameOf(source) + kArrow + fileNameOf(record.outputPath());
 }
 

@@ -31,7 +31,7 @@ bool writeListFile(const QString& path, const QList<TaskRecord>& records);
 void numberTasks(QList<TaskRecord>& records);
 
 class TaskList {
-public:
+  public:
     const QList<TaskRecord>& records() const { return m_records; }
     const QStringList& displayLines() const { return m_display; }
     int size() const { return int(m_records.size()); }
@@ -47,7 +47,7 @@ public:
     // The task that is starting; the display line stays during a preview.
     TaskRecord takeFirst(bool preview);
 
-private:
+  private:
     void rebuildDisplay();
 
     QList<TaskRecord> m_records;

@@ -59,23 +59,37 @@ bool TaskRecord::isTaskRecord(const QString& line) {
     return countFields(r.values, u'-') == kPlainValueCount;
 }
 
-bool TaskRecord::isDvd() const { return CompteMots(source, u';') >= 2; }
+bool TaskRecord::isDvd() const {
+    return CompteMots(source, u';') >= 2;
+}
 
-QString TaskRecord::value(int subField) const { return ExtraitMot(values, subField, u'-'); }
+QString TaskRecord::value(int subField) const {
+    return ExtraitMot(values, subField, u'-');
+}
 
 QString TaskRecord::audioStream() const {
     return isDvd() ? ExtraitMot(source, 2, u';') : value(9);
 }
 
-int TaskRecord::vobCount() const { return ExtraitMot(source, 1, u';').toInt(); }
+int TaskRecord::vobCount() const {
+    return ExtraitMot(source, 1, u';').toInt();
+}
 
-QString TaskRecord::titleBase() const { return ExtraitMot(source, 3, u';'); }
+QString TaskRecord::titleBase() const {
+    return ExtraitMot(source, 3, u';');
+}
 
-QString TaskRecord::sourcePath() const { return unescapePath(source); }
+QString TaskRecord::sourcePath() const {
+    return unescapePath(source);
+}
 
-QString TaskRecord::outputPath() const { return unescapePath(output); }
+QString TaskRecord::outputPath() const {
+    return unescapePath(output);
+}
 
-QString orSpace(const QString& value) { return value.isEmpty() ? QStringLiteral(" ") : value; }
+QString orSpace(const QString& value) {
+    return value.isEmpty() ? QStringLiteral(" ") : value;
+}
 
 static QString joinValues(const QStringList& parts) {
     QStringList filled;
@@ -96,11 +110,10 @@ TaskRecord makePlainRecord(const QString& sourcePath, const QString& outputPath,
                            const TaskValues& v) {
     TaskRecord r = withCommonFields(outputPath, v);
     r.source = escapePath(sourcePath);
-    r.values = joinValues({v.videoQuality, v.sampleRate, v.audioBitrate,
-                           escapeOption(v.subtitleOption), v.channels,
-                           QString::number(v.durationSeconds), v.frameRate, v.fourCC,
-                           v.audioStream, v.volume, v.colour, escapeOption(v.crop), v.cutStart,
-                           v.cutLength, v.contrast});
+    r.values = joinValues(
+        {v.videoQuality, v.sampleRate, v.audioBitrate, escapeOption(v.subtitleOption), v.channels,
+         QString::number(v.durationSeconds), v.frameRate, v.fourCC, v.audioStream, v.volume,
+         v.colour, escapeOption(v.crop), v.cutStart, v.cutLength, v.contrast});
     return r;
 }
 
@@ -109,10 +122,9 @@ TaskRecord makeDvdRecord(const DvdTitle& title, const QString& outputPath, const
     r.source = QStringLiteral("%1;%2;%3")
                    .arg(title.vobCount)
                    .arg(orSpace(title.audioStream), escapePath(title.titleBase));
-    r.values = joinValues({v.videoQuality, v.sampleRate, v.audioBitrate,
-                           escapeOption(v.subtitleOption), v.channels,
-                           QString::number(v.durationSeconds), v.volume, v.colour,
-                           escapeOption(v.crop), v.contrast});
+    r.values = joinValues(
+        {v.videoQuality, v.sampleRate, v.audioBitrate, escapeOption(v.subtitleOption), v.channels,
+         QString::number(v.durationSeconds), v.volume, v.colour, escapeOption(v.crop), v.contrast});
     return r;
 }
 

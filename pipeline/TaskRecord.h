@@ -12,7 +12,7 @@
 namespace vireo {
 
 class TaskRecord {
-public:
+  public:
     // Stored texts, escapes included.
     QString source;     // field 1; a DVD title holds ";"
     QString output;     // field 2
@@ -87,7 +87,8 @@ struct DvdTitle {
 
 TaskRecord makePlainRecord(const QString& sourcePath, const QString& outputPath,
                            const TaskValues& values);
-TaskRecord makeDvdRecord(const DvdTitle& title, const QString& outputPath, const TaskValues& values);
+TaskRecord makeDvdRecord(const DvdTitle& title, const QString& outputPath,
+                         const TaskValues& values);
 
 // A value that must not be empty in a record: the empty text becomes " ".
 QString orSpace(const QString& value);

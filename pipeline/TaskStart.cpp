@@ -14,8 +14,9 @@ constexpr int kDeleteAttempts = 36;
 constexpr int kDeleteWaitMs = 360;
 } // namespace
 
-TaskStart prepareTaskStart(const TaskList& list, const QString& workDir, const EncodeContext& context,
-                           bool preview, const std::function<void(int)>& wait) {
+TaskStart prepareTaskStart(const TaskList& list, const QString& workDir,
+                           const EncodeContext& context, bool preview,
+                           const std::function<void(int)>& wait) {
     TaskStart start;
     if (list.isEmpty())
         return start;

@@ -15,8 +15,8 @@ inline constexpr char kListFileName[] = "pocketTaches.txt";
 
 struct TaskStart {
     bool ready = false;
-    QString error;            // shown to the user when not ready
-    TaskRecord record;        // the task that is starting
+    QString error;     // shown to the user when not ready
+    TaskRecord record; // the task that is starting
     EncoderOptions options;
     bool dvd = false;         // modeDVD
     QString outputName;       // file name of the output, for the progress window
@@ -26,8 +26,8 @@ struct TaskStart {
 // Writes the list file and "temp.sh" for the first task of the list, in the working directory
 // (a path ending with "/"). The task stays first in the list: it is taken off when the launcher
 // has been started. `wait` lets callers (and tests) decide how the deletion retries wait.
-TaskStart prepareTaskStart(const TaskList& list, const QString& workDir, const EncodeContext& context,
-                           bool preview,
+TaskStart prepareTaskStart(const TaskList& list, const QString& workDir,
+                           const EncodeContext& context, bool preview,
                            const std::function<void(int ms)>& wait = {});
 
 } // namespace vireo

@@ -18,7 +18,8 @@ QString InstanceLock::defaultPath() {
             folder = QDir::homePath() + QStringLiteral("/.cache");
         folder += QStringLiteral("/Vireo");
         QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ExeOwner);
     }
     return folder + QStringLiteral("/vireo.lock");
 }
@@ -26,7 +27,8 @@ QString InstanceLock::defaultPath() {
 InstanceLock::InstanceLock() : InstanceLock(defaultPath()) {}
 
 InstanceLock::InstanceLock(const QString& lockFilePath) {
-    const int fd = ::open(QFile::encodeName(lockFilePath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    const int fd =
+        ::open(QFile::encodeName(lockFilePath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (fd < 0)
         return;
     if (flock(fd, LOCK_EX | LOCK_NB) != 0) {

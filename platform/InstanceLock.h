@@ -6,7 +6,7 @@
 namespace vireo {
 
 class InstanceLock {
-public:
+  public:
     // Locks "vireo.lock" in $XDG_RUNTIME_DIR, else in the private cache folder.
     InstanceLock();
     explicit InstanceLock(const QString& lockFilePath);
@@ -19,7 +19,7 @@ public:
 
     static QString defaultPath();
 
-private:
+  private:
     int m_fd = -1;
 };
 

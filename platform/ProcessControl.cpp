@@ -24,7 +24,8 @@ struct ProcInfo {
 // Parent and owner from /proc/PID/status; the program from the /proc/PID/exe link.
 QHash<pid_t, ProcInfo> snapshot() {
     QHash<pid_t, ProcInfo> all;
-    const QStringList entries = QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& name : entries) {
         bool ok = false;
         const pid_t pid = pid_t(name.toInt(&ok));

@@ -45,14 +45,17 @@ bool writeFileList(const QString& folder, bool replace) {
     QByteArray list;
     for (const EmbeddedFileRow& row : startupFiles())
         list += QByteArray(row.resource) + " EXEFILE \"" + row.fileName + "\"\r\n";
-    list += QByteArray(kSourceArchive.resource) + " EXEFILE \"" + kSourceArchive.fileName + "\"\r\n";
+    list +=
+        QByteArray(kSourceArchive.resource) + " EXEFILE \"" + kSourceArchive.fileName + "\"\r\n";
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(list) == list.size();
 }
 
 } // namespace
 
-QString projectFilesFolder() { return QDir::homePath() + QStringLiteral("/Sources_Vireo/"); }
+QString projectFilesFolder() {
+    return QDir::homePath() + QStringLiteral("/Sources_Vireo/");
+}
 
 ExtractionResult writeProjectFiles(const QString& folder, const EmbeddedFiles& source) {
     if (!QDir().mkpath(folder))
@@ -72,10 +75,13 @@ ExtractionResult writeProjectFiles(const QString& folder, const EmbeddedFiles& s
         return r;
     QProcess tar;
     tar.setWorkingDirectory(folder);
-    tar.start(QStringLiteral("tar"), {QStringLiteral("-xzf"), QLatin1String(kSourceArchive.fileName),
-                                      QStringLiteral("--skip-old-files")});
-    if (!tar.waitForFinished(120000) || tar.exitStatus() != QProcess::NormalExit || tar.exitCode() != 0)
-        return {false, QStringLiteral("Cannot unpack the source tree into ") + folder + QStringLiteral(": ") +
+    tar.start(QStringLiteral("tar"),
+              {QStringLiteral("-xzf"), QLatin1String(kSourceArchive.fileName),
+               QStringLiteral("--skip-old-files")});
+    if (!tar.waitForFinished(120000) || tar.exitStatus() != QProcess::NormalExit ||
+        tar.exitCode() != 0)
+        return {false, QStringLiteral("Cannot unpack the source tree into ") + folder +
+                           QStringLiteral(": ") +
                            QString::fromLocal8Bit(tar.readAllStandardError()).trimmed()};
 
     for (const EmbeddedFileRow& row : kKeptFiles)

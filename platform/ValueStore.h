@@ -17,12 +17,12 @@
 namespace vireo {
 
 class ValueStore {
-public:
+  public:
     enum class Type { String, Integer };
     struct Value {
         QString name;
         Type type = Type::String;
-        QString text;         // for Type::String
+        QString text;             // for Type::String
         std::uint32_t number = 0; // for Type::Integer
     };
 
@@ -49,7 +49,7 @@ public:
     // Deletes the key with all its sub-keys; the root cannot be deleted.
     bool deleteKey(const QString& key);
 
-private:
+  private:
     QString m_filePath;
 };
 

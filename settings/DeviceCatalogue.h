@@ -10,30 +10,31 @@ namespace vireo {
 enum class Forced { Untouched, OffLocked, OnLocked, OffFree };
 
 struct DeviceInfo {
-    const char* name;        // catalogue name, the settings value "Device"
-    const char* shortName;   // used in output file names
+    const char* name;      // catalogue name, the settings value "Device"
+    const char* shortName; // used in output file names
     int maxWidth;
     int maxHeight;
-    const char* picture;     // device picture in the working directory
+    const char* picture; // device picture in the working directory
     const char* hoverPicture;
-    bool rotating;           // has an orientation control
+    bool rotating; // has an orientation control
     Forced bFrames;
     Forced xvid;
     Forced framerateOverride; // OnLocked also shows and locks the frame-rate field at forcedFps
     const char* forcedFps;    // "" when the device forces none
-    const char* linkText;     // recommended-player link; empty for the Archos family (language-dependent)
+    const char*
+        linkText; // recommended-player link; empty for the Archos family (language-dependent)
 };
 
 // Quality presets the device update applies, chosen by the device's maximum width.
 struct WidthPreset {
-    double coeff;            // preview scale of the PDA-style dimension dialog
+    double coeff; // preview scale of the PDA-style dimension dialog
     int videoMax, videoPosition;
     int audioMax, audioPosition;
-    bool resetPicture;       // brightness 0, colours 36
+    bool resetPicture;         // brightness 0, colours 36
     bool rerunQualityHandling; // run the video and audio change handling even if nothing moved
-    bool framerateOn;        // frame-rate override on, with its toggle handling
-    const char* fps;         // field text to show, "" for none
-    bool lockAudio;          // audio quality slider and advanced-audio toggle disabled, field locked
+    bool framerateOn;          // frame-rate override on, with its toggle handling
+    const char* fps;           // field text to show, "" for none
+    bool lockAudio; // audio quality slider and advanced-audio toggle disabled, field locked
 };
 
 std::span<const DeviceInfo> deviceCatalogue();

@@ -9,21 +9,21 @@
 namespace vireo {
 
 struct AudioQualityRow {
-    int position;          // 1 to 9
-    const char* hint;      // "22 KHz - 16 bits - Mono (24 kbps)"
-    int sampleRateIndex;   // position of the sample-rate spin
-    int bitrateIndex;      // position of the audio bit-rate spin
-    const char* channels;  // "Mono" or "Stereo"
+    int position;         // 1 to 9
+    const char* hint;     // "22 KHz - 16 bits - Mono (24 kbps)"
+    int sampleRateIndex;  // position of the sample-rate spin
+    int bitrateIndex;     // position of the audio bit-rate spin
+    const char* channels; // "Mono" or "Stereo"
 };
 
 std::span<const AudioQualityRow> audioQualityTable();
 // Row of an audio quality position, clamped into 1..9.
 const AudioQualityRow& audioQualityRow(int position);
 
-int videoBitrateKbps(int videoPosition);       // position x 14 + 80
-QString sampleRateText(int sampleRateIndex);   // 0 "Original", 1 "48000" ... 7 "11025"
-QString sampleRateUnit(int sampleRateIndex);   // "" for index 0, else "Hz"
-int audioBitrateKbps(int bitrateIndex);        // 256 - 4 x index
+int videoBitrateKbps(int videoPosition);     // position x 14 + 80
+QString sampleRateText(int sampleRateIndex); // 0 "Original", 1 "48000" ... 7 "11025"
+QString sampleRateUnit(int sampleRateIndex); // "" for index 0, else "Hz"
+int audioBitrateKbps(int bitrateIndex);      // 256 - 4 x index
 
 struct SizeEstimateInput {
     qint64 vidsizeMs = 0;    // source duration; 0 no source, 1 unknown
@@ -45,8 +45,8 @@ struct StatusBarInput {
     bool framerateOverride = false;
     QString framerate;
     QString sampleRateText, sampleRateUnit, channelText, audioBitrateText;
-    QString dimensionsText = "Size : ";          // Lang_Dimensions
-    QString frequencyCaption = "Hertz :";         // file information window's frequency label
+    QString dimensionsText = "Size : ";            // Lang_Dimensions
+    QString frequencyCaption = "Hertz :";          // file information window's frequency label
     QString audioFormatCaption = "Audio Format :"; // file information window's audio format label
 };
 

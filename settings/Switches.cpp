@@ -21,7 +21,9 @@ constexpr SwitchInfo kSwitches[] = {
 static_assert(std::size(kSwitches) == kSwitchCount);
 } // namespace
 
-std::span<const SwitchInfo> switchTable() { return kSwitches; }
+std::span<const SwitchInfo> switchTable() {
+    return kSwitches;
+}
 
 const SwitchInfo& switchInfo(Switch id) {
     for (const SwitchInfo& info : kSwitches)

@@ -40,12 +40,12 @@ const SwitchInfo& switchInfo(Switch id);
 std::optional<Switch> switchFromFileKey(const QString& key);
 
 class SwitchStates {
-public:
+  public:
     bool operator[](Switch id) const { return m_on[std::size_t(id)]; }
     void set(Switch id, bool on) { m_on[std::size_t(id)] = on; }
     bool operator==(const SwitchStates&) const = default;
 
-private:
+  private:
     std::array<bool, kSwitchCount> m_on{};
 };
 

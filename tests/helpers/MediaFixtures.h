@@ -20,8 +20,14 @@ inline bool ffmpeg(const QStringList& args) {
 
 // A test picture with a tone: size like "640x480", seconds, tone in Hz.
 inline QStringList testSource(const QString& size, int seconds, int tone, int rate = 25) {
-    return {"-f", "lavfi", "-i", QStringLiteral("testsrc=size=%1:rate=%2:duration=%3").arg(size).arg(rate).arg(seconds),
-            "-f", "lavfi", "-i", QStringLiteral("sine=frequency=%1:duration=%2").arg(tone).arg(seconds)};
+    return {"-f",
+            "lavfi",
+            "-i",
+            QStringLiteral("testsrc=size=%1:rate=%2:duration=%3").arg(size).arg(rate).arg(seconds),
+            "-f",
+            "lavfi",
+            "-i",
+            QStringLiteral("sine=frequency=%1:duration=%2").arg(tone).arg(seconds)};
 }
 
 struct StreamInfo {
@@ -34,11 +40,11 @@ struct StreamInfo {
 // The streams of a file as ffprobe counts them (packets are read, not taken from the header).
 inline std::vector<StreamInfo> probeStreams(const QString& path) {
     QProcess p;
-    p.start(QStringLiteral("ffprobe"),
-            {"-v", "error", "-count_packets", "-show_entries",
-             "stream=codec_type,codec_name,codec_tag_string,width,height,sample_rate,channels,nb_read_packets:"
-             "format=duration",
-             "-of", "compact=nokey=0", path});
+    p.start(QStringLiteral("ffprobe"), {"-v", "error", "-count_packets", "-show_entries",
+                                        "stream=codec_type,codec_name,codec_tag_string,width,"
+                                        "height,sample_rate,channels,nb_read_packets:"
+                                        "format=duration",
+                                        "-of", "compact=nokey=0", path});
     p.waitForFinished(60000);
     std::vector<StreamInfo> streams;
     double duration = 0;
@@ -69,7 +75,8 @@ inline std::vector<StreamInfo> probeStreams(const QString& path) {
     return streams;
 }
 
-inline std::optional<StreamInfo> streamOf(const std::vector<StreamInfo>& streams, const QString& type) {
+inline std::optional<StreamInfo> streamOf(const std::vector<StreamInfo>& streams,
+                                          const QString& type) {
     for (const StreamInfo& s : streams)
         if (s.type == type)
             return s;
@@ -79,8 +86,8 @@ inline std::optional<StreamInfo> streamOf(const std::vector<StreamInfo>& streams
 // The dominant frequency of a file's first audio stream, from zero crossings of its samples.
 inline double toneOf(const QString& path) {
     QProcess p;
-    p.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-i", path, "-map", "0:a:0", "-ac", "1",
-                                       "-ar", "22050", "-f", "s16le", "-"});
+    p.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-i", path, "-map", "0:a:0", "-ac",
+                                       "1", "-ar", "22050", "-f", "s16le", "-"});
     p.waitForFinished(60000);
     const QByteArray pcm = p.readAllStandardOutput();
     const auto* samples = reinterpret_cast<const qint16*>(pcm.constData());

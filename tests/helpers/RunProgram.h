@@ -13,9 +13,10 @@ struct ProgramResult {
     QString out, err;
 };
 
-inline ProgramResult runProgram(const QString& program, const QStringList& args,
-                                const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
-                                int timeoutMs = 60000) {
+inline ProgramResult
+runProgram(const QString& program, const QStringList& args,
+           const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+           int timeoutMs = 60000) {
     QProcess p;
     p.setProcessEnvironment(env);
     p.start(program, args);
@@ -24,8 +25,9 @@ inline ProgramResult runProgram(const QString& program, const QStringList& args,
             QString::fromUtf8(p.readAllStandardError())};
 }
 
-inline ProgramResult vireoCli(const QStringList& args,
-                              const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
+inline ProgramResult
+vireoCli(const QStringList& args,
+         const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment()) {
     return runProgram(QStringLiteral(VIREO_BUILD_DIR "/cli/vireo-cli"), args, env);
 }
 

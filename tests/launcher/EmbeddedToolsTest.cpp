@@ -8,6 +8,7 @@
 #include "platform/ValueStore.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/helpers/QtPrinters.h"
+#include "tests/helpers/TestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -15,19 +16,10 @@
 #include <gtest/gtest.h>
 
 using namespace vireo;
+using vireo::test::readFile;
+using vireo::test::writeFile;
 
 namespace {
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
 
 TEST(EmbeddedTools, AreTheBuiltProgramsAndRunFromTheWorkingDirectory) {
     initEmbeddedFiles();
@@ -82,9 +74,10 @@ TEST(EmbeddedTools, ProjectFilesCarryTheSourceTreeAndKeepEdits) {
     const QString folder = home.path() + "/Sources_Vireo/";
     const ExtractionResult first = writeProjectFiles(folder, embeddedResources());
     ASSERT_TRUE(first.ok) << first.error.toStdString();
-    for (const char* name : {"CMakeLists.txt", "README.md", "pipeline/TaskRecord.cpp",
-                             "launcher/main.cpp", "tools/encoder-front/main.cpp", "vireo", "test",
-                             "mplayenc.exe", "vstrip.exe", "cat.exe", "mencodersh.exe", "ZipRes.rc"})
+    for (const char* name :
+         {"CMakeLists.txt", "README.md", "pipeline/TaskRecord.cpp", "launcher/main.cpp",
+          "tools/encoder-front/main.cpp", "vireo", "test", "mplayenc.exe", "vstrip.exe", "cat.exe",
+          "mencodersh.exe", "ZipRes.rc"})
         EXPECT_TRUE(QFile::exists(folder + name)) << name;
     EXPECT_EQ(readFile(folder + "pipeline/FieldHelpers.h"),
               readFile(QLatin1String(VIREO_SOURCE_DIR) + "/pipeline/FieldHelpers.h"));

@@ -5,6 +5,7 @@
 #include "platform/ValueStore.h"
 #include "tests/helpers/ProcessInfo.h"
 #include "tests/helpers/QtPrinters.h"
+#include "tests/helpers/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,8 @@
 #include <gtest/gtest.h>
 
 using namespace vireo;
+using vireo::test::readFile;
+using vireo::test::writeFile;
 
 namespace {
 
@@ -20,18 +23,6 @@ const QString kLauncherBinary = QStringLiteral(VIREO_BUILD_DIR "/launcher/vireo-
 const QString kShellBinary =
     QStringLiteral(VIREO_BUILD_DIR "/tools/script-shell/vireo-script-shell");
 const QString kKey = QLatin1String(tools::kSettingsKey);
-
-void writeFile(const QString& path, const QByteArray& bytes = "x") {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList filesUnder(const QString& folder) {
     QStringList files;

@@ -42,7 +42,8 @@ TaskRecord recordWith(std::initializer_list<std::pair<int, const char*>> changes
 } // namespace
 
 TEST(EncoderOptions, WorkedExampleByteForByte) {
-    const EncoderOptions o = assembleEncoderOptions(TaskRecord::parse(kExampleRecord), exampleContext());
+    const EncoderOptions o =
+        assembleEncoderOptions(TaskRecord::parse(kExampleRecord), exampleContext());
     EXPECT_EQ(o.params.toStdString(), kExampleParams);
     EXPECT_EQ(o.fourCC, "DX50");
     EXPECT_EQ(o.fich, "C:\\Videos\\clip_PPC.avi");
@@ -54,12 +55,13 @@ TEST(EncoderOptions, WorkedExampleByteForByte) {
 }
 
 TEST(EncoderOptions, BrightnessSaturationContrast) {
-    const std::pair<int, const char*> brightness[] = {{0, "0"}, {1, "0"}, {6, "03"}, {25, "12"}, {80, "40"}};
+    const std::pair<int, const char*> brightness[] = {
+        {0, "0"}, {1, "0"}, {6, "03"}, {25, "12"}, {80, "40"}};
     for (const auto& [b, text] : brightness)
         EXPECT_EQ(brightnessText(b), text) << b;
     const std::pair<int, const char*> saturation[] = {{0, "0.0"},  {30, "1.0"}, {32, "1.0"},
-                                                       {33, "1.1"}, {35, "1.1"}, {36, "1.0"},
-                                                       {38, "1.0"}, {39, "1.3"}, {72, "2.4"}};
+                                                      {33, "1.1"}, {35, "1.1"}, {36, "1.0"},
+                                                      {38, "1.0"}, {39, "1.3"}, {72, "2.4"}};
     for (const auto& [c, text] : saturation)
         EXPECT_EQ(saturationText(c), text) << c;
     EXPECT_EQ(eq2Filter(6, 36, 9, "PDA"), ",eq2=1.0:1.9:0.03:1.0");
@@ -92,8 +94,9 @@ TEST(EncoderOptions, VolumeFilter) {
 TEST(EncoderOptions, AudioOptionsFollowTheSwitches) {
     EncodeContext c;
     const TaskRecord stream2 = recordWith({{9, "2"}, {10, "40"}, {2, "Original"}, {5, "Stereo"}});
-    EXPECT_TRUE(assembleEncoderOptions(stream2, c).params.startsWith(
-        "  -af volume=10 -aid 2 -oac mp3lame -lameopts mode=2:cbr:br=24  "));
+    EXPECT_TRUE(
+        assembleEncoderOptions(stream2, c)
+            .params.startsWith("  -af volume=10 -aid 2 -oac mp3lame -lameopts mode=2:cbr:br=24  "));
 
     c.switches.set(Switch::NoAudio, true);
     EXPECT_TRUE(assembleEncoderOptions(stream2, c).params.startsWith(" -nosound  "));
@@ -113,9 +116,11 @@ TEST(EncoderOptions, CutFrameRateCropAndRotation) {
     c.switches.set(Switch::Deinterlace, true);
     c.switches.set(Switch::IVTC, true);
     const QString p = assembleEncoderOptions(
-        recordWith({{12, "704:560:8:_minus_2"}, {13, "60"}, {14, "3"}}, "0"), c).params;
+                          recordWith({{12, "704:560:8:_minus_2"}, {13, "60"}, {14, "3"}}, "0"), c)
+                          .params;
     EXPECT_TRUE(p.contains("   -ss  60  -endpos 3  -vf "));
-    EXPECT_TRUE(p.contains(" -vf lavcdeint,ivtc=1,crop=704:560:8:-2,scale=320:240,rotate=2 -sws 9  -ofps 23.976  -ovc"));
+    EXPECT_TRUE(p.contains(" -vf lavcdeint,ivtc=1,crop=704:560:8:-2,scale=320:240,rotate=2 -sws 9  "
+                           "-ofps 23.976  -ovc"));
 
     c.orientation = "Gauche";
     c.switches.set(Switch::FramerateOverride, false);
@@ -148,11 +153,12 @@ TEST(EncoderOptions, FourCCAndVideoBranches) {
         {"PDA", true, true, false, "XVID", " -xvidencopts max_bframes=2:bitrate=248 ",
          " -xvidencopts vhq=4:max_bframes=2:bitrate=248:pass=1 "},
         {"Gemsoc Media Jukebox", false, false, true, "DX50",
-         " -audio-preload 0.0 -vf scale=320:240,eq2=1.0:1.0:0.03:1.0 -sws 9   -ovc divx4 -divx4opts "
+         " -audio-preload 0.0 -vf scale=320:240,eq2=1.0:1.0:0.03:1.0 -sws 9   -ovc divx4 "
+         "-divx4opts "
          "q=5:br=248 -ffourcc DX50",
          " -ovc divx4 -divx4opts q=5:pass=1:br=248 -ffourcc DX50"},
-        {"Archos JBMM10/20 series", true, false, false, "XVID", "-divx4opts q=5:br=248 -ffourcc XVID",
-         "-divx4opts q=5:pass=1:br=248 -ffourcc XVID"},
+        {"Archos JBMM10/20 series", true, false, false, "XVID",
+         "-divx4opts q=5:br=248 -ffourcc XVID", "-divx4opts q=5:pass=1:br=248 -ffourcc XVID"},
     };
     for (const Case& c : cases) {
         EncodeContext context;
@@ -164,8 +170,8 @@ TEST(EncoderOptions, FourCCAndVideoBranches) {
         EXPECT_EQ(o.fourCC, c.fourCC) << c.device;
         EXPECT_TRUE(o.params.contains(c.params)) << c.device << ": " << o.params.toStdString();
         EXPECT_TRUE(o.pass1.contains(c.pass1)) << c.device << ": " << o.pass1.toStdString();
-        EXPECT_EQ(o.params.contains("-audio-preload"), QString(c.device).contains("Gemsoc") ||
-                                                           QString(c.device).contains("JBMM"));
+        EXPECT_EQ(o.params.contains("-audio-preload"),
+                  QString(c.device).contains("Gemsoc") || QString(c.device).contains("JBMM"));
         EXPECT_FALSE(o.pass1.contains("-audio-preload"));
         EXPECT_FALSE(o.pass1.contains("mp3lame"));
     }
@@ -176,7 +182,8 @@ TEST(EncoderOptions, VideoCopyHasOnePassOnly) {
     c.switches.set(Switch::VideoCopy, true);
     c.switches.set(Switch::XviD, true);
     const EncoderOptions o = assembleEncoderOptions(recordWith({}), c);
-    EXPECT_TRUE(o.params.endsWith("   -ovc copy -o \"C:\\Videos\\clip_PPC.avi\"")) << o.params.toStdString();
+    EXPECT_TRUE(o.params.endsWith("   -ovc copy -o \"C:\\Videos\\clip_PPC.avi\""))
+        << o.params.toStdString();
     EXPECT_TRUE(o.pass1.isEmpty());
     EXPECT_TRUE(o.pass2.isEmpty());
 }
@@ -188,7 +195,8 @@ TEST(EncoderOptions, PathsAreUnescapedAndQuotedForTheShell) {
     const EncoderOptions o = assembleEncoderOptions(r, EncodeContext{});
     EXPECT_EQ(o.fich, "\\\\server\\share\\out,1.avi");
     EXPECT_EQ(o.fichierDepart, "/v/a;b.avi");
-    EXPECT_TRUE(o.params.endsWith("-o \"\\\\\\\\server\\share\\out,1.avi\"")) << o.params.toStdString();
+    EXPECT_TRUE(o.params.endsWith("-o \"\\\\\\\\server\\share\\out,1.avi\""))
+        << o.params.toStdString();
     EXPECT_TRUE(o.params.contains(" -sub \"/s/a,b.srt\" -vf"));
 }
 
@@ -196,13 +204,16 @@ TEST(EncoderOptions, FontOptionsByCodePage) {
     const std::pair<const char*, const char*> cases[] = {
         {"unicode", " -subfont-autoscale 3  -unicode -font \"/f.ttf\" "},
         {"utf8", " -subfont-autoscale 3  -utf8 -font \"/f.ttf\" "},
-        {"iso8859-8-i", " -subfont-autoscale 3  -subfont-encoding iso8859-8 -flip-hebrew -font \"/f.ttf\" "},
-        {"cp1255-i", " -subfont-autoscale 3  -subfont-encoding cp1255 -flip-hebrew -font \"/f.ttf\" "},
+        {"iso8859-8-i",
+         " -subfont-autoscale 3  -subfont-encoding iso8859-8 -flip-hebrew -font \"/f.ttf\" "},
+        {"cp1255-i",
+         " -subfont-autoscale 3  -subfont-encoding cp1255 -flip-hebrew -font \"/f.ttf\" "},
         {"iso8859-2", " -subfont-autoscale 3  -subfont-encoding iso8859-2 -font \"/f.ttf\" "},
         {"cp1250", " -subfont-autoscale 3  -subcp \"cp1250\" -font \"/f.ttf\" "},
     };
     for (const auto& [encoding, expected] : cases)
         EXPECT_EQ(fontOptions("/f.ttf", encoding, "auto"), expected) << encoding;
-    EXPECT_EQ(fontOptions("/f.ttf", "utf8", "4"), " -subfont-text-scale 4  -utf8 -font \"/f.ttf\" ");
+    EXPECT_EQ(fontOptions("/f.ttf", "utf8", "4"),
+              " -subfont-text-scale 4  -utf8 -font \"/f.ttf\" ");
     EXPECT_EQ(fontOptions("ab", "utf8", "auto"), "");
 }

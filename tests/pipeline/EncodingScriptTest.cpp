@@ -11,7 +11,8 @@ using namespace vireo;
 
 namespace {
 
-TaskRecord plain(int jeune, const QString& source = "/v/clip.avi", const QString& output = "/o/clip_PocketPC.avi") {
+TaskRecord plain(int jeune, const QString& source = "/v/clip.avi",
+                 const QString& output = "/o/clip_PocketPC.avi") {
     TaskRecord r = makePlainRecord(source, output, TaskValues{});
     r.endPercent = QString::number(jeune);
     return r;
@@ -54,7 +55,8 @@ TEST(EncodingScript, TwoPassesAndStateValues) {
     EXPECT_EQ(lines[8], "./LauMin.exe 100 1 \"Encoding PASS 2\"");
     EXPECT_TRUE(lines[9].endsWith("\"/o/clip_PocketPC.avi\">> 1.txt 2>> 2.txt"));
 
-    EXPECT_EQ(script(plain(33), on("PDA", {Switch::TwoPass}))[0], "./LauMin.exe 13 1 \"Encoding PASS 1\"");
+    EXPECT_EQ(script(plain(33), on("PDA", {Switch::TwoPass}))[0],
+              "./LauMin.exe 13 1 \"Encoding PASS 1\"");
     EXPECT_EQ(pass1State(100), 40);
     EXPECT_EQ(lastPassState(100), 92);
     EXPECT_EQ(lastPassState(33), 30);
@@ -63,7 +65,8 @@ TEST(EncodingScript, TwoPassesAndStateValues) {
 }
 
 TEST(EncodingScript, RemuxDevicesEndWithTheContainerStep) {
-    const QStringList lines = script(plain(100, "/v/c.avi", "/o/c_H340.AVI"), on("iRiver H340", {Switch::TwoPass}));
+    const QStringList lines =
+        script(plain(100, "/v/c.avi", "/o/c_H340.AVI"), on("iRiver H340", {Switch::TwoPass}));
     EXPECT_EQ(lines[0], "./LauMin.exe 40 1 \"Encoding PASS 1\"");
     EXPECT_EQ(lines[8], "./LauMin.exe 92 1 \"Encoding PASS 2\"");
     EXPECT_EQ(lines[10], "./LauMin.exe 100 1 \"AVI container creation\"");
@@ -96,15 +99,17 @@ TEST(EncodingScript, DvdTitlePipesItsFilesThroughCat) {
 TEST(EncodingScript, OddFileNamesCannotRunCommands) {
     QTemporaryDir dir;
     const QString work = dir.path() + '/';
-    const QString recorder = "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> args.txt\n";
+    const QString recorder =
+        "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> args.txt\n";
     for (const char* tool : {"mencoder.exe", "LauMin.exe", "cat.exe"}) {
         QFile f(work + tool);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(recorder.toUtf8());
         f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
     }
-    const QStringList names = {"a\"b$(touch x)c.avi", "back`touch y`quote.avi", "back\\slash\\.avi",
-                               "comma,semi;colon-hyphen.avi", "Ünïcødé \\\\twice.avi", "end\\"};
+    const QStringList names = {"a\"b$(touch x)c.avi",   "back`touch y`quote.avi",
+                               "back\\slash\\.avi",     "comma,semi;colon-hyphen.avi",
+                               "Ünïcødé \\\\twice.avi", "end\\"};
     for (const QString& name : names) {
         QFile::remove(work + "args.txt");
         TaskList list;
@@ -161,13 +166,15 @@ TEST(TaskStart, WritesListAndScriptAndKeepsTheTaskFirst) {
 TEST(TaskStart, StopsWhenTheScriptCannotBeDeleted) {
     QTemporaryDir dir;
     const QString work = dir.path() + '/';
-    QDir().mkpath(work + "temp.sh/locked"); // a folder named like the script cannot be removed as a file
+    QDir().mkpath(work +
+                  "temp.sh/locked"); // a folder named like the script cannot be removed as a file
     TaskList list;
     list.add(plain(100));
     int waits = 0;
     const TaskStart start = prepareTaskStart(list, work, on("PDA"), false, [&](int) { ++waits; });
     EXPECT_FALSE(start.ready);
     EXPECT_EQ(waits, 37);
-    EXPECT_EQ(start.error, "Unable to delete temporary file " + work + "temp.sh.\nEncoding stopped.");
+    EXPECT_EQ(start.error,
+              "Unable to delete temporary file " + work + "temp.sh.\nEncoding stopped.");
     EXPECT_EQ(list.size(), 1);
 }

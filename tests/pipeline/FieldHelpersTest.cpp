@@ -13,10 +13,17 @@ TEST(FieldHelpers, ExtraitMotSkipsEmptyFields) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a,,b", 2, ',', "b"},   {"a, ,b", 2, ',', " "}, {",a", 1, ',', "a"},
-        {"a,", 2, ',', ""},      {"a,b", 3, ',', ""},    {"", 1, ',', ""},
-        {"a,b", 0, ',', ""},     {"a,b", -1, ',', ""},   {",,,", 1, ',', ""},
-        {"x;y;z", 3, ';', "z"},  {"12-22050-24- -Mono", 4, '-', " "},
+        {"a,,b", 2, ',', "b"},
+        {"a, ,b", 2, ',', " "},
+        {",a", 1, ',', "a"},
+        {"a,", 2, ',', ""},
+        {"a,b", 3, ',', ""},
+        {"", 1, ',', ""},
+        {"a,b", 0, ',', ""},
+        {"a,b", -1, ',', ""},
+        {",,,", 1, ',', ""},
+        {"x;y;z", 3, ';', "z"},
+        {"12-22050-24- -Mono", 4, '-', " "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ExtraitMot(QString::fromUtf8(c.text), c.n, QChar(c.delimiter)),

@@ -26,7 +26,8 @@ TEST(ProgressTexts, FiguresAndTexts) {
 }
 
 TEST(ProgressTexts, EndReportKeepsEncoderLinesAndBlanksNoise) {
-    const QStringList script{"./LauMin.exe 100 1 \"Encoding streams\"", "./mencoder.exe \"a.avi\" -o \"b.avi\"",
+    const QStringList script{"./LauMin.exe 100 1 \"Encoding streams\"",
+                             "./mencoder.exe \"a.avi\" -o \"b.avi\"",
                              "echo \" \" >> 1.txt 2>> 2.txt"};
     const QStringList out{"MEncoder 1.5", "Cannot find codecs.conf", "done"};
     const QStringList err{": No such file or directory", "real error"};

@@ -1,5 +1,5 @@
-#include "pipeline/AddToList.h"
 #include "pipeline/TaskList.h"
+#include "pipeline/AddToList.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -67,7 +67,8 @@ TEST(TaskRecord, DvdRecordByName) {
     v.volume = "60";
     v.contrast = "5";
     const TaskRecord r = makeDvdRecord({3, "129", "/dvd/VIDEO_TS/VTS_01"}, "/o/t.avi", v);
-    EXPECT_EQ(r.toLine(), "3;129;/dvd/VIDEO_TS/VTS_01,/o/t.avi,12-22050-24- -Mono-1000-60-36- -5,320x240,6");
+    EXPECT_EQ(r.toLine(),
+              "3;129;/dvd/VIDEO_TS/VTS_01,/o/t.avi,12-22050-24- -Mono-1000-60-36- -5,320x240,6");
     ASSERT_TRUE(TaskRecord::isTaskRecord(r.toLine()));
     EXPECT_TRUE(r.isDvd());
     EXPECT_EQ(r.vobCount(), 3);
@@ -81,7 +82,12 @@ TEST(TaskRecord, DvdRecordByName) {
 }
 
 TEST(TaskRecord, AnyBytesParseWithoutHarm) {
-    const char* junk[] = {"", ",,,,", "a", "a,b,c,d,e", "\xff\xfe\x00garbage", ";;;,x,1-2,3x4,5",
+    const char* junk[] = {"",
+                          ",,,,",
+                          "a",
+                          "a,b,c,d,e",
+                          "\xff\xfe\x00garbage",
+                          ";;;,x,1-2,3x4,5",
                           "a,b,1-2-3-4-5-6-7-8-9-10-11-12-13-14-15,320x240,6,100,extra"};
     for (const char* line : junk) {
         const TaskRecord r = TaskRecord::parse(QString::fromLatin1(line));
@@ -155,9 +161,9 @@ TEST(TaskList, ListFileRoundTripAndBadLinesReported) {
     EXPECT_EQ(loaded.records[0].sourcePath(), "/v/é,1.avi");
     EXPECT_TRUE(loaded.rejectedLines.isEmpty());
 
-    const ListLoadResult mixed = parseListText(records[0].toLine() + "\r\nnot a task\r\n\r\n" +
-                                               QString::fromLatin1("\x01\x02,,\xff") + "\n" +
-                                               records[1].toLine());
+    const ListLoadResult mixed =
+        parseListText(records[0].toLine() + "\r\nnot a task\r\n\r\n" +
+                      QString::fromLatin1("\x01\x02,,\xff") + "\n" + records[1].toLine());
     EXPECT_EQ(mixed.records.size(), 2);
     EXPECT_EQ(mixed.rejectedLines, (QList<int>{2, 4}));
     EXPECT_FALSE(readListFile(dir.filePath("missing.vireo")).opened);

@@ -6,6 +6,7 @@
 #include "platform/ExecuteWait.h"
 #include "platform/ValueStore.h"
 #include "tests/helpers/QtPrinters.h"
+#include "tests/helpers/TestFiles.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -15,23 +16,13 @@
 #include <optional>
 
 using namespace vireo;
+using vireo::test::readFile;
+using vireo::test::writeFile;
 
 namespace {
 
 const QString kKey = QLatin1String(tools::kSettingsKey);
 const QString kTempRep = QLatin1String(tools::kWorkDirValue);
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList entries(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,

@@ -28,7 +28,8 @@ void splitIntoParts(const QString& vob, const QString& base, int parts) {
 
 TEST_F(DvdRun, TitleOfThreePartsIsPipedThroughCat) {
     const QString mpg = m_home.filePath("title.mpg");
-    ASSERT_TRUE(ffmpeg(testSource("720x576", 4, 440) + QStringList{"-target", "pal-dvd", "-b:v", "1500k", mpg}));
+    ASSERT_TRUE(ffmpeg(testSource("720x576", 4, 440) +
+                       QStringList{"-target", "pal-dvd", "-b:v", "1500k", mpg}));
     const QString dvd = m_home.filePath("dvd");
     QProcess author;
     author.start("dvdauthor", {"-o", dvd, "-t", mpg});
@@ -49,8 +50,10 @@ TEST_F(DvdRun, TitleOfThreePartsIsPipedThroughCat) {
 
     QFile script(workDir() + "temp.sh");
     ASSERT_TRUE(script.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(script.readAll().contains("./cat.exe \"" + (base + "_1.VOB\" \"" + base + "_2.VOB\" \"" + base +
-                                                            "_3.VOB\" | ./mencoder.exe ").toUtf8()));
+    EXPECT_TRUE(
+        script.readAll().contains("./cat.exe \"" + (base + "_1.VOB\" \"" + base + "_2.VOB\" \"" +
+                                                    base + "_3.VOB\" | ./mencoder.exe ")
+                                                       .toUtf8()));
     const auto video = streamOf(probeStreams(out("title.avi")), "video");
     ASSERT_TRUE(video);
     EXPECT_EQ(video->width, 320);

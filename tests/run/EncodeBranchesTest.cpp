@@ -6,26 +6,30 @@ using namespace vireo::test;
 namespace {
 
 class EncodeBranches : public RunFixture {
-protected:
+  protected:
     static void SetUpTestSuite() {
         RunFixture::SetUpTestSuite();
         // Two MP3 streams of different tones in one AVI.
         makeClip("two-audio.avi",
                  testSource("320x240", 4, 440) +
-                     QStringList{"-f", "lavfi", "-i", "sine=frequency=1000:duration=4", "-map", "0:v",
-                                 "-map", "1:a", "-map", "2:a", "-c:v", "mpeg4", "-c:a", "libmp3lame"});
+                     QStringList{"-f", "lavfi", "-i", "sine=frequency=1000:duration=4", "-map",
+                                 "0:v", "-map", "1:a", "-map", "2:a", "-c:v", "mpeg4", "-c:a",
+                                 "libmp3lame"});
         makeClip("three-audio.mkv",
                  testSource("320x240", 4, 440) +
-                     QStringList{"-f", "lavfi", "-i", "sine=frequency=1000:duration=4", "-f", "lavfi",
-                                 "-i", "sine=frequency=2000:duration=4", "-map", "0:v", "-map", "1:a",
-                                 "-map", "2:a", "-map", "3:a", "-c:v", "mpeg4", "-c:a", "libmp3lame"});
+                     QStringList{"-f",   "lavfi", "-i",   "sine=frequency=1000:duration=4",
+                                 "-f",   "lavfi", "-i",   "sine=frequency=2000:duration=4",
+                                 "-map", "0:v",   "-map", "1:a",
+                                 "-map", "2:a",   "-map", "3:a",
+                                 "-c:v", "mpeg4", "-c:a", "libmp3lame"});
     }
 };
 
 } // namespace
 
 TEST_F(EncodeBranches, PdaOnePass) {
-    const ProgramResult r = runList({record(clip("clip.avi"), out("clip_PocketPC.avi"))}, {"--device", "PDA"});
+    const ProgramResult r =
+        runList({record(clip("clip.avi"), out("clip_PocketPC.avi"))}, {"--device", "PDA"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("Written: " + out("clip_PocketPC.avi")));
     const auto streams = probeStreams(out("clip_PocketPC.avi"));
@@ -49,37 +53,65 @@ TEST_F(EncodeBranches, EveryVideoAndAudioBranchKeepsEveryFrame) {
         const char* name;
         QStringList args;
         std::function<void(TaskValues&)> values;
-        const char* output;  // the file the run must leave
-        const char* tag;     // video FourCC, nullptr where the source's stays
-        qint64 frames;       // the cut may end one frame late, never early
+        const char* output; // the file the run must leave
+        const char* tag;    // video FourCC, nullptr where the source's stays
+        qint64 frames;      // the cut may end one frame late, never early
         std::function<void(const std::vector<StreamInfo>&)> check;
     };
     const QList<Case> cases = {
-        {"two passes with XviD", {"--device", "PDA", "--switch", "2pass", "XviD"}, {}, "x.avi", "XVID", 100, {}},
+        {"two passes with XviD",
+         {"--device", "PDA", "--switch", "2pass", "XviD"},
+         {},
+         "x.avi",
+         "XVID",
+         100,
+         {}},
         {"Archos re-mux", {"--device", "Archos AV100/AV300 series"}, {}, "x_.avi", "XVID", 100, {}},
         {"Gemsoc DivX 4", {"--device", "Gemsoc Media Jukebox"}, {}, "x_.avi", "DX50", 100, {}},
-        {"cut of 3 s", {"--device", "PDA"},
+        {"cut of 3 s",
+         {"--device", "PDA"},
          [](TaskValues& v) {
              v.cutStart = "1";
              v.cutLength = "3";
          },
-         "x.avi", "DX50", 75, {}},
-        {"no audio", {"--device", "PDA", "--switch", "NoAudio"}, {}, "x.avi", "DX50", 100,
+         "x.avi",
+         "DX50",
+         75,
+         {}},
+        {"no audio",
+         {"--device", "PDA", "--switch", "NoAudio"},
+         {},
+         "x.avi",
+         "DX50",
+         100,
          [](const std::vector<StreamInfo>& s) { EXPECT_FALSE(streamOf(s, "audio")); }},
-        {"audio copy", {"--device", "PDA", "--switch", "DirectAudioStreamCopy"}, {}, "x.avi", "DX50", 100,
+        {"audio copy",
+         {"--device", "PDA", "--switch", "DirectAudioStreamCopy"},
+         {},
+         "x.avi",
+         "DX50",
+         100,
          [](const std::vector<StreamInfo>& s) {
              ASSERT_TRUE(streamOf(s, "audio"));
              EXPECT_EQ(streamOf(s, "audio").value().sampleRate, 44100);
              EXPECT_EQ(streamOf(s, "audio").value().channels, 2);
          }},
-        {"video copy", {"--device", "PDA", "--switch", "DirectVideoStreamCopy", "2pass"}, {}, "x.avi", nullptr,
-         100, [](const std::vector<StreamInfo>& s) { EXPECT_EQ(streamOf(s, "video").value().width, 320); }},
+        {"video copy",
+         {"--device", "PDA", "--switch", "DirectVideoStreamCopy", "2pass"},
+         {},
+         "x.avi",
+         nullptr,
+         100,
+         [](const std::vector<StreamInfo>& s) {
+             EXPECT_EQ(streamOf(s, "video").value().width, 320);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(out("x.avi"));
         QFile::remove(out("x_.avi"));
-        const ProgramResult r = runList({record(clip("clip.avi"), out("x.avi"), 4, c.values)}, c.args);
+        const ProgramResult r =
+            runList({record(clip("clip.avi"), out("x.avi"), 4, c.values)}, c.args);
         EXPECT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
         const auto streams = probeStreams(out(c.output));
         const auto video = streamOf(streams, "video");

@@ -14,7 +14,7 @@
 namespace vireo::test {
 
 class RunFixture : public ::testing::Test {
-protected:
+  protected:
     static inline std::unique_ptr<QTemporaryDir> s_clips;
 
     static QString clip(const QString& name) { return s_clips->filePath(name); }
@@ -30,7 +30,8 @@ protected:
         s_clips = std::make_unique<QTemporaryDir>();
         // 4 s, 320x240, 25 fps: MPEG-4 video with MP3 audio, as FFmpeg writes AVIs.
         makeClip("clip.avi", testSource("320x240", 4, 440) +
-                                 QStringList{"-c:v", "mpeg4", "-q:v", "5", "-c:a", "libmp3lame", "-ar", "44100", "-ac", "2"});
+                                 QStringList{"-c:v", "mpeg4", "-q:v", "5", "-c:a", "libmp3lame",
+                                             "-ar", "44100", "-ac", "2"});
     }
 
     void SetUp() override {

@@ -11,7 +11,7 @@ using namespace vireo::test;
 namespace {
 
 class RunQueue : public RunFixture {
-protected:
+  protected:
     static void SetUpTestSuite() {
         RunFixture::SetUpTestSuite();
         // Long enough to be stopped in the middle.
@@ -83,7 +83,8 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     QProcess cli;
     cli.setProcessEnvironment(m_env);
     // Two passes give the second task time enough to be caught in the middle.
-    cli.start(VIREO_BUILD_DIR "/cli/vireo-cli", {"run", list, "--device", "PDA", "--switch", "2pass"});
+    cli.start(VIREO_BUILD_DIR "/cli/vireo-cli",
+              {"run", list, "--device", "PDA", "--switch", "2pass"});
     ASSERT_TRUE(cli.waitForStarted());
     QString printed;
     QElapsedTimer clock;
@@ -122,18 +123,18 @@ TEST_F(RunQueue, BadSourcesAreReportedAndTheRunGoesOn) {
     QFile whole(clip("clip.avi"));
     ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
     writeBytes(out("short.avi"), whole.read(whole.size() / 3));
-    const ProgramResult r = runList({record(out("missing.avi"), out("a.avi")),
-                                     record(out("text.avi"), out("b.avi")),
-                                     record(out("empty.avi"), out("c.avi")),
-                                     record(clip("clip.avi"), out("good.avi"))},
-                                    {"--device", "PDA"});
+    const ProgramResult r =
+        runList({record(out("missing.avi"), out("a.avi")), record(out("text.avi"), out("b.avi")),
+                 record(out("empty.avi"), out("c.avi")), record(clip("clip.avi"), out("good.avi"))},
+                {"--device", "PDA"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains("Missing: " + out("a.avi")));
     EXPECT_TRUE(r.out.contains("Missing: " + out("b.avi")));
     EXPECT_TRUE(r.out.contains("Missing: " + out("c.avi")));
     EXPECT_TRUE(r.out.contains("Written: " + out("good.avi")));
 
-    const ProgramResult truncated = runList({record(out("short.avi"), out("d.avi"))}, {"--device", "PDA"});
+    const ProgramResult truncated =
+        runList({record(out("short.avi"), out("d.avi"))}, {"--device", "PDA"});
     EXPECT_LE(truncated.exitCode, 1);
     if (QFile::exists(out("d.avi"))) {
         EXPECT_LT(streamOf(probeStreams(out("d.avi")), "video").value().packets, 100);
@@ -146,7 +147,8 @@ TEST_F(RunQueue, BadSourcesAreReportedAndTheRunGoesOn) {
 }
 
 TEST_F(RunQueue, EndReportHoldsEncoderLinesAndLogs) {
-    const ProgramResult r = runList({record(clip("clip.avi"), out("r.avi"))}, {"--device", "Smartphone"});
+    const ProgramResult r =
+        runList({record(clip("clip.avi"), out("r.avi"))}, {"--device", "Smartphone"});
     ASSERT_EQ(r.exitCode, 0);
     const QStringList report = readText(workDir() + "Log.txt").split("\r\n");
     EXPECT_EQ(report[0], "Vireo");

@@ -134,9 +134,9 @@ INSTANTIATE_TEST_SUITE_P(
         TranslationCase{"AudioStreamsOfOtherFilesCountFromZero",
                         "in.mkv -aid 2 -oac mp3lame -ovc lavc -o o.avi", kOtherFile,
                         "-mc 0 in.mkv -aid 1 -oac mp3lame -ovc lavc -o o.avi"},
-        TranslationCase{"DvdPipe", "-oac mp3lame -demuxer 2 -vf scale=320:240 -ovc lavc -o o.avi -",
-                        kNotAvi,
-                        "-mc 0 -noskip -oac mp3lame -demuxer 2 -vf scale=320:240 -ovc lavc -o o.avi -"},
+        TranslationCase{
+            "DvdPipe", "-oac mp3lame -demuxer 2 -vf scale=320:240 -ovc lavc -o o.avi -", kNotAvi,
+            "-mc 0 -noskip -oac mp3lame -demuxer 2 -vf scale=320:240 -ovc lavc -o o.avi -"},
         TranslationCase{"OptionValuesAreNotMistakenForOptionNames",
                         "in.mp4 -sub -vf -nosound -ovc lavc -o -oac", kNotAvi,
                         "in.mp4 -sub -vf -nosound -ovc lavc -o -oac"}),

@@ -2,6 +2,7 @@
 
 #include "tests/helpers/ProcessInfo.h"
 #include "tests/helpers/QtPrinters.h"
+#include "tests/helpers/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,14 +13,11 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+using vireo::test::readFile;
+
 namespace {
 
 const QString kShell = QStringLiteral(VIREO_BUILD_DIR "/tools/script-shell/vireo-script-shell");
-
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 class ScriptShellTest : public ::testing::Test {
   protected:
