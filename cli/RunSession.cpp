@@ -164,9 +164,11 @@ int RunSession::encode(TaskList& list) {
         if (run.isRunning())
             progress.show(run.view());
     });
+    // A task that cannot start ends the run: on a terminal nobody is there to press stop.
     QObject::connect(&run, &EncodingRun::failed, [&](const QString& message) {
         progress.finish();
         std::fprintf(stderr, "vireo-cli: %s\n", message.toUtf8().constData());
+        QTimer::singleShot(0, &run, [&run] { run.stop(); });
     });
     bool stopped = false;
     QObject::connect(&run, &EncodingRun::finished, [&](bool wasStopped) {

@@ -78,8 +78,12 @@ bool EncodingRun::toutCompresser() {
     m_outputPath = start.options.fich;
     m_dvd = start.dvd;
     // CompresserFichier: the launcher runs the script on its own; nobody waits for it.
-    QProcess::startDetached(m_setup.workDir + QLatin1String(tools::kLauncher), start.launcherArgs,
-                            m_setup.workDir);
+    const QString launcher = m_setup.workDir + QLatin1String(tools::kLauncher);
+    if (!QProcess::startDetached(launcher, start.launcherArgs, m_setup.workDir)) {
+        // Said at once rather than leaving a run that never moves; the task stays first.
+        emit failed(QStringLiteral("Unable to start ") + launcher + QStringLiteral(".\nEncoding stopped."));
+        return false;
+    }
     m_list.takeFirst(m_setup.preview);
     return true;
 }

@@ -176,3 +176,15 @@ TEST_F(RunQueue, SecondInstanceIsRefused) {
     EXPECT_TRUE(first.waitForFinished(30000));
     EXPECT_TRUE(runProcesses(workDir()).isEmpty());
 }
+
+TEST_F(RunQueue, ATaskThatCannotStartEndsTheRunAndStaysListed) {
+    // A folder where the script must go cannot be deleted as a file.
+    QDir().mkpath(workDir() + "temp.sh/held");
+    const ProgramResult r =
+        runList({record(clip("clip.avi"), out("never.avi"))}, {"--device", "PDA"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.err.contains("Unable to delete temporary file " + workDir() + "temp.sh."))
+        << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Missing: " + out("never.avi")));
+    EXPECT_EQ(readListFile(workDir() + "pocketTaches.txt").records.size(), 1);
+}
