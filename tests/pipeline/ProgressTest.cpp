@@ -50,6 +50,9 @@ TEST(EncodingRun, FollowsStepsAndChainsTasks) {
         v.durationSeconds = 10;
         list.add(makePlainRecord(QString("/v/%1.avi").arg(name), work + name + ".avi", v));
     }
+    // The test plays the launcher's part by writing the step values itself, so the launcher it
+    // starts does nothing; the run only needs one that starts.
+    ASSERT_TRUE(QFile::copy("/bin/true", work + "LauMin.exe"));
     RunSetup setup;
     setup.workDir = work;
     setup.context = [] {
@@ -136,4 +139,23 @@ TEST(EncodingRun, EmptyListStartsNothing) {
     EXPECT_FALSE(QFile::exists(work + "pocketTaches.txt"));
     EXPECT_TRUE(QFile::exists(work + "1.txt"));
     EXPECT_TRUE(QFile::exists(work + "2.txt"));
+}
+
+TEST(EncodingRun, ALauncherThatCannotStartIsReportedAndTheTaskStays) {
+    QTemporaryDir dir;
+    const QString work = dir.path() + '/';
+    ValueStore store(dir.filePath("values.reg"));
+    TaskList list;
+    list.add(makePlainRecord("/v/a.avi", work + "a.avi", TaskValues{}));
+    RunSetup setup;
+    setup.workDir = work; // holds no launcher
+    setup.context = [] { return EncodeContext{}; };
+    EncodingRun run(store, list, setup);
+    QString failure;
+    QObject::connect(&run, &EncodingRun::failed,
+                     [&](const QString& message) { failure = message; });
+    run.encodeAll();
+    EXPECT_EQ(failure, "Unable to start " + work + "LauMin.exe.\nEncoding stopped.");
+    EXPECT_EQ(list.size(), 1);
+    EXPECT_EQ(readListFile(work + "pocketTaches.txt").records.size(), 1);
 }
