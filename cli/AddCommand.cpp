@@ -1,4 +1,5 @@
 #include "cli/AddCommand.h"
+#include "cli/CommandLine.h"
 
 #include "cli/NewTaskOptions.h"
 #include "cli/RunSession.h"
@@ -7,22 +8,13 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <cstdint> // before the FFmpeg headers, which need its constant macros in C++
 #include <cstdio>
-
-extern "C" {
-#include <libavutil/log.h>
-}
 
 namespace vireo::cli {
 
 namespace {
 
 constexpr char kDefaultListName[] = "Vireo_tasks.vireo";
-
-void say(const QString& line) {
-    std::printf("%s\n", line.toUtf8().constData());
-}
 
 // The list the task joins: what the file holds already, when it holds a task list.
 std::optional<TaskList> existingList(const QString& path) {
@@ -48,8 +40,6 @@ std::optional<TaskList> existingList(const QString& path) {
 } // namespace
 
 int runAddCommand(QStringList args) {
-    // The libraries' notes on odd files would bury Vireo's own messages; their errors still show.
-    av_log_set_level(AV_LOG_ERROR);
     CommandLine cl(std::move(args));
     RunSession session;
     session.takeDeviceOptions(cl);
@@ -88,7 +78,6 @@ int runAddCommand(QStringList args) {
 }
 
 int runConvertCommand(QStringList args) {
-    av_log_set_level(AV_LOG_ERROR);
     CommandLine cl(std::move(args));
     RunSession session;
     session.takeSwitchOptions(cl);

@@ -50,6 +50,10 @@ QStringList CommandLine::positional() {
     return m_args;
 }
 
+void say(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
+}
+
 int printError(const QString& message) {
     std::fprintf(stderr, "vireo-cli: %s\n", message.toLocal8Bit().constData());
     return kUsageError;

@@ -35,4 +35,7 @@ inline constexpr int kUsageError = 2;
 
 int printError(const QString& message);
 
+// One line on standard output.
+void say(const QString& line);
+
 } // namespace vireo::cli

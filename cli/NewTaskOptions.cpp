@@ -1,4 +1,5 @@
 #include "cli/NewTaskOptions.h"
+#include "cli/CommandLine.h"
 
 #include "cli/RunSession.h"
 #include "media/EnumVid.h"
@@ -16,10 +17,6 @@
 namespace vireo::cli {
 
 namespace {
-
-void say(const QString& line) {
-    std::printf("%s\n", line.toUtf8().constData());
-}
 
 void warn(const QString& line) {
     std::fprintf(stderr, "vireo-cli: %s\n", line.toUtf8().constData());

@@ -12,10 +12,6 @@ namespace vireo::cli {
 
 namespace {
 
-void printLine(const QString& line) {
-    std::printf("%s\n", line.toUtf8().constData());
-}
-
 struct Parsed {
     TaskRecord record;
     EncodeContext context;
@@ -70,11 +66,11 @@ int runOptionsCommand(QStringList args) {
     if (!p)
         return printError(error);
     const EncoderOptions o = assembleEncoderOptions(p->record, p->context);
-    printLine(QStringLiteral("Params=") + o.params);
-    printLine(QStringLiteral("Pass1=") + o.pass1);
-    printLine(QStringLiteral("Pass2=") + o.pass2);
-    printLine(QStringLiteral("FourCC=") + o.fourCC);
-    printLine(QStringLiteral("Output=") + o.fich);
+    say(QStringLiteral("Params=") + o.params);
+    say(QStringLiteral("Pass1=") + o.pass1);
+    say(QStringLiteral("Pass2=") + o.pass2);
+    say(QStringLiteral("FourCC=") + o.fourCC);
+    say(QStringLiteral("Output=") + o.fich);
     return 0;
 }
 
@@ -89,7 +85,7 @@ int runScriptCommand(QStringList args) {
     const EncoderOptions o = assembleEncoderOptions(p->record, p->context);
     for (const QString& line :
          buildEncodingScript(p->record, o, planScript(p->record, p->context, p->preview)))
-        printLine(line);
+        say(line);
     return 0;
 }
 

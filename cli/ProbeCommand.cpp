@@ -4,12 +4,7 @@
 #include "media/EnumVidFields.h"
 #include "media/MediaDetails.h"
 
-#include <cstdint> // before the FFmpeg headers, which need its constant macros in C++
 #include <cstdio>
-
-extern "C" {
-#include <libavutil/log.h>
-}
 
 namespace vireo::cli {
 
@@ -21,8 +16,6 @@ int runProbeCommand(QStringList args) {
     if (files.size() != 1)
         return printError(QStringLiteral("usage: vireo-cli probe FILE"));
 
-    // The libraries' own notes on odd files would bury the record; their errors still show.
-    av_log_set_level(AV_LOG_ERROR);
     const EnumVid record = GetMediaDetails(files.first());
     for (const auto& [name, value] : enumVidFields(record))
         std::printf("%s=%s\n", name.toUtf8().constData(), value.toUtf8().constData());

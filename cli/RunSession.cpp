@@ -1,4 +1,5 @@
 #include "cli/RunSession.h"
+#include "cli/CommandLine.h"
 
 #include "cli/ProgressLine.h"
 #include "pipeline/EncodingRun.h"
@@ -29,10 +30,6 @@ namespace {
 volatile std::sig_atomic_t g_stopAsked = 0;
 void askStop(int) {
     g_stopAsked = 1;
-}
-
-void say(const QString& line) {
-    std::printf("%s\n", line.toUtf8().constData());
 }
 
 // The file a task leaves behind: re-mux devices keep the "_.avi" copy only.

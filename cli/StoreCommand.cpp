@@ -9,19 +9,15 @@ namespace vireo::cli {
 
 namespace {
 
-void print(const QString& line) {
-    std::printf("%s\n", line.toUtf8().constData());
-}
-
 QString shown(const ValueStore::Value& v) {
     return v.type == ValueStore::Type::Integer ? QStringLiteral("dword:%1").arg(v.number)
                                                : QStringLiteral("\"%1\"").arg(v.text);
 }
 
 void dump(const ValueStore& store, const QString& key) {
-    print(QStringLiteral("[HKEY_CURRENT_USER%1]").arg(key.isEmpty() ? QString() : u'\\' + key));
+    say(QStringLiteral("[HKEY_CURRENT_USER%1]").arg(key.isEmpty() ? QString() : u'\\' + key));
     for (const ValueStore::Value& v : store.values(key))
-        print(QStringLiteral("\"%1\"=%2").arg(v.name, shown(v)));
+        say(QStringLiteral("\"%1\"=%2").arg(v.name, shown(v)));
     for (const QString& sub : store.subKeys(key))
         dump(store, key.isEmpty() ? sub : key + u'\\' + sub);
 }
@@ -39,11 +35,11 @@ int runStoreCommand(QStringList args) {
 
     if (verb == u"get" && p.size() == 3) {
         if (auto text = store.readString(p[1], p[2])) {
-            print(*text);
+            say(*text);
             return 0;
         }
         if (auto number = store.readInteger(p[1], p[2])) {
-            print(QString::number(*number));
+            say(QString::number(*number));
             return 0;
         }
         std::fprintf(stderr, "vireo-cli: no value %s under %s\n", p[2].toUtf8().constData(),

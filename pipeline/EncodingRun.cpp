@@ -75,13 +75,13 @@ bool EncodingRun::toutCompresser() {
         return false;
     }
     m_view.outputName = start.outputName;
-    m_outputPath = start.options.fich;
     m_dvd = start.dvd;
     // CompresserFichier: the launcher runs the script on its own; nobody waits for it.
     const QString launcher = m_setup.workDir + QLatin1String(tools::kLauncher);
     if (!QProcess::startDetached(launcher, start.launcherArgs, m_setup.workDir)) {
         // Said at once rather than leaving a run that never moves; the task stays first.
-        emit failed(QStringLiteral("Unable to start ") + launcher + QStringLiteral(".\nEncoding stopped."));
+        emit failed(QStringLiteral("Unable to start ") + launcher +
+                    QStringLiteral(".\nEncoding stopped."));
         return false;
     }
     m_list.takeFirst(m_setup.preview);

@@ -60,7 +60,6 @@ class EncodingRun : public QObject {
     bool isRunning() const { return m_running; }
     int taskCount() const { return m_taskCount; }
     const RunView& view() const { return m_view; }
-    QString currentOutput() const { return m_outputPath; }
     // The end report, filled when the run closes.
     const QStringList& endReport() const { return m_report; }
 
@@ -97,7 +96,6 @@ class EncodingRun : public QObject {
     int m_taskCount = 0;
     qint64 m_estimate = 0;
     QDateTime m_start;
-    QString m_outputPath;
 };
 
 } // namespace vireo

@@ -13,7 +13,6 @@ struct ProgressWording {
     QString speed = QStringLiteral("Speed");
     QString size = QStringLiteral("Size");
     QString whichFile = QStringLiteral("File being encoded :");
-    QString encodingFinished = QStringLiteral("task(s) encoded");
 };
 
 // Overall progress in hundredths of a percent while a step runs from `vieux` to `jeune`.
