@@ -12,6 +12,7 @@
 #include "platform/WorkingDirectory.h"
 #include "resources/EmbeddedResources.h"
 #include "settings/DeviceCatalogue.h"
+#include "settings/DeviceChoice.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"
 
@@ -97,13 +98,23 @@ bool RunSession::prepare() {
     // ... then the settings file, then the flags.
     if (m_settingsFile)
         ReadConfig(m_settings, *m_settingsFile);
-    if (m_device) {
-        m_settings.setDevice(normaliseDeviceName(*m_device));
-        m_settings.applyDeviceUpdate();
-    }
-    if (m_orientation)
-        m_settings.setOrientation(*m_orientation);
+    if (!chooseDeviceAndOrientation(m_device))
+        return false;
     applySwitchFlags();
+    return true;
+}
+
+bool RunSession::chooseDeviceAndOrientation(const std::optional<QString>& device) {
+    std::optional<QString> error;
+    if (device)
+        error = chooseDevice(m_settings, *m_store, *device);
+    if (m_orientation && !error)
+        error = chooseOrientation(m_settings, *m_store, *m_orientation);
+    if (error) {
+        std::fprintf(stderr, "vireo-cli: %s\n", error->toUtf8().constData());
+        m_exitCode = 1;
+        return false;
+    }
     return true;
 }
 
@@ -113,25 +124,22 @@ bool RunSession::prepareForNewTask() {
     RestoreConfig(m_settings, *m_store);
     m_settings.applyDeviceUpdate();
 
-    QString device = m_settings.device();
-    if (m_settingsFile) {
+    std::optional<QString> device = m_device;
+    if (m_settingsFile && !device) {
         SettingsModel file;
         ReadConfig(file, *m_settingsFile);
         device = file.device();
     }
-    if (m_device)
-        device = *m_device;
-    device = normaliseDeviceName(device);
     // The device's presets first, so that the settings file's positions survive them.
-    m_settings.setDevice(device);
-    if (m_orientation)
-        m_settings.setOrientation(*m_orientation);
-    m_settings.applyDeviceUpdate();
+    if (!chooseDeviceAndOrientation(device))
+        return false;
     if (m_settingsFile) {
+        const QString chosen = m_settings.device();
+        const QString orientation = m_settings.orientation();
         ReadConfig(m_settings, *m_settingsFile);
-        m_settings.setDevice(device);
+        m_settings.setDevice(chosen);
         if (m_orientation)
-            m_settings.setOrientation(*m_orientation);
+            m_settings.setOrientation(orientation);
     }
     return true;
 }
@@ -147,9 +155,11 @@ void RunSession::applySwitchFlags() {
 
 int RunSession::encode(TaskList& list) {
     const EncodeContext context = m_settings.toEncodeContext();
-    QStringList outputs;
-    for (const TaskRecord& r : list.records())
+    QStringList encoded, outputs;
+    for (const TaskRecord& r : list.records()) {
+        encoded << outputPathOf(r);
         outputs << finalOutput(r, context);
+    }
 
     RunSetup setup;
     setup.workDir = m_workDir;
@@ -166,6 +176,10 @@ int RunSession::encode(TaskList& list) {
         progress.finish();
         std::fprintf(stderr, "vireo-cli: %s\n", message.toUtf8().constData());
         QTimer::singleShot(0, &run, [&run] { run.stop(); });
+    });
+    QObject::connect(&run, &EncodingRun::taskFailed, [&](const QString&, const QString& reason) {
+        progress.finish();
+        std::fprintf(stderr, "vireo-cli: %s\n", reason.toUtf8().constData());
     });
     bool stopped = false;
     QObject::connect(&run, &EncodingRun::finished, [&](bool wasStopped) {
@@ -200,9 +214,18 @@ int RunSession::encode(TaskList& list) {
         say(QStringLiteral("Encoding stopped; the tasks left are kept in ") + m_workDir +
             QLatin1String(kListFileName));
     int missing = 0;
-    for (const QString& output : outputs) {
-        const bool written = QFileInfo(output).isFile();
-        say((written ? QStringLiteral("Written: ") : QStringLiteral("Missing: ")) + output);
+    for (qsizetype i = 0; i < outputs.size(); ++i) {
+        // A task that broke off may have left part of a file: it is not a written output.
+        const bool brokenOff = run.failedOutputs().contains(encoded[i]);
+        const bool written = !brokenOff && QFileInfo(outputs[i]).isFile();
+        QString line = (written     ? QStringLiteral("Written: ")
+                        : brokenOff ? QStringLiteral("Failed: ")
+                                    : QStringLiteral("Missing: ")) +
+                       outputs[i];
+        if (!written && outputs[i] != encoded[i] && QFileInfo(encoded[i]).isFile())
+            line += QStringLiteral(" (the AVI container step failed; the encoded file is kept: ") +
+                    encoded[i] + u')';
+        say(line);
         missing += written ? 0 : 1;
     }
     say(QStringLiteral("Report: ") + m_workDir + QStringLiteral("Log.txt"));

@@ -48,6 +48,8 @@ class RunSession {
 
   private:
     bool openWorkingDirectory();
+    // The device choice (when one is given) and --orientation, saved as the windows save them.
+    bool chooseDeviceAndOrientation(const std::optional<QString>& device);
 
     std::unique_ptr<ValueStore> m_store;
     std::unique_ptr<InstanceLock> m_lock;

@@ -1,10 +1,12 @@
 // LauMin.exe: runs the encoding script, deletes a file, or records the step a task is at.
 //   LauMin.exe -e PERCENT "FOLDER"     run "temp.sh" through the script shell and wait
 //   LauMin.exe VDub PATH               delete PATH (a missing file is no error)
+//   LauMin.exe VDub PATH COPY          delete PATH once COPY has been written, else keep it
 //   LauMin.exe STATE STEP LABEL        record the step; step "5" also cleans up after the task
 // Relative paths are taken from the working directory. Nobody reads the exit status.
 
 #include "launcher/LauncherWorkDir.h"
+#include "launcher/ReplaceByCopy.h"
 #include "launcher/ScriptRun.h"
 #include "launcher/StepRecord.h"
 #include "pipeline/ToolContract.h"
@@ -32,6 +34,8 @@ int main(int argc, char* argv[]) {
     }
     if (command == QLatin1String(tools::kDeleteFileArg)) {
         launcher::enterWorkingDirectory(store);
+        if (args.size() > 2)
+            return launcher::replaceByCopy(args.at(1), args.at(2)) ? 0 : 1;
         if (args.size() > 1)
             QFile::remove(args.at(1));
         return 0;

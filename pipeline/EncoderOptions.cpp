@@ -2,6 +2,7 @@
 
 #include "pipeline/FieldHelpers.h"
 #include "pipeline/ShellQuote.h"
+#include "pipeline/SubtitleOption.h"
 
 namespace vireo {
 
@@ -124,16 +125,16 @@ QString fontOptions(const QString& fontFile, const QString& encoding, const QStr
 }
 
 QString extraOptions(const TaskRecord& record, const EncodeContext& c) {
-    QString extra = record.subtitleOption();
+    QString extra = subtitleOptionForScript(unescapeOption(record.subtitleOption()));
     if (extra.isEmpty())
         extra = QStringLiteral(" ");
+    QString rest;
     if (!record.isDvd() && isSet(record.cutStart()) && isSet(record.cutLength()))
-        extra += QStringLiteral(" -ss  ") + record.cutStart() + u' ' + QStringLiteral(" -endpos ") +
-                 record.cutLength() + u' ';
+        rest += QStringLiteral(" -ss  ") + record.cutStart() + u' ' + QStringLiteral(" -endpos ") +
+                record.cutLength() + u' ';
     if (record.isDvd())
-        extra += QStringLiteral(" -demuxer 2 ");
-    extra = unescapeOption(extra);
-    return fontOptions(c.fontFile, c.encoding, c.subSize) + extra;
+        rest += QStringLiteral(" -demuxer 2 ");
+    return fontOptions(c.fontFile, c.encoding, c.subSize) + extra + unescapeOption(rest);
 }
 
 EncoderOptions assembleEncoderOptions(const TaskRecord& record, const EncodeContext& c) {

@@ -1,6 +1,6 @@
 #include "pipeline/EncodingRun.h"
 
-#include "pipeline/TaskStart.h"
+#include "pipeline/FieldHelpers.h"
 #include "pipeline/ToolContract.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProcessControl.h"
@@ -35,6 +35,10 @@ EncodingRun::EncodingRun(ValueStore& store, TaskList& list, RunSetup setup, QObj
     m_estimateTimer.setInterval(m_setup.estimateIntervalMs);
     connect(&m_pollTimer, &QTimer::timeout, this, &EncodingRun::pollTick);
     connect(&m_estimateTimer, &QTimer::timeout, this, &EncodingRun::estimateTick);
+    m_scriptRemovalTimer.setSingleShot(true);
+    m_scriptRemovalTimer.setInterval(kScriptRemovalWaitMs);
+    connect(&m_scriptRemovalTimer, &QTimer::timeout, this, &EncodingRun::tryRemoveScript);
+    connect(&m_ender, &RunProcessEnder::finished, this, &EncodingRun::processesEnded);
 }
 
 bool EncodingRun::encodeAll() {
@@ -50,6 +54,7 @@ bool EncodingRun::encodeAll() {
 
     m_view = RunView{};
     m_report.clear();
+    m_failedOutputs.clear();
     m_priorityEntry = 0;
     m_pendingPriority = true;
     m_start = QDateTime::currentDateTime();
@@ -66,26 +71,54 @@ bool EncodingRun::encodeAll() {
     return true;
 }
 
-bool EncodingRun::toutCompresser() {
-    const TaskStart start =
-        prepareTaskStart(m_list, m_setup.workDir, m_setup.context(), m_setup.preview);
-    if (!start.ready) {
-        if (!start.error.isEmpty())
-            emit failed(start.error);
-        return false;
+void EncodingRun::toutCompresser() {
+    m_task = beginTaskStart(m_list, m_setup.workDir, m_setup.context());
+    if (m_list.isEmpty())
+        return;
+    m_view.outputName = m_task.outputName;
+    m_dvd = m_task.dvd;
+    m_phase = Phase::Starting;
+    m_removalFailures = 0;
+    tryRemoveScript();
+}
+
+// The old script may still be held for a moment; each attempt is a step of the event loop.
+void EncodingRun::tryRemoveScript() {
+    if (m_phase != Phase::Starting)
+        return;
+    if (removeOldScript(m_setup.workDir)) {
+        startLauncher();
+        return;
     }
-    m_view.outputName = start.outputName;
-    m_dvd = start.dvd;
-    // CompresserFichier: the launcher runs the script on its own; nobody waits for it.
+    if (++m_removalFailures > kScriptRemovalAttempts) {
+        m_phase = Phase::Idle;
+        emit failed(scriptRemovalError(m_setup.workDir));
+        return;
+    }
+    m_scriptRemovalTimer.start();
+}
+
+void EncodingRun::startLauncher() {
+    writeTaskScript(m_task, m_setup.workDir, m_setup.context(), m_setup.preview);
+    if (!m_task.ready) {
+        m_phase = Phase::Idle;
+        emit failed(m_task.error);
+        return;
+    }
+    // CompresserFichier: the launcher runs the script on its own and outlives the window; the
+    // run watches its process to learn when it ends without the final step.
     const QString launcher = m_setup.workDir + QLatin1String(tools::kLauncher);
-    if (!QProcess::startDetached(launcher, start.launcherArgs, m_setup.workDir)) {
+    qint64 pid = 0;
+    if (!QProcess::startDetached(launcher, m_task.launcherArgs, m_setup.workDir, &pid)) {
         // Said at once rather than leaving a run that never moves; the task stays first.
+        m_phase = Phase::Idle;
         emit failed(QStringLiteral("Unable to start ") + launcher +
                     QStringLiteral(".\nEncoding stopped."));
-        return false;
+        return;
     }
+    m_launcherPid = pid_t(pid);
+    m_phase = Phase::Encoding;
     m_list.takeFirst(m_setup.preview);
-    return true;
 }
 
 void EncodingRun::readEncoderValues() {
@@ -118,9 +151,12 @@ void EncodingRun::setPriorityEntry(int entry) {
 }
 
 void EncodingRun::pollTick() {
-    if (!m_running)
+    if (!m_running || m_phase != Phase::Encoding)
         return;
     m_pollTimer.stop();
+    // Looked at before the values: a launcher that has ended wrote everything it ever will.
+    const bool launcherAlive =
+        isRunningProgram(m_launcherPid, m_setup.workDir + QLatin1String(tools::kLauncher));
     readEncoderValues();
     if (m_pendingPriority)
         applyPendingPriority();
@@ -154,29 +190,67 @@ void EncodingRun::pollTick() {
         m_pendingPriority = true;
         m_step = newStep;
         if (m_step == 5) {
-            m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStateValue));
-            m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStepValue));
-            if (!m_list.isEmpty()) {
-                toutCompresser();
-                m_step = 0;
-            } else {
-                m_pollTimer.stop();
-                m_estimateTimer.stop();
-                QFile::remove(m_setup.workDir + QLatin1String(kListFileName));
-                if (m_shutdownAtEnd && !m_setup.preview) {
-                    m_running = false;
-                    emit shutdownRequested();
-                    return;
-                }
-                m_view.percent = 0;
-                close(false);
-                return;
-            }
+            taskOver();
+            return;
         }
+    }
+    if (!launcherAlive) {
+        launcherLost();
+        return;
     }
     refreshTexts();
     emit changed();
     m_pollTimer.start();
+}
+
+// The final step was seen (or a broken-off task has been cleared away): next task, or the end.
+void EncodingRun::taskOver() {
+    m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStateValue));
+    m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStepValue));
+    m_launcherPid = 0;
+    if (!m_list.isEmpty()) {
+        m_step = 0;
+        toutCompresser();
+        refreshTexts();
+        emit changed();
+        m_pollTimer.start();
+        return;
+    }
+    m_phase = Phase::Idle;
+    m_pollTimer.stop();
+    m_estimateTimer.stop();
+    QFile::remove(m_setup.workDir + QLatin1String(kListFileName));
+    if (m_shutdownAtEnd && !m_setup.preview) {
+        m_running = false;
+        emit shutdownRequested();
+        return;
+    }
+    m_view.percent = 0;
+    close(false);
+}
+
+// The launcher ended (killed, crashed) before the task's final step: the task failed as an
+// encode fails, and whatever it left running goes before the next task starts.
+void EncodingRun::launcherLost() {
+    const QString output = m_task.options.fich;
+    const QString reason = QStringLiteral("The encoding of ") + output +
+                           QStringLiteral(" ended before its last step: its launcher is gone.");
+    QFile errors(m_setup.workDir + QLatin1String(tools::kErrorLog));
+    if (errors.open(QIODevice::Append))
+        errors.write((reason + QStringLiteral("\r\n")).toUtf8());
+    m_failedOutputs << output;
+    emit taskFailed(output, reason);
+    m_phase = Phase::Ending;
+    m_ender.start(m_setup.workDir);
+}
+
+void EncodingRun::processesEnded() {
+    if (m_phase == Phase::Ending) {
+        taskOver();
+    } else if (m_phase == Phase::Stopping) {
+        m_view.percent = 0;
+        close(true);
+    }
 }
 
 void EncodingRun::refreshTexts() {
@@ -196,20 +270,19 @@ void EncodingRun::estimateTick() {
 }
 
 void EncodingRun::stop() {
-    if (!m_running)
+    if (!m_running || m_phase == Phase::Stopping)
         return;
     m_pollTimer.stop();
     m_estimateTimer.stop();
+    m_scriptRemovalTimer.stop();
     readEncoderValues();
-    // A process may start the next line while the first round ends the others.
-    for (int round = 0; round < 3; ++round)
-        endProcesses(runProcesses(m_setup.workDir));
-    m_view.percent = 0;
-    close(true);
+    m_phase = Phase::Stopping;
+    m_ender.start(m_setup.workDir);
 }
 
 void EncodingRun::close(bool stopped) {
     m_running = false;
+    m_phase = Phase::Idle;
     m_pollTimer.stop();
     m_estimateTimer.stop();
     if (!m_setup.preview) {

@@ -6,12 +6,15 @@
 #include "pipeline/EncoderOptions.h"
 #include "pipeline/ProgressTexts.h"
 #include "pipeline/TaskList.h"
+#include "pipeline/TaskStart.h"
+#include "platform/RunProcessEnder.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <sys/types.h>
 
 namespace vireo {
 
@@ -46,12 +49,13 @@ class EncodingRun : public QObject {
     // Encode all: numbers the list, writes the list file, starts the first task and polling.
     // False when the list is empty (the list file is then deleted and the logs emptied).
     bool encodeAll();
-    // Starts the first task of the list; false when it could not (see failed()).
-    bool toutCompresser();
+    // Starts the first task of the list. An old script that will not go is retried on a timer;
+    // a task that cannot start stays first in the list and is reported through failed().
+    void toutCompresser();
 
     void pollTick();
     void estimateTick();
-    // The stop button: ends every process of this run, then closes.
+    // The stop button: ends every process of this run, then closes (finished() tells when).
     void stop();
     // Entry 0 idle, 1 normal, 2 high.
     void setPriorityEntry(int entry);
@@ -62,15 +66,26 @@ class EncodingRun : public QObject {
     const RunView& view() const { return m_view; }
     // The end report, filled when the run closes.
     const QStringList& endReport() const { return m_report; }
+    // Outputs of the tasks whose encoding broke off before its last step.
+    const QStringList& failedOutputs() const { return m_failedOutputs; }
 
   signals:
     void changed();
     void failed(const QString& message);
+    // A task ended without its last step (its launcher is gone); the run goes on with the next.
+    void taskFailed(const QString& output, const QString& reason);
     // The run is over (all tasks done, or stopped); the end report is ready.
     void finished(bool stopped);
     void shutdownRequested();
 
   private:
+    enum class Phase { Idle, Starting, Encoding, Ending, Stopping };
+
+    void tryRemoveScript();
+    void startLauncher();
+    void taskOver();
+    void launcherLost();
+    void processesEnded();
     void readEncoderValues();
     void applyPendingPriority();
     void close(bool stopped);
@@ -81,6 +96,13 @@ class EncodingRun : public QObject {
     RunSetup m_setup;
     QTimer m_pollTimer;
     QTimer m_estimateTimer;
+    QTimer m_scriptRemovalTimer;
+    RunProcessEnder m_ender;
+    Phase m_phase = Phase::Idle;
+    TaskStart m_task; // the task that is starting or encoding
+    int m_removalFailures = 0;
+    pid_t m_launcherPid = 0;
+    QStringList m_failedOutputs;
     RunView m_view;
     QStringList m_report;
 

@@ -59,6 +59,8 @@ QStringList buildEncodingScript(const TaskRecord& record, const EncoderOptions& 
                               QStringLiteral(" -o ") + shellDoubleQuoted(remuxedPath(o.fich)) +
                               kLogs;
     const QString deleteLine = QStringLiteral("./LauMin.exe VDub ") + fich;
+    // The encoded file goes only once the container step has written its copy.
+    const QString replaceLine = deleteLine + u' ' + shellDoubleQuoted(remuxedPath(o.fich)) + kLogs;
     const int jeune = plan.jeune;
 
     QStringList lines;
@@ -81,7 +83,7 @@ QStringList buildEncodingScript(const TaskRecord& record, const EncoderOptions& 
     }
     lines << kBlankEcho << kBlankEcho;
     if (plan.remux)
-        lines << deleteLine;
+        lines << replaceLine;
     lines << echoLine(u'=') << echoLine(u'+') << echoLine(u'=') << kBlankEcho << kBlankEcho
           << QStringLiteral("./LauMin.exe %1 5 ").arg(jeune) + fich;
     return lines;

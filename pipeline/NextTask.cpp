@@ -1,6 +1,7 @@
 #include "pipeline/NextTask.h"
 
 #include "settings/DeviceCatalogue.h"
+#include "settings/DeviceChoice.h"
 #include "settings/Quality.h"
 #include "settings/SettingsModel.h"
 
@@ -99,18 +100,28 @@ AddOutcome NextTask::addTo(TaskList& list, std::function<qint64(const QString&)>
         m_settings.setVidL(outcome.vidL);
         m_settings.setHauteur(outcome.hauteur);
     }
-    if (outcome.result == AddOutcome::Result::Added) {
-        sources.clear();
-        outputs.clear();
-        sourceField.clear();
-        setOutputField(QString());
-        // Emptying the source field runs the analysis of an empty source.
-        resetForSource(QString());
-        refreshEstimate();
-        Lockage = false;
-    }
+    if (outcome.result == AddOutcome::Result::Added)
+        clearChoice();
     notifyChanged();
     return outcome;
+}
+
+void NextTask::clearChoice() {
+    sources.clear();
+    outputs.clear();
+    sourceField.clear();
+    setOutputField(QString());
+    // Emptying the source field runs the analysis of an empty source.
+    resetForSource(QString());
+    refreshEstimate();
+    Lockage = false;
+    notifyChanged();
+}
+
+std::optional<QString> NextTask::chooseDevice(ValueStore& store, const QString& device) {
+    const std::optional<QString> error = vireo::chooseDevice(m_settings, store, device);
+    clearChoice();
+    return error;
 }
 
 } // namespace vireo

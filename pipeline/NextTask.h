@@ -18,6 +18,7 @@
 namespace vireo {
 
 class SettingsModel;
+class ValueStore;
 
 class NextTask : public QObject {
     Q_OBJECT
@@ -76,6 +77,11 @@ class NextTask : public QObject {
     // Add to list: appends the records; the sizes rounded for the device replace the current
     // ones, and an added task empties the source and output fields, as an empty source does.
     AddOutcome addTo(TaskList& list, std::function<qint64(const QString&)> freeSpaceMb);
+
+    // The sources, outputs and estimate emptied, as after an add or a device choice.
+    void clearChoice();
+    // A device chosen on the chooser: the settings' device choice, then the sources cleared.
+    std::optional<QString> chooseDevice(ValueStore& store, const QString& device);
 
     void notifyChanged() { emit changed(); }
 

@@ -5,54 +5,61 @@
 #include "platform/AtomicFile.h"
 
 #include <QFile>
-#include <QThread>
 
 namespace vireo {
 
-namespace {
-constexpr int kDeleteAttempts = 36;
-constexpr int kDeleteWaitMs = 360;
-} // namespace
-
-TaskStart prepareTaskStart(const TaskList& list, const QString& workDir,
-                           const EncodeContext& context, bool preview,
-                           const std::function<void(int)>& wait) {
+TaskStart beginTaskStart(const TaskList& list, const QString& workDir,
+                         const EncodeContext& context) {
     TaskStart start;
     if (list.isEmpty())
         return start;
     start.record = list.records().first();
     start.options = assembleEncoderOptions(start.record, context);
     start.outputName = fileNameOf(start.options.fich);
+    start.dvd = start.record.isDvd();
 
     if (QFile::exists(start.options.fich))
         QFile::remove(start.options.fich);
     writeListFile(workDir + QLatin1String(kListFileName), list.records());
+    return start;
+}
 
+bool removeOldScript(const QString& workDir) {
     const QString script = workDir + QLatin1String(kScriptFileName);
-    int failures = 0;
-    while (QFile::exists(script)) {
+    if (QFile::exists(script))
         QFile::remove(script);
-        if (wait)
-            wait(kDeleteWaitMs);
-        else
-            QThread::msleep(kDeleteWaitMs);
-        if (QFile::exists(script) && ++failures > kDeleteAttempts) {
-            start.error = QStringLiteral("Unable to delete temporary file ") + workDir +
-                          QStringLiteral("temp.sh.\nEncoding stopped.");
-            return start;
-        }
-    }
+    return !QFile::exists(script);
+}
 
-    start.dvd = start.record.isDvd();
+QString scriptRemovalError(const QString& workDir) {
+    return QStringLiteral("Unable to delete temporary file ") + workDir +
+           QStringLiteral("temp.sh.\nEncoding stopped.");
+}
+
+void writeTaskScript(TaskStart& start, const QString& workDir, const EncodeContext& context,
+                     bool preview) {
+    const QString script = workDir + QLatin1String(kScriptFileName);
     const ScriptPlan plan = planScript(start.record, context, preview);
     const QStringList lines = buildEncodingScript(start.record, start.options, plan);
     if (!writeLinesAtomically(script, lines)) {
         start.error = QStringLiteral("Unable to write ") + script;
-        return start;
+        return;
     }
     start.launcherArgs = {QStringLiteral("-e"), QString::number(plan.jeune),
                           ReductionChemin(start.options.fich)};
     start.ready = true;
+}
+
+TaskStart prepareTaskStart(const TaskList& list, const QString& workDir,
+                           const EncodeContext& context, bool preview) {
+    TaskStart start = beginTaskStart(list, workDir, context);
+    if (list.isEmpty())
+        return start;
+    if (!removeOldScript(workDir)) {
+        start.error = scriptRemovalError(workDir);
+        return start;
+    }
+    writeTaskScript(start, workDir, context, preview);
     return start;
 }
 

@@ -1,17 +1,21 @@
 #pragma once
-// Starting one task of a run: everything before the launcher is started.
+// Starting one task of a run: everything before the launcher is started. The run calls the
+// steps in order, retrying the script's removal on a timer, so that nothing here waits.
 
 #include "pipeline/EncoderOptions.h"
 #include "pipeline/TaskList.h"
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 namespace vireo {
 
 inline constexpr char kScriptFileName[] = "temp.sh";
 inline constexpr char kListFileName[] = "pocketTaches.txt";
+
+// Attempts at deleting an old "temp.sh", and the wait between two of them.
+inline constexpr int kScriptRemovalAttempts = 36;
+inline constexpr int kScriptRemovalWaitMs = 360;
 
 struct TaskStart {
     bool ready = false;
@@ -23,11 +27,22 @@ struct TaskStart {
     QStringList launcherArgs; // "-e", the end percentage, the output's folder
 };
 
-// Writes the list file and "temp.sh" for the first task of the list, in the working directory
-// (a path ending with "/"). The task stays first in the list: it is taken off when the launcher
-// has been started. `wait` lets callers (and tests) decide how the deletion retries wait.
+// First step, for the first task of the list: its options, its output's old file deleted, and the
+// list file written in the working directory (a path ending with "/") with this task first. The
+// task stays in the list: it is taken off when the launcher has been started.
+TaskStart beginTaskStart(const TaskList& list, const QString& workDir,
+                         const EncodeContext& context);
+
+// One attempt at deleting an old "temp.sh"; true when none is left.
+bool removeOldScript(const QString& workDir);
+QString scriptRemovalError(const QString& workDir);
+
+// Last step: writes "temp.sh" and fills the launcher's arguments; `ready` tells whether it could.
+void writeTaskScript(TaskStart& start, const QString& workDir, const EncodeContext& context,
+                     bool preview);
+
+// All three at once, with a single attempt at the removal (for callers without an event loop).
 TaskStart prepareTaskStart(const TaskList& list, const QString& workDir,
-                           const EncodeContext& context, bool preview,
-                           const std::function<void(int ms)>& wait = {});
+                           const EncodeContext& context, bool preview);
 
 } // namespace vireo

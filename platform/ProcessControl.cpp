@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QThread>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -90,19 +89,11 @@ bool setRunPriority(const QList<pid_t>& pids, int nice) {
     return any;
 }
 
-void endProcesses(const QList<pid_t>& pids) {
-    for (pid_t pid : pids)
-        kill(pid, SIGTERM);
-    for (int i = 0; i < 20; ++i) {
-        bool alive = false;
-        for (pid_t pid : pids)
-            alive |= kill(pid, 0) == 0 && QFile::exists(QStringLiteral("/proc/%1/exe").arg(pid));
-        if (!alive)
-            return;
-        QThread::msleep(50);
-    }
-    for (pid_t pid : pids)
-        kill(pid, SIGKILL);
+bool isRunningProgram(pid_t pid, const QString& program) {
+    if (pid <= 0)
+        return false;
+    const QString running = QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
+    return !running.isEmpty() && running == QFileInfo(program).canonicalFilePath();
 }
 
 } // namespace vireo

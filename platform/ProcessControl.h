@@ -15,7 +15,7 @@ int niceForPriorityEntry(int entry);
 // Gives every process the nice value; a refused raise is ignored. False when none could be set.
 bool setRunPriority(const QList<pid_t>& pids, int nice);
 
-// Ends the processes: SIGTERM, then SIGKILL for those still there after a short wait.
-void endProcesses(const QList<pid_t>& pids);
+// True while the process runs the given program (a zombie or a reused pid does not count).
+bool isRunningProgram(pid_t pid, const QString& program);
 
 } // namespace vireo

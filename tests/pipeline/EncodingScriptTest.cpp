@@ -1,4 +1,6 @@
 #include "pipeline/EncodingScript.h"
+#include "pipeline/FieldHelpers.h"
+#include "pipeline/SubtitleOption.h"
 #include "pipeline/TaskStart.h"
 
 #include <QDir>
@@ -72,7 +74,10 @@ TEST(EncodingScript, RemuxDevicesEndWithTheContainerStep) {
     EXPECT_EQ(lines[10], "./LauMin.exe 100 1 \"AVI container creation\"");
     EXPECT_EQ(lines[11], "./mencoder.exe \"/o/c_H340.AVI\" -ovc copy -oac copy -ffourcc DX50 -o "
                          "\"/o/c_H340_.avi\" >> 1.txt 2>> 2.txt");
-    EXPECT_EQ(lines.count("./LauMin.exe VDub \"/o/c_H340.AVI\""), 2);
+    // Pass 1's file goes at once; the encoded file only once its copy has been written.
+    EXPECT_EQ(lines[7], "./LauMin.exe VDub \"/o/c_H340.AVI\"");
+    EXPECT_TRUE(lines.contains("./LauMin.exe VDub \"/o/c_H340.AVI\" \"/o/c_H340_.avi\" >> 1.txt "
+                               "2>> 2.txt"));
     EXPECT_EQ(lines.last(), "./LauMin.exe 100 5 \"/o/c_H340.AVI\"");
 
     const QStringList onePass = script(plain(50), on("Archos AV400 series"));
@@ -110,25 +115,68 @@ TEST(EncodingScript, OddFileNamesCannotRunCommands) {
     const QStringList names = {"a\"b$(touch x)c.avi",   "back`touch y`quote.avi",
                                "back\\slash\\.avi",     "comma,semi;colon-hyphen.avi",
                                "Ünïcødé \\\\twice.avi", "end\\"};
-    for (const QString& name : names) {
+    auto runScript = [&](const TaskRecord& r, const EncodeContext& c) {
         QFile::remove(work + "args.txt");
         TaskList list;
-        TaskRecord r = plain(100, work + name, work + "out " + name);
         list.add(r);
-        const TaskStart start = prepareTaskStart(list, work, on("PDA"), false, [](int) {});
-        ASSERT_TRUE(start.ready) << start.error.toStdString();
+        const TaskStart start = prepareTaskStart(list, work, c, false);
+        EXPECT_TRUE(start.ready) << start.error.toStdString();
         QProcess sh;
         sh.setWorkingDirectory(work);
         sh.start("/bin/sh", {"temp.sh"});
-        ASSERT_TRUE(sh.waitForFinished(10000));
+        EXPECT_TRUE(sh.waitForFinished(10000));
         QFile args(work + "args.txt");
-        ASSERT_TRUE(args.open(QIODevice::ReadOnly));
-        const QStringList received = QString::fromUtf8(args.readAll()).split('\n');
-        EXPECT_TRUE(received.contains(work + name)) << name.toStdString();
-        EXPECT_TRUE(received.contains(work + "out " + name)) << name.toStdString();
+        EXPECT_TRUE(args.open(QIODevice::ReadOnly));
         EXPECT_FALSE(QFile::exists(work + "x"));
         EXPECT_FALSE(QFile::exists(work + "y"));
+        return QString::fromUtf8(args.readAll()).split('\n');
+    };
+    for (const QString& name : names) {
+        // Source, output, subtitle file and font of a plain task ...
+        TaskValues values;
+        values.subtitleOption = " -sub \"" + work + name + ".srt\" ";
+        EncodeContext c = on("PDA");
+        c.fontFile = work + name + ".ttf";
+        const QStringList received =
+            runScript(makePlainRecord(work + name, work + "out " + name, values), c);
+        for (const QString& path :
+             {work + name, work + "out " + name, work + name + ".srt", work + name + ".ttf"})
+            EXPECT_TRUE(received.contains(path)) << path.toStdString();
+
+        // ... and the title files and title information of a DVD task.
+        TaskValues dvdValues;
+        dvdValues.subtitleOption = " -ifo \"" + work + name + "/VTS_01_0.IFO\" -sid 1";
+        TaskRecord dvd =
+            makeDvdRecord({2, "0", work + name + "/VTS_01"}, work + "t.avi", dvdValues);
+        dvd.endPercent = "100";
+        const QStringList dvdReceived = runScript(dvd, on("PDA"));
+        for (const QString& path : {work + name + "/VTS_01_1.vob", work + name + "/VTS_01_2.vob",
+                                    work + name + "/VTS_01_0.IFO"})
+            EXPECT_TRUE(dvdReceived.contains(path)) << path.toStdString();
+        EXPECT_TRUE(dvdReceived.contains("-sid") && dvdReceived.contains("1"));
     }
+}
+
+TEST(EncodingScript, SubtitleOptionsAreQuotedForTheShell) {
+    const struct {
+        const char* stored;
+        const char* inScript;
+    } cases[] = {
+        {" -sub \"/s/film.srt\" ", " -sub \"/s/film.srt\" "}, // an ordinary path is unchanged
+        {"-sub \"/s/a,b.srt\"", "-sub \"/s/a,b.srt\""},
+        {" -sub \"/s/x$(touch CANARY).srt\" ", " -sub \"/s/x\\$(touch CANARY).srt\" "},
+        {" -sub \"/s/say \"hi\" `id`.srt\" ", " -sub \"/s/say \\\"hi\\\" \\`id\\`.srt\" "},
+        {" -sub \"/s/end\\\" ", " -sub \"/s/end\\\\\" "},
+        {" -ifo \"/d/$HOME/VTS_01_0.IFO\" -sid 2", " -ifo \"/d/\\$HOME/VTS_01_0.IFO\" -sid 2"},
+        {" ", " "},
+        {"", ""},
+        // Anything else never reaches the shell as it stands.
+        {" -sub /s/x.srt; touch CANARY ", " "},
+        {" -ifo \"/d/VTS_01_0.IFO\" -sid 1; touch CANARY", " "},
+        {"; touch CANARY", " "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(subtitleOptionForScript(c.stored), c.inScript) << c.stored;
 }
 
 TEST(TaskStart, WritesListAndScriptAndKeepsTheTaskFirst) {
@@ -144,13 +192,8 @@ TEST(TaskStart, WritesListAndScriptAndKeepsTheTaskFirst) {
     TaskList list;
     list.add(plain(40, "/v/a.avi", dir.filePath("old.avi")));
     list.add(plain(100, "/v/b.avi", dir.filePath("b.avi")));
-    int waits = 0;
-    const TaskStart start = prepareTaskStart(list, work, on("PDA"), false, [&](int ms) {
-        EXPECT_EQ(ms, 360);
-        ++waits;
-    });
+    const TaskStart start = prepareTaskStart(list, work, on("PDA"), false);
     ASSERT_TRUE(start.ready);
-    EXPECT_EQ(waits, 1);
     EXPECT_FALSE(QFile::exists(dir.filePath("old.avi"))); // an existing output goes at the start
     EXPECT_EQ(start.outputName, "old.avi");
     EXPECT_EQ(start.launcherArgs, (QStringList{"-e", "40", dir.path()}));
@@ -170,10 +213,9 @@ TEST(TaskStart, StopsWhenTheScriptCannotBeDeleted) {
                   "temp.sh/locked"); // a folder named like the script cannot be removed as a file
     TaskList list;
     list.add(plain(100));
-    int waits = 0;
-    const TaskStart start = prepareTaskStart(list, work, on("PDA"), false, [&](int) { ++waits; });
+    // The retries on a timer are the run's (see the run tests); one attempt here.
+    const TaskStart start = prepareTaskStart(list, work, on("PDA"), false);
     EXPECT_FALSE(start.ready);
-    EXPECT_EQ(waits, 37);
     EXPECT_EQ(start.error,
               "Unable to delete temporary file " + work + "temp.sh.\nEncoding stopped.");
     EXPECT_EQ(list.size(), 1);

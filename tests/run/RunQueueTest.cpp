@@ -188,3 +188,57 @@ TEST_F(RunQueue, ATaskThatCannotStartEndsTheRunAndStaysListed) {
     EXPECT_TRUE(r.out.contains("Missing: " + out("never.avi")));
     EXPECT_EQ(readListFile(workDir() + "pocketTaches.txt").records.size(), 1);
 }
+
+// The process of the working directory that runs `program` with `argument` among its arguments.
+static pid_t runProcessNamed(const QString& workDir, const QString& program,
+                             const QByteArray& argument) {
+    for (pid_t pid : runProcesses(workDir)) {
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (!cmdline.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> args = cmdline.readAll().split('\0');
+        if (QFileInfo(QString::fromLocal8Bit(args.value(0))).fileName() == program &&
+            (argument.isEmpty() || args.contains(argument)))
+            return pid;
+    }
+    return 0;
+}
+
+TEST_F(RunQueue, ATaskWhoseLauncherDiesFailsAndTheRunGoesOn) {
+    const std::pair<const char*, QByteArray> victims[] = {{"mencodersh.exe", "temp.sh"},
+                                                          {"LauMin.exe", "-e"}};
+    for (const auto& [program, argument] : victims) {
+        SCOPED_TRACE(program);
+        QFile::remove(out("after.avi"));
+        const QString list = m_home.filePath("tasks.vireo");
+        ASSERT_TRUE(writeListFile(list, {record(clip("long.avi"), out("broken.avi"), 60),
+                                         record(clip("clip.avi"), out("after.avi"), 4)}));
+        QProcess cli;
+        cli.setProcessEnvironment(m_env);
+        cli.start(VIREO_BUILD_DIR "/cli/vireo-cli", {"run", list, "--device", "PDA"});
+        ASSERT_TRUE(cli.waitForStarted());
+        QString printed;
+        QElapsedTimer clock;
+        clock.start();
+        while (!printed.contains(QRegularExpression("broken\\.avi  Encoding streams \\([1-9]")) &&
+               clock.elapsed() < 60000) {
+            cli.waitForReadyRead(200);
+            printed += QString::fromUtf8(cli.readAllStandardOutput());
+        }
+        const pid_t victim = runProcessNamed(workDir(), program, argument);
+        ASSERT_NE(victim, 0) << printed.toStdString();
+        kill(victim, SIGKILL);
+
+        ASSERT_TRUE(cli.waitForFinished(60000));
+        printed += QString::fromUtf8(cli.readAllStandardOutput());
+        const QString errors = QString::fromUtf8(cli.readAllStandardError());
+        EXPECT_EQ(cli.exitCode(), 1);
+        EXPECT_TRUE(printed.contains("Failed: " + out("broken.avi"))) << printed.toStdString();
+        EXPECT_TRUE(printed.contains("Written: " + out("after.avi"))) << printed.toStdString();
+        EXPECT_TRUE(errors.contains("ended before its last step")) << errors.toStdString();
+        EXPECT_TRUE(readText(workDir() + "Log.txt").contains("ended before its last step"));
+        EXPECT_EQ(streamOf(probeStreams(out("after.avi")), "video").value().packets, 100);
+        EXPECT_TRUE(runProcesses(workDir()).isEmpty());
+        EXPECT_FALSE(QFile::exists(workDir() + "pocketTaches.txt"));
+    }
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace vireo::launcher {
+
+// The end of a container step: the encoded file is deleted only when its copy exists, is not
+// empty and is another file; otherwise it stays, and one sentence on standard error says why.
+// False when the encoded file was kept.
+bool replaceByCopy(const QString& encoded, const QString& copy);
+
+} // namespace vireo::launcher
