@@ -178,6 +178,37 @@ TEST_F(LauncherTest, DeletingAMissingFileChangesNothing) {
     EXPECT_FALSE(store().valueExists(kKey, QLatin1String(tools::kStateValue)));
 }
 
+TEST_F(LauncherTest, TheEncodedFileGoesOnlyOnceItsContainerCopyIsWritten) {
+    storeWorkDir(workDir());
+    const struct {
+        const char* name;
+        const char* copy;     // the container step's file, relative to the films folder
+        QByteArray copyBytes; // written when not null
+        bool encodedRemains;
+    } cases[] = {
+        {"copy written", "out_.avi", "RIFF", false},
+        {"copy missing", "out_.avi", QByteArray(), true},
+        {"copy empty", "out_.avi", QByteArray(""), true},
+        {"copy is the encoded file", "out.avi", QByteArray(), true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir films;
+        const QString encoded = films.filePath("out.avi"), copy = films.filePath(c.copy);
+        writeFile(encoded, "encoded");
+        if (!c.copyBytes.isNull() && copy != encoded)
+            writeFile(copy, c.copyBytes);
+        QProcess launcher;
+        launcher.start(workDir() + QLatin1String(tools::kLauncher), {"VDub", encoded, copy});
+        ASSERT_TRUE(launcher.waitForFinished(30000));
+        const QString said = QString::fromLocal8Bit(launcher.readAllStandardError());
+        EXPECT_EQ(QFile::exists(encoded), c.encodedRemains);
+        EXPECT_EQ(launcher.exitCode(), c.encodedRemains ? 1 : 0);
+        // Whatever is kept is said, for the end report.
+        EXPECT_EQ(said.contains("is kept"), c.encodedRemains) << said.toStdString();
+    }
+}
+
 TEST_F(LauncherTest, RunsTheScriptAtIdlePriorityEveryLineAndWaitsForIt) {
     storeWorkDir(workDir());
     ASSERT_TRUE(QFile::copy(kShellBinary, workDir() + QLatin1String(tools::kScriptShell)));

@@ -173,6 +173,22 @@ TEST_F(AddConvert, ConvertEncodesAtOnceWithTheSwitchFlags) {
     EXPECT_FALSE(streamOf(streams, "audio"));
 }
 
+TEST_F(AddConvert, DeviceIsAChoiceThatFreesWhatThePreviousDeviceLocked) {
+    // The iRiver locks XviD on and the audio quality; choosing the PDA frees both, and the run
+    // that follows remembers the PDA.
+    ASSERT_EQ(cli({"store", "set", "Software\\Razarora\\Vireo", "Device", "iRiver H340"}).exitCode,
+              0);
+    const ProgramResult r = cli(
+        {"convert", clip("clip.avi"), "--device", "PDA", "--audio-quality", "4", "-o", "pda.avi"});
+    ASSERT_EQ(r.exitCode, 0) << shown(r);
+    QFile log(workDir() + "Log.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QByteArray report = log.readAll();
+    EXPECT_TRUE(report.contains("-ovc lavc")) << report.toStdString();
+    EXPECT_FALSE(report.contains("-ovc xvid"));
+    EXPECT_EQ(cli({"store", "get", "Software\\Razarora\\Vireo", "Device"}).out.trimmed(), "PDA");
+}
+
 TEST_F(AddConvert, FlagsComeAfterTheSettingsFileWhichComesAfterThePresets) {
     const QString source = clip("pal.avi");
     QFile vrx(out("mine.vrx"));

@@ -148,3 +148,20 @@ TEST_F(EncodeBranches, ChosenAudioStreamCarriesItsTone) {
         EXPECT_EQ(streamOf(probeStreams(out("tone.avi")), "video").value().packets, 100);
     }
 }
+
+TEST_F(EncodeBranches, AFailedContainerStepKeepsTheEncodedFile) {
+    // A folder where the container step's file should go: nothing can be written there.
+    QFile::remove(out("k.avi"));
+    ASSERT_TRUE(QDir().mkpath(out("k_.avi")));
+    const ProgramResult r = runList({record(clip("clip.avi"), out("k.avi"))},
+                                    {"--device", "Archos AV400 series"});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_TRUE(r.out.contains("Missing: " + out("k_.avi") +
+                               " (the AVI container step failed; the encoded file is kept: " +
+                               out("k.avi") + ")"))
+        << r.out.toStdString();
+    EXPECT_EQ(streamOf(probeStreams(out("k.avi")), "video").value().packets, 100);
+    QFile log(workDir() + "Log.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(log.readAll().contains("is kept"));
+}
