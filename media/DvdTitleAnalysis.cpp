@@ -27,9 +27,7 @@ QStringList readLines(const QString& path) {
 }
 
 bool listTitle(const QString& partPath, const QString& workDir, DvdTitleAnalysis& result) {
-    const QString ifo = QString(partPath).replace(QLatin1String("_1.vob"), QLatin1String("_0.ifo"),
-                                                  Qt::CaseInsensitive);
-    result.error = runTitleLister(ifo, workDir);
+    result.error = runTitleLister(titleIfoPath(partPath), workDir);
     if (!result.error.isEmpty())
         return false;
     result.listingRead = true;

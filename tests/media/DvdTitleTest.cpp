@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -253,14 +254,31 @@ TEST(DvdTitleBaseTest, TitleInformationFilesAndTheCaseOfTheParts) {
          "vts_02"},
         {"two-digit title", {"VTS_12_1.VOB", "VTS_12_INFO.TXT"}, "VTS_12_1.VOB", "VTS_12"},
         {"information file of title 0", {"x_1.vob", "vts_00_INFO.txt"}, "x_1.vob", "vts_00"},
+        {"folder named like a part",
+         {"rips_1.vob.d/VTS_01_1.VOB"},
+         "rips_1.vob.d/VTS_01_1.VOB",
+         "rips_1.vob.d/VTS_01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
-        for (const QString& name : c.onDisk)
+        for (const QString& name : c.onDisk) {
+            QDir().mkpath(QFileInfo(dir.filePath(name)).path());
             write(dir.filePath(name), "x");
+        }
         EXPECT_EQ(dvdTitleBase(dir.filePath(c.source)), dir.filePath(c.base));
     }
+}
+
+TEST(DvdTitleBaseTest, TheIfoIsNamedAfterTheEndOfThePartsName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/d/VTS_01_1.VOB", "/d/VTS_01_0.ifo"},
+        {"/d/vts_01_1.vob", "/d/vts_01_0.ifo"},
+        {"/d/rips_1.vob/VTS_01_1.VOB", "/d/rips_1.vob/VTS_01_0.ifo"},
+        {"/d/VTS_01_2.VOB", "/d/VTS_01_2.VOB"},
+    };
+    for (const auto& [part, ifo] : cases)
+        EXPECT_EQ(titleIfoPath(part), QString::fromUtf8(ifo)) << part;
 }
 
 TEST(DvdTitleListingTest, ReadsTheLinesTheAnalysisUses) {
@@ -330,8 +348,19 @@ TEST(DvdAudioChoiceTest, StreamNumberFormatAndChannelsOfTheChosenLine) {
 }
 
 TEST(ChapterFileTest, NameAndLinesBesideTheOutput) {
-    EXPECT_EQ(chapterFilePath("/v/Film_PocketPC.AVI"), "/v/Film_PocketPC.chap");
-    EXPECT_EQ(chapterFilePath("/v/Film.ogm"), "/v/Film.chap");
+    const std::pair<const char*, const char*> names[] = {
+        {"/v/Film_PocketPC.AVI", "/v/Film_PocketPC.chap"},
+        {"/v/Film.ogm", "/v/Film.chap"},
+        {"/home/u/Films.avi/clip.avi", "/home/u/Films.avi/clip.chap"},
+        {"/m/x.ogm.d/a.ogm", "/m/x.ogm.d/a.chap"},
+        {"/m/a.avi.ogm", "/m/a.avi.chap"},
+        {"/m/a.ogm.avi", "/m/a.ogm.chap"},
+        // No chapter file of its own: the output's name itself.
+        {"/m/x.avi.d/film.mkv", "/m/x.avi.d/film.mkv"},
+        {"/m/x.avi.d/film", "/m/x.avi.d/film"},
+    };
+    for (const auto& [output, chapters] : names)
+        EXPECT_EQ(chapterFilePath(output), QString::fromUtf8(chapters)) << output;
     EXPECT_EQ(chapterLine("312", "Chapter 2"),
               "VirtualDub.video.AddChapter(312000,1,\"Chapter 2\");");
 

@@ -302,6 +302,26 @@ TEST_F(AddConvert, DvdTitleThroughAddThenRun) {
     EXPECT_FALSE(QFile::exists(out("noise.vireo")));
 }
 
+// On Linux a backslash is part of a file name: the output keeps every one of them, and the
+// progress line and the end of the run show the whole name.
+TEST_F(AddConvert, BackslashesInTheSourceNameAreKept) {
+    // Long enough for the progress line to be printed while it runs.
+    makeClip("long.avi", testSource("640x480", 15, 440) +
+                             QStringList{"-c:v", "mpeg4", "-q:v", "8", "-c:a", "libmp3lame"});
+    const QString base = "a\\b\\\\c\\"; // single, doubled and at the end
+    const QString source = copyOf("long.avi", "v/" + base + ".avi");
+    const ProgramResult r = cli({"convert", source, "--device", "PDA"});
+    ASSERT_EQ(r.exitCode, 0) << shown(r);
+    const QString output = out("v/" + base + "_PocketPC.avi");
+    EXPECT_EQ(videoFrames(output), 375);
+    EXPECT_EQ(QDir(out("v")).entryList(QDir::Files, QDir::Name),
+              QStringList({base + ".avi", base + "_PocketPC.avi"}));
+    EXPECT_TRUE(r.out.contains("Converting: " + base + ".avi  ---->  " + base + "_PocketPC.avi"))
+        << shown(r);
+    EXPECT_TRUE(r.out.contains("%  " + base + "_PocketPC.avi")) << shown(r);
+    EXPECT_TRUE(r.out.contains("Written: " + output)) << shown(r);
+}
+
 TEST_F(AddConvert, UnreadableSourcesAreNamedAndNeverHang) {
     QDir().mkpath(out("folder.avi"));
     QFile(out("empty.avi")).open(QIODevice::WriteOnly);
