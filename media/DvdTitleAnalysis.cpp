@@ -27,7 +27,9 @@ QStringList readLines(const QString& path) {
 }
 
 bool listTitle(const QString& partPath, const QString& workDir, DvdTitleAnalysis& result) {
-    result.error = runTitleLister(titleIfoPath(partPath), workDir);
+    const TitleListerRun run = runTitleLister(titleIfoPath(partPath), workDir);
+    result.listerNote = run.note;
+    result.error = run.error;
     if (!result.error.isEmpty())
         return false;
     result.listingRead = true;

@@ -265,6 +265,8 @@ QString Analysis::analyseDvdTitleSource() {
         t.outputsText = title.output;
     }
     log(QStringLiteral("DVD title %1, %2 part(s)").arg(t.dvd.titleBase).arg(t.dvd.vobCount));
+    if (!title.listerNote.isEmpty())
+        log(QStringLiteral("no streams listed: ") + title.listerNote);
     return title.error;
 }
 

@@ -125,6 +125,24 @@ TEST_F(DvdTitleTest, FindsTitleFilesNamedInLowerCase) {
     EXPECT_EQ(a.listing.subtitleLines, QStringList{"Track 1 German"});
 }
 
+TEST_F(DvdTitleTest, TitleCopiedWithoutItsIfoHasAnEmptyListing) {
+    copyTitle();
+    QFile::remove(inTitle("VTS_01_0.IFO"));
+    QFile::remove(inTitle("VTS_01_0.BUP"));
+    write(QDir(workDir()).filePath("Temp.txt"), "Audio: from an older title,AC3,2,128\n");
+
+    const DvdTitleAnalysis a = analyseDvdTitle(inTitle("VTS_01_1.VOB"), workDir());
+    EXPECT_EQ(a.error, QString());
+    EXPECT_TRUE(a.listingRead);
+    EXPECT_EQ(readAll(QDir(workDir()).filePath("Temp.txt")), "");
+    EXPECT_TRUE(a.listing.audioLines.isEmpty());
+    EXPECT_TRUE(a.listing.subtitleLines.isEmpty());
+    EXPECT_FALSE(a.listing.hasDuration);
+    EXPECT_TRUE(a.listerNote.contains("no such file")) << a.listerNote.toStdString();
+    EXPECT_EQ(a.title.titleBase, inTitle("VTS_01"));
+    EXPECT_EQ(a.title.vobCount, 1);
+}
+
 TEST_F(DvdTitleTest, TitleInformationFileNamesTheOutputAndGivesTheChapterFile) {
     copyTitle();
     write(
@@ -170,16 +188,20 @@ TEST_F(DvdTitleTest, BadTitlesGiveAClearMessageAndKeepWhatWasFound) {
     EXPECT_EQ(a.title.titleBase, inTitle("VTS_01"));
     EXPECT_TRUE(a.output.isEmpty());
 
-    // An IFO of random bytes: the lister's message; the frame count's duration stays.
+    // An IFO of random bytes lists nothing, which is no error: the lister's message is kept as
+    // a note, the frame count's duration stays, the output is named after the title.
     write(inTitle("vts_01_INFO.txt"), titleInfo("Film", "150000", ""));
     write(inTitle("VTS_01_0.IFO"), noise);
     QFile::remove(inTitle("VTS_01_0.BUP"));
     a = analyseDvdTitle(inTitle("VTS_01_1.VOB"), workDir());
-    EXPECT_EQ(a.error,
+    EXPECT_EQ(a.error, QString());
+    EXPECT_EQ(a.listerNote,
               "vstrip.exe: " + inTitle("VTS_01_0.IFO") + ": not a DVD title set information file");
     EXPECT_EQ(a.durationMs, 6000000);
     EXPECT_EQ(a.title.vobCount, 1);
-    EXPECT_FALSE(a.listingRead);
+    EXPECT_TRUE(a.listingRead);
+    EXPECT_TRUE(a.listing.audioLines.isEmpty());
+    EXPECT_EQ(a.output, inTitle("Film.avi"));
 
     // No lister in the working directory.
     QFile::remove(QDir(workDir()).filePath("vstrip.exe"));
