@@ -1,5 +1,6 @@
 #include "launcher/StepRecord.h"
 
+#include "pipeline/FieldHelpers.h"
 #include "pipeline/ToolContract.h"
 
 #include <QFile>
@@ -15,17 +16,11 @@ void recordStep(ValueStore& store, const QString& state, const QString& step,
 }
 
 QStringList outputLeftovers(const QString& output) {
-    const QString extension = output.contains(QLatin1String(".ogm"), Qt::CaseInsensitive)
-                                  ? QStringLiteral(".ogm")
-                                  : QStringLiteral(".avi");
-    QStringList names;
-    for (const char* leftover : {".coup", ".chap"}) {
-        const QString name =
-            QString(output).replace(extension, QLatin1String(leftover), Qt::CaseInsensitive);
-        if (name != output)
-            names << name;
-    }
-    return names;
+    if (!hasExtension(output, QLatin1String(".avi")) &&
+        !hasExtension(output, QLatin1String(".ogm")))
+        return {};
+    return {withExtension(output, QStringLiteral(".coup")),
+            withExtension(output, QStringLiteral(".chap"))};
 }
 
 void cleanUpFinalStep(const QString& output, const QString& workDir) {

@@ -10,8 +10,9 @@ namespace vireo::launcher {
 // Writes "Etat", "NumEtape" and "EtapeEnCours" as strings under the settings key, one by one.
 void recordStep(ValueStore& store, const QString& state, const QString& step, const QString& label);
 
-// The cut-marks and chapter files beside a task's output that the final step deletes. A name
-// that would come out equal to the output itself (no ".avi" to replace) is left out.
+// The cut-marks and chapter files beside a task's output that the final step deletes: its file
+// name with ".coup" and ".chap" in place of its ".avi" or ".ogm". Any other output has none, so
+// that the output itself is never among them.
 QStringList outputLeftovers(const QString& output);
 
 // The final step's clean-up: the output's leftovers, then the working directory's step files.

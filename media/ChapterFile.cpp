@@ -1,14 +1,15 @@
 #include "media/ChapterFile.h"
 
+#include "pipeline/FieldHelpers.h"
 #include "platform/AtomicFile.h"
 
 namespace vireo {
 
 QString chapterFilePath(const QString& outputPath) {
-    QString path = outputPath;
-    path.replace(QLatin1String(".avi"), QLatin1String(".chap"), Qt::CaseInsensitive);
-    path.replace(QLatin1String(".ogm"), QLatin1String(".chap"), Qt::CaseInsensitive);
-    return path;
+    if (hasExtension(outputPath, QLatin1String(".avi")) ||
+        hasExtension(outputPath, QLatin1String(".ogm")))
+        return withExtension(outputPath, QStringLiteral(".chap"));
+    return outputPath;
 }
 
 QString chapterLine(const QString& startSeconds, const QString& title) {

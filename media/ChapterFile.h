@@ -8,7 +8,8 @@
 
 namespace vireo {
 
-// The output path with every ".avi", then every ".ogm", replaced by ".chap" (any case).
+// The output path with the ".avi" or ".ogm" (any case) of its file name replaced by ".chap";
+// the output path itself when its name has neither.
 QString chapterFilePath(const QString& outputPath);
 
 // startSeconds is the start in whole seconds as text; "000" after it makes milliseconds.

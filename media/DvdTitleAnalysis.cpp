@@ -27,9 +27,9 @@ QStringList readLines(const QString& path) {
 }
 
 bool listTitle(const QString& partPath, const QString& workDir, DvdTitleAnalysis& result) {
-    const QString ifo = QString(partPath).replace(QLatin1String("_1.vob"), QLatin1String("_0.ifo"),
-                                                  Qt::CaseInsensitive);
-    result.error = runTitleLister(ifo, workDir);
+    const TitleListerRun run = runTitleLister(titleIfoPath(partPath), workDir);
+    result.listerNote = run.note;
+    result.error = run.error;
     if (!result.error.isEmpty())
         return false;
     result.listingRead = true;

@@ -19,6 +19,7 @@ struct DvdTitleAnalysis {
     std::optional<qint64> durationMs;
     DvdTitleListing listing;
     bool listingRead = false; // the listing was written and read (up to an error in it)
+    QString listerNote;       // why the listing is empty, when the lister could not read the IFO
     QString output;           // named after the title; empty without a title information file
     QString chapterFile;      // written beside output
     QString error;            // the analysis stopped here; what was found before stays

@@ -24,8 +24,20 @@ QString existingFileIgnoringCase(const QString& path) {
     return QFileInfo(found).isFile() ? found : QString();
 }
 
+QString firstPartBase(const QString& partPath) {
+    return partPath.endsWith(kFirstPartEnd, Qt::CaseInsensitive)
+               ? partPath.chopped(kFirstPartEnd.size())
+               : partPath;
+}
+
+QString titleIfoPath(const QString& partPath) {
+    return partPath.endsWith(kFirstPartEnd, Qt::CaseInsensitive)
+               ? firstPartBase(partPath) + QStringLiteral("_0.ifo")
+               : partPath;
+}
+
 QString dvdTitleBase(const QString& partPath) {
-    QString base = QString(partPath).remove(kFirstPartEnd, Qt::CaseInsensitive);
+    QString base = firstPartBase(partPath);
     const QString folder = ReductionChemin(partPath);
     for (int n = 0; n <= 36; ++n) {
         const QString candidate =

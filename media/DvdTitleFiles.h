@@ -11,7 +11,14 @@ namespace vireo {
 // case (the exact name first); empty when there is none.
 QString existingFileIgnoringCase(const QString& path);
 
-// The title base of a part path: the path without "_1.vob", or the folder followed by "vts_NN"
+// The first part's path without the "_1.vob" (any case) that ends its file name; the path itself
+// when its name does not end so.
+QString firstPartBase(const QString& partPath);
+
+// The title's IFO beside its first part: the "_1.vob" that ends the file name becomes "_0.ifo".
+QString titleIfoPath(const QString& partPath);
+
+// The title base of a part path: firstPartBase, or the folder followed by "vts_NN"
 // when a title information file vts_NN_INFO.txt lies beside it (the highest NN wins). The base
 // takes the case of the first part on disk, so that "<base>_1" names it.
 QString dvdTitleBase(const QString& partPath);

@@ -13,10 +13,11 @@ namespace {
 constexpr int kListerTimeoutMs = 60000;
 } // namespace
 
-QString runTitleLister(const QString& ifoPath, const QString& workDir) {
+TitleListerRun runTitleLister(const QString& ifoPath, const QString& workDir) {
     const QDir dir(workDir);
     const QString listing = dir.absoluteFilePath(QLatin1String(kTitleListingFile));
     QFile::remove(listing);
+    TitleListerRun run;
 
     QProcess process;
     process.setProgram(dir.absoluteFilePath(QLatin1String(tools::kTitleLister)));
@@ -25,25 +26,32 @@ QString runTitleLister(const QString& ifoPath, const QString& workDir) {
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(listing, QIODevice::Truncate);
     process.start();
-    if (!process.waitForStarted(kListerTimeoutMs))
-        return QStringLiteral("%1 could not be started: %2")
-            .arg(QLatin1String(tools::kTitleLister), process.errorString());
+    if (!process.waitForStarted(kListerTimeoutMs)) {
+        run.error = QStringLiteral("%1 could not be started: %2")
+                        .arg(QLatin1String(tools::kTitleLister), process.errorString());
+        return run;
+    }
     if (!process.waitForFinished(kListerTimeoutMs)) {
         process.kill();
         process.waitForFinished();
-        return QStringLiteral("%1 did not finish listing %2")
-            .arg(QLatin1String(tools::kTitleLister), ifoPath);
+        run.error = QStringLiteral("%1 did not finish listing %2")
+                        .arg(QLatin1String(tools::kTitleLister), ifoPath);
+        return run;
     }
-    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        const QString message = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-        return message.isEmpty() ? QStringLiteral("%1 could not list %2")
-                                       .arg(QLatin1String(tools::kTitleLister), ifoPath)
-                                 : message;
+    const QString message = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+    if (process.exitStatus() != QProcess::NormalExit) {
+        run.error = QStringLiteral("%1 crashed listing %2")
+                        .arg(QLatin1String(tools::kTitleLister), ifoPath);
+        return run;
     }
+    if (process.exitCode() != 0)
+        run.note = message.isEmpty() ? QStringLiteral("%1 could not list %2")
+                                           .arg(QLatin1String(tools::kTitleLister), ifoPath)
+                                     : message;
     if (!QFile::exists(listing))
-        return QStringLiteral("No title listing \"%1\" was written")
-            .arg(QLatin1String(kTitleListingFile));
-    return {};
+        run.error = QStringLiteral("No title listing \"%1\" was written")
+                        .arg(QLatin1String(kTitleListingFile));
+    return run;
 }
 
 } // namespace vireo

@@ -18,16 +18,12 @@ constexpr std::array kListC{".avi", ".divx", ".mpg", ".mpeg", ".ty",  ".rmvb", "
                             ".swf", ".ram",  ".mkv", ".dv",   ".m1v", ".m2v",  ".mpe",
                             ".mp4", ".rv9",  ".dat", ".mov",  ".qt",  ".ogm"};
 
-// The replacements touch the file name only: a folder named like "films.avi" or "rips.dv" must
-// not send the output to a folder that does not exist.
-struct SplitPath {
-    QString folderPart; // up to and including the last separator
-    QString name;
-};
-
-SplitPath splitPath(const QString& path) {
-    const QString name = fileNameOf(path);
-    return {path.left(path.size() - name.size()), name};
+// The extension of the file name that is one of the list's, or empty.
+QString knownExtension(const QString& path, std::span<const char* const> extensions) {
+    for (const char* extension : extensions)
+        if (hasExtension(path, QLatin1String(extension)))
+            return extensionOf(path);
+    return {};
 }
 
 } // namespace
@@ -46,26 +42,22 @@ std::span<const char* const> outputChoiceExtensions() {
 
 QString proposeOutputName(const QString& source, const QString& output,
                           const QString& shortDevice) {
-    const QString ogmMark = u'_' + shortDevice + QStringLiteral(".ogm");
-    SplitPath t = splitPath(output.isEmpty() ? source : output);
-    if (output.isEmpty())
-        t.name.replace(QLatin1String(".ogm"), ogmMark, Qt::CaseInsensitive);
-    for (const char* extension : kListA)
-        t.name.replace(QLatin1String(extension), ogmMark, Qt::CaseInsensitive);
-    t.name.replace(ogmMark, u'_' + shortDevice + QStringLiteral(".avi"), Qt::CaseInsensitive);
-    return t.folderPart + t.name;
+    // Only the file name's own extension is replaced: a folder named like "films.avi" or
+    // "rips.dv", or a name like "a.avi.mkv", keeps its text.
+    const QString T = output.isEmpty() ? source : output;
+    const bool named = (output.isEmpty() && hasExtension(T, QLatin1String(".ogm"))) ||
+                       !knownExtension(T, kListA).isEmpty();
+    return named ? withExtension(T, u'_' + shortDevice + QStringLiteral(".avi")) : T;
 }
 
 QString outputInFolder(const QString& folder, const QString& source, const QString& shortDevice,
                        std::span<const char* const> extensions) {
-    QString name = fileNameOf(source);
-    for (const char* extension : extensions)
-        name.remove(QLatin1String(extension), Qt::CaseInsensitive);
-    return joinPath(folder, name + u'_' + shortDevice + QStringLiteral(".avi"));
+    const QString base = fileNameOf(source).chopped(knownExtension(source, extensions).size());
+    return joinPath(folder, base + u'_' + shortDevice + QStringLiteral(".avi"));
 }
 
 QString joinPath(const QString& folder, const QString& fileName) {
-    if (folder.isEmpty() || folder.endsWith(u'/') || folder.endsWith(u'\\'))
+    if (folder.isEmpty() || isSeparatorIn(folder, folder.back()))
         return folder + fileName;
     return folder + u'/' + fileName;
 }

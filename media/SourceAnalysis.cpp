@@ -7,6 +7,7 @@
 #include "media/GetMin.h"
 #include "media/IdentifyProbe.h"
 #include "media/MediaDetails.h"
+#include "pipeline/FieldHelpers.h"
 #include "pipeline/NextTask.h"
 #include "settings/DeviceCatalogue.h"
 #include "settings/OutputGeometry.h"
@@ -30,13 +31,9 @@ constexpr int kKbpsPerStep = 14;
 constexpr std::array kSubtitleExtensions{".sub", ".srt", ".mds"};
 constexpr std::array kSubtitledExtensions{".avi", ".ogm", ".mpg", ".mpeg", ".divx"};
 
+// A title part, not a source inside a folder named like "rips.vob".
 bool isDvdTitle(const QString& source) {
-    return source.toLower().contains(QLatin1String(".vob"));
-}
-
-QString lastWordAtDot(const QString& path) {
-    const QStringList words = path.split(u'.', Qt::SkipEmptyParts);
-    return words.isEmpty() ? QString() : words.last();
+    return hasExtension(source, QLatin1String(".vob"));
 }
 
 class Analysis {
@@ -159,7 +156,7 @@ QString Analysis::readProbedFile() {
 
     t.Vidsize = qint64(info.dsMediaDuration) * 1000;
     t.FourCC = QStringLiteral("MOVI");
-    if (lastWordAtDot(X) == u"avi")
+    if (extensionOf(X) == u".avi")
         t.FourCC = info.dsMediaVideoFourCC;
     if (!fieldShown()) {
         const QString rate = QString::number(info.FPS, 'f', 3).replace(u'.', u',');
@@ -268,6 +265,8 @@ QString Analysis::analyseDvdTitleSource() {
         t.outputsText = title.output;
     }
     log(QStringLiteral("DVD title %1, %2 part(s)").arg(t.dvd.titleBase).arg(t.dvd.vobCount));
+    if (!title.listerNote.isEmpty())
+        log(QStringLiteral("no streams listed: ") + title.listerNote);
     return title.error;
 }
 
@@ -276,10 +275,10 @@ void Analysis::offerSubtitleFiles() {
     if (s.orientation() == u"Normal") {
         for (const char* subtitle : kSubtitleExtensions) {
             for (const char* video : kSubtitledExtensions) {
-                const QLatin1String extension(video);
-                if (!X.contains(extension))
+                // The extension of the file name as written; folders are not looked at.
+                if (extensionOf(X) != QLatin1String(video))
                     continue;
-                const QString candidate = QString(X).replace(extension, QLatin1String(subtitle));
+                const QString candidate = withExtension(X, QLatin1String(subtitle));
                 if (QFile::exists(candidate) && q.useSubtitleFile(candidate))
                     t.sub = QStringLiteral(" -sub \"") + candidate + QStringLiteral("\" ");
             }
@@ -340,9 +339,7 @@ bool applyAudioStreamChoice(NextTask& task, int line) {
 bool applyDvdSubtitleChoice(NextTask& task, int line) {
     if (!task.modeDVD || line < 0 || line >= task.subtitleChoices.size())
         return false;
-    const QString ifo =
-        QString(task.sourceField)
-            .replace(QLatin1String("_1.vob"), QLatin1String("_0.ifo"), Qt::CaseInsensitive);
+    const QString ifo = titleIfoPath(task.sourceField);
     // The title's files keep the case they were copied with.
     const QString onDisk = existingFileIgnoringCase(ifo);
     task.sub = QStringLiteral(" -ifo \"") + (onDisk.isEmpty() ? ifo : onDisk) +

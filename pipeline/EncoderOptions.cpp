@@ -62,9 +62,9 @@ QString FourCCenc(const QString& device, bool xvid) {
 }
 
 QString outputPathOf(const TaskRecord& record) {
-    QString path = record.output;
-    path.replace(QLatin1String(".ogm"), QLatin1String(".avi"), Qt::CaseInsensitive);
-    return unescapePath(path);
+    const QString path = unescapePath(record.output);
+    return hasExtension(path, QLatin1String(".ogm")) ? withExtension(path, QStringLiteral(".avi"))
+                                                     : path;
 }
 
 QString volumeFilter(int volumeSlider, bool volnorm, bool live) {

@@ -33,7 +33,8 @@ EncoderOptions assembleEncoderOptions(const TaskRecord& record, const EncodeCont
 
 // The pieces, each a pure function, named as the options they build.
 QString FourCCenc(const QString& device, bool xvid);
-QString outputPathOf(const TaskRecord& record); // fich
+// fich: the task's output, a ".ogm" extension of its file name turned into ".avi".
+QString outputPathOf(const TaskRecord& record);
 QString volumeFilter(int volumeSlider, bool volnorm, bool live);
 QString eq2Filter(int brightness, int colour, int contrast, const QString& device);
 QString brightnessText(int brightness);

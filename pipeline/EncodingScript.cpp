@@ -29,8 +29,10 @@ ScriptPlan planScript(const TaskRecord& record, const EncodeContext& context, bo
 }
 
 QString remuxedPath(const QString& fich) {
-    return QString(fich).replace(QLatin1String(".avi"), QLatin1String("_.avi"),
-                                 Qt::CaseInsensitive);
+    // Always another name than fich: the encoded file is deleted once the copy is made.
+    const QString extension =
+        hasExtension(fich, QLatin1String(".avi")) ? QStringLiteral(".avi") : extensionOf(fich);
+    return withExtension(fich, u'_' + extension);
 }
 
 QString catCommand(const TaskRecord& record) {

@@ -21,7 +21,8 @@ ScriptPlan planScript(const TaskRecord& record, const EncodeContext& context, bo
 QStringList buildEncodingScript(const TaskRecord& record, const EncoderOptions& options,
                                 const ScriptPlan& plan);
 
-// The final output of a re-mux task: every ".avi" of fich becomes "_.avi".
+// The final output of a re-mux task: "_" before the extension of fich's file name ("_.avi" for
+// any case of ".avi"; "x" gives "x_"), so never fich itself.
 QString remuxedPath(const QString& fich);
 
 // "./cat.exe" with the quoted title files of a DVD record, in order, each named as it is on disk

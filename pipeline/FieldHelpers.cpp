@@ -28,34 +28,56 @@ int CompteMots(const QString& text, QChar delimiter) {
     return int(text.count(delimiter)) + 1;
 }
 
-static bool isSeparator(QChar c) {
-    return c == u'/' || c == u'\\';
+bool isNetworkPath(const QString& path) {
+    return path.startsWith(QLatin1String("\\\\"));
+}
+
+bool isSeparatorIn(const QString& path, QChar c) {
+    return c == u'/' || (c == u'\\' && isNetworkPath(path));
 }
 
 QString ReductionChemin(const QString& path) {
     if (path.size() < 3)
         return path;
+    // A colon ends the folder only as a drive letter's: "/v/12:30.avi" lies in "/v".
+    const auto isDrive = [](const QString& text) {
+        return text.size() == 2 && text.back() == u':';
+    };
     QString rest = path;
-    if (isSeparator(rest.back()))
+    if (isSeparatorIn(path, rest.back()))
         rest.chop(1);
-    if (rest.size() < 3 || rest.endsWith(u':'))
+    if (rest.size() < 3 || isDrive(rest))
         return rest;
-    while (!rest.isEmpty() && !isSeparator(rest.back()) && !rest.endsWith(u':'))
+    while (!rest.isEmpty() && !isSeparatorIn(path, rest.back()) && !isDrive(rest))
         rest.chop(1);
     if (rest.isEmpty())
         return {};
     if (rest == u"/")
         return rest;
-    if (isSeparator(rest.back()))
+    if (isSeparatorIn(path, rest.back()))
         rest.chop(1);
     return rest;
 }
 
 QString fileNameOf(const QString& path) {
     qsizetype i = path.size();
-    while (i > 0 && !isSeparator(path[i - 1]))
+    while (i > 0 && !isSeparatorIn(path, path[i - 1]))
         --i;
     return path.mid(i);
+}
+
+QString extensionOf(const QString& path) {
+    const QString name = fileNameOf(path);
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? name.mid(dot) : QString();
+}
+
+bool hasExtension(const QString& path, QLatin1String extension) {
+    return extensionOf(path).compare(extension, Qt::CaseInsensitive) == 0;
+}
+
+QString withExtension(const QString& path, const QString& extension) {
+    return path.chopped(extensionOf(path).size()) + extension;
 }
 
 QString escapePath(const QString& path) {

@@ -15,13 +15,27 @@ QString ExtraitMot(const QString& text, int n, QChar delimiter);
 // Number of fields the delimiter would give, empty ones included: 0 for the empty text.
 int CompteMots(const QString& text, QChar delimiter);
 
-// Folder that holds the last component of a path, without a trailing separator.
-// Both "/" and "\" separate; a file directly under "/" lies in "/".
+// Paths are POSIX paths, where "\" is an ordinary file-name character. Only a Windows network
+// path ("\\server\share\clip.avi") splits at "\" as well as at "/".
+bool isNetworkPath(const QString& path);
+// Whether c separates the components of this path.
+bool isSeparatorIn(const QString& path, QChar c);
+
+// Folder that holds the last component of a path, without a trailing separator; a file directly
+// under "/" lies in "/". A drive letter ("C:") is kept as the folder.
 QString ReductionChemin(const QString& path);
 
-// The real last component of a path ("/" and "\" both separate); empty for a folder path that
-// ends with a separator.
+// The real last component of a path; empty for a folder path that ends with a separator.
 QString fileNameOf(const QString& path);
+
+// The extension of the path's file name: its last "." and what follows, as written. Empty when
+// the name has no "." after its first character (".profile" has none); folders never count.
+QString extensionOf(const QString& path);
+// Whether the file name's extension is this one (".avi"), compared without regard to case.
+bool hasExtension(const QString& path, QLatin1String extension);
+// The path with its file name's extension replaced by this one (added when there is none; an
+// empty one removes it). Folders are left as they are.
+QString withExtension(const QString& path, const QString& extension);
 
 // Escape words for delimiters inside stored values.
 inline constexpr char kCommaWord[] = "_comma_";

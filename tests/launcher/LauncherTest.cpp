@@ -129,11 +129,14 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Films/out.avi", "Films/out.coup", "Films/out.chap", "Films/other.chap",
                        "Films/out.txt", "Films/out.avi.chap"},
                       {"Films/out.coup", "Films/out.chap"}},
-        // Every ".avi" of the path is replaced, folders included.
-        FinalStepCase{
-            "x.avi.d/out.avi",
-            {"x.avi.d/out.avi", "x.avi.d/out.chap", "x.chap.d/out.chap", "x.coup.d/out.coup"},
-            {"x.chap.d/out.chap", "x.coup.d/out.coup"}},
+        // Only the file name's extension is replaced; folders named like files are left alone.
+        FinalStepCase{"Films.avi/out.avi",
+                      {"Films.avi/out.avi", "Films.avi/out.chap", "Films.avi/out.coup",
+                       "Films.chap/out.chap", "Films.coup/out.coup", "Films.avi/out.avi.chap"},
+                      {"Films.avi/out.chap", "Films.avi/out.coup"}},
+        FinalStepCase{"x.ogm.d/a.ogm",
+                      {"x.ogm.d/a.ogm", "x.ogm.d/a.chap", "x.ogm.d/a.coup", "x.chap.d/a.chap"},
+                      {"x.ogm.d/a.chap", "x.ogm.d/a.coup"}},
         FinalStepCase{"Films/OUT.AVI",
                       {"Films/OUT.AVI", "Films/OUT.coup", "Films/OUT.chap", "Films/out.chap"},
                       {"Films/OUT.coup", "Films/OUT.chap"}},
@@ -143,6 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                       {"Films/film.avi.coup", "Films/film.avi.chap"}},
         // Nothing to replace: the output itself must survive its own final step.
         FinalStepCase{"x/out.mkv", {"x/out.mkv", "x/out.chap", "x/out.coup"}, {}},
+        FinalStepCase{"x.avi/out", {"x.avi/out", "x.chap/out", "x.coup/out"}, {}},
         FinalStepCase{"x/out", {"x/out"}, {}}));
 
 TEST_F(LauncherTest, RelativePathsAreTakenFromTheStoredWorkingDirectory) {

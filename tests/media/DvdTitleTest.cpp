@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -124,6 +125,24 @@ TEST_F(DvdTitleTest, FindsTitleFilesNamedInLowerCase) {
     EXPECT_EQ(a.listing.subtitleLines, QStringList{"Track 1 German"});
 }
 
+TEST_F(DvdTitleTest, TitleCopiedWithoutItsIfoHasAnEmptyListing) {
+    copyTitle();
+    QFile::remove(inTitle("VTS_01_0.IFO"));
+    QFile::remove(inTitle("VTS_01_0.BUP"));
+    write(QDir(workDir()).filePath("Temp.txt"), "Audio: from an older title,AC3,2,128\n");
+
+    const DvdTitleAnalysis a = analyseDvdTitle(inTitle("VTS_01_1.VOB"), workDir());
+    EXPECT_EQ(a.error, QString());
+    EXPECT_TRUE(a.listingRead);
+    EXPECT_EQ(readAll(QDir(workDir()).filePath("Temp.txt")), "");
+    EXPECT_TRUE(a.listing.audioLines.isEmpty());
+    EXPECT_TRUE(a.listing.subtitleLines.isEmpty());
+    EXPECT_FALSE(a.listing.hasDuration);
+    EXPECT_TRUE(a.listerNote.contains("no such file")) << a.listerNote.toStdString();
+    EXPECT_EQ(a.title.titleBase, inTitle("VTS_01"));
+    EXPECT_EQ(a.title.vobCount, 1);
+}
+
 TEST_F(DvdTitleTest, TitleInformationFileNamesTheOutputAndGivesTheChapterFile) {
     copyTitle();
     write(
@@ -169,16 +188,20 @@ TEST_F(DvdTitleTest, BadTitlesGiveAClearMessageAndKeepWhatWasFound) {
     EXPECT_EQ(a.title.titleBase, inTitle("VTS_01"));
     EXPECT_TRUE(a.output.isEmpty());
 
-    // An IFO of random bytes: the lister's message; the frame count's duration stays.
+    // An IFO of random bytes lists nothing, which is no error: the lister's message is kept as
+    // a note, the frame count's duration stays, the output is named after the title.
     write(inTitle("vts_01_INFO.txt"), titleInfo("Film", "150000", ""));
     write(inTitle("VTS_01_0.IFO"), noise);
     QFile::remove(inTitle("VTS_01_0.BUP"));
     a = analyseDvdTitle(inTitle("VTS_01_1.VOB"), workDir());
-    EXPECT_EQ(a.error,
+    EXPECT_EQ(a.error, QString());
+    EXPECT_EQ(a.listerNote,
               "vstrip.exe: " + inTitle("VTS_01_0.IFO") + ": not a DVD title set information file");
     EXPECT_EQ(a.durationMs, 6000000);
     EXPECT_EQ(a.title.vobCount, 1);
-    EXPECT_FALSE(a.listingRead);
+    EXPECT_TRUE(a.listingRead);
+    EXPECT_TRUE(a.listing.audioLines.isEmpty());
+    EXPECT_EQ(a.output, inTitle("Film.avi"));
 
     // No lister in the working directory.
     QFile::remove(QDir(workDir()).filePath("vstrip.exe"));
@@ -253,14 +276,31 @@ TEST(DvdTitleBaseTest, TitleInformationFilesAndTheCaseOfTheParts) {
          "vts_02"},
         {"two-digit title", {"VTS_12_1.VOB", "VTS_12_INFO.TXT"}, "VTS_12_1.VOB", "VTS_12"},
         {"information file of title 0", {"x_1.vob", "vts_00_INFO.txt"}, "x_1.vob", "vts_00"},
+        {"folder named like a part",
+         {"rips_1.vob.d/VTS_01_1.VOB"},
+         "rips_1.vob.d/VTS_01_1.VOB",
+         "rips_1.vob.d/VTS_01"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
-        for (const QString& name : c.onDisk)
+        for (const QString& name : c.onDisk) {
+            QDir().mkpath(QFileInfo(dir.filePath(name)).path());
             write(dir.filePath(name), "x");
+        }
         EXPECT_EQ(dvdTitleBase(dir.filePath(c.source)), dir.filePath(c.base));
     }
+}
+
+TEST(DvdTitleBaseTest, TheIfoIsNamedAfterTheEndOfThePartsName) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/d/VTS_01_1.VOB", "/d/VTS_01_0.ifo"},
+        {"/d/vts_01_1.vob", "/d/vts_01_0.ifo"},
+        {"/d/rips_1.vob/VTS_01_1.VOB", "/d/rips_1.vob/VTS_01_0.ifo"},
+        {"/d/VTS_01_2.VOB", "/d/VTS_01_2.VOB"},
+    };
+    for (const auto& [part, ifo] : cases)
+        EXPECT_EQ(titleIfoPath(part), QString::fromUtf8(ifo)) << part;
 }
 
 TEST(DvdTitleListingTest, ReadsTheLinesTheAnalysisUses) {
@@ -330,8 +370,19 @@ TEST(DvdAudioChoiceTest, StreamNumberFormatAndChannelsOfTheChosenLine) {
 }
 
 TEST(ChapterFileTest, NameAndLinesBesideTheOutput) {
-    EXPECT_EQ(chapterFilePath("/v/Film_PocketPC.AVI"), "/v/Film_PocketPC.chap");
-    EXPECT_EQ(chapterFilePath("/v/Film.ogm"), "/v/Film.chap");
+    const std::pair<const char*, const char*> names[] = {
+        {"/v/Film_PocketPC.AVI", "/v/Film_PocketPC.chap"},
+        {"/v/Film.ogm", "/v/Film.chap"},
+        {"/home/u/Films.avi/clip.avi", "/home/u/Films.avi/clip.chap"},
+        {"/m/x.ogm.d/a.ogm", "/m/x.ogm.d/a.chap"},
+        {"/m/a.avi.ogm", "/m/a.avi.chap"},
+        {"/m/a.ogm.avi", "/m/a.ogm.chap"},
+        // No chapter file of its own: the output's name itself.
+        {"/m/x.avi.d/film.mkv", "/m/x.avi.d/film.mkv"},
+        {"/m/x.avi.d/film", "/m/x.avi.d/film"},
+    };
+    for (const auto& [output, chapters] : names)
+        EXPECT_EQ(chapterFilePath(output), QString::fromUtf8(chapters)) << output;
     EXPECT_EQ(chapterLine("312", "Chapter 2"),
               "VirtualDub.video.AddChapter(312000,1,\"Chapter 2\");");
 

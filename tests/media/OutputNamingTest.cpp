@@ -33,10 +33,16 @@ TEST(OutputNamingTest, NamingRuleForOneSource) {
         {"/dvd/VIDEO_TS/VTS_01_1.VOB", "", "/dvd/VIDEO_TS/VTS_01_1_PocketPC.avi"},
         {"/dvd/VIDEO_TS/VTS_01_1.VOB", "/dvd/VIDEO_TS/Holiday.avi",
          "/dvd/VIDEO_TS/Holiday_PocketPC.avi"},
-        // Every occurrence in the name counts.
-        {"/v/a.avi.mkv", "", "/v/a_PocketPC.avi_PocketPC.avi"},
-        // Folders keep their names, whatever they look like.
+        // Only the file name's own extension counts; folders keep their names.
+        {"/v/a.avi.mkv", "", "/v/a.avi_PocketPC.avi"},
+        {"/v/Film.Part.MPG", "", "/v/Film.Part_PocketPC.avi"},
         {"/films.avi/rips.dv/clip.mov", "", "/films.avi/rips.dv/clip_PocketPC.avi"},
+        {"/m/x.ogm.d/a.ogm", "", "/m/x.ogm.d/a_PocketPC.avi"},
+        {"/d/VIDEO_TS/VTS_01_1.VOB", "/films.avi/Holiday.avi", "/films.avi/Holiday_PocketPC.avi"},
+        // Backslashes are part of the name.
+        {"/v/a\\b.avi", "", "/v/a\\b_PocketPC.avi"},
+        {"/v/a\\\\b.avi", "", "/v/a\\\\b_PocketPC.avi"},
+        {"/v/ab\\.avi", "", "/v/ab\\_PocketPC.avi"},
         // No known extension: the name stays as it is (the per-source outputs add one).
         {"/v/clip.3gp", "", "/v/clip.3gp"},
     };
@@ -73,10 +79,21 @@ TEST(OutputNamingTest, OutputsInAFolderDropTheirListsExtensions) {
         {"/y/VTS_01_1.vob", outputChoiceExtensions(), "/x/VTS_01_1.vob_S.avi"},
         {"/y/b.mpeg", outputChoiceExtensions(), "/x/b_S.avi"},
         {"/y/clip.3gp", outputChoiceExtensions(), "/x/clip.3gp_S.avi"},
+        {"/y.avi/b.avi.mkv", sourceChoiceExtensions(), "/x/b.avi_S.avi"},
+        {"/y/b.Part.AVI", outputChoiceExtensions(), "/x/b.Part_S.avi"},
+        {"/y/a\\b.avi", sourceChoiceExtensions(), "/x/a\\b_S.avi"},
+        {"/y/a\\\\b.avi", sourceChoiceExtensions(), "/x/a\\\\b_S.avi"},
+        {"/y/ab\\.avi", outputChoiceExtensions(), "/x/ab\\_S.avi"},
+        {"\\\\srv\\share\\b.avi", sourceChoiceExtensions(), "/x/b_S.avi"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(outputInFolder("/x", c.source, "S", c.list), c.expected) << c.source;
     EXPECT_EQ(outputInFolder("/", "/y/a.avi", "S", sourceChoiceExtensions()), "/a_S.avi");
+    // A folder whose name ends in a backslash still needs its separator; a network folder not.
+    EXPECT_EQ(outputInFolder("/x/a\\", "/y/b.avi", "S", sourceChoiceExtensions()),
+              "/x/a\\/b_S.avi");
+    EXPECT_EQ(outputInFolder("\\\\srv\\share\\", "/y/b.avi", "S", sourceChoiceExtensions()),
+              "\\\\srv\\share\\b_S.avi");
 }
 
 struct NoteWarnings : SourceQuestions {

@@ -248,6 +248,22 @@ TEST_F(SourceAnalysisTest, SubtitleFilesBesideTheSourceAreOffered) {
     ASSERT_TRUE(turned.analyse(source).completed);
     EXPECT_TRUE(turned.answers.subtitlesOffered.isEmpty());
     EXPECT_EQ(turned.task.sub, " ");
+
+    // A folder named like a video or a DVD title changes nothing: the source is no title, and
+    // its subtitle file is the one beside it.
+    for (const char* name : {"Films.avi", "rips.vob"}) {
+        SCOPED_TRACE(name);
+        const QString folder = dir.filePath(name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString inFolder = QDir(folder).filePath("m.avi");
+        ASSERT_TRUE(QFile::copy(source, inFolder));
+        QFile(QDir(folder).filePath("m.srt")).open(QIODevice::WriteOnly);
+        Session dotted("PDA");
+        const AnalysisOutcome outcome = dotted.analyse(inFolder);
+        ASSERT_TRUE(outcome.completed) << outcome.error.toStdString();
+        EXPECT_FALSE(dotted.task.modeDVD);
+        EXPECT_EQ(dotted.answers.subtitlesOffered, QStringList{QDir(folder).filePath("m.srt")});
+    }
 }
 
 TEST_F(SourceAnalysisTest, SeveralAudioStreamsOpenTheChooser) {

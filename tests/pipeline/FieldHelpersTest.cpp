@@ -1,5 +1,6 @@
 #include "pipeline/FieldHelpers.h"
 #include "pipeline/ShellQuote.h"
+#include "tests/helpers/QtPrinters.h"
 
 #include <gtest/gtest.h>
 
@@ -39,29 +40,64 @@ TEST(FieldHelpers, CompteMotsCountsEmptyFields) {
     EXPECT_EQ(CompteMots("x;y;z", ';'), 3);
 }
 
-TEST(FieldHelpers, ReductionCheminGivesTheFolder) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"C:\\Videos\\clip.avi", "C:\\Videos"},
-        {"C:\\clip.avi", "C:"},
-        {"C:\\", "C:"},
-        {"C:", "C:"},
-        {"C:\\Videos\\", "C:"},
-        {"\\\\server\\share\\clip.avi", "\\\\server\\share"},
-        {"clip.avi", ""},
-        {"/home/ann/Videos/clip.avi", "/home/ann/Videos"},
-        {"/home/ann/Videos/", "/home/ann"},
-        {"/clip.avi", "/"},
+// "\" is an ordinary file-name character; only a network path ("\\server\share") splits at it.
+TEST(FieldHelpers, FolderAndFileNameOfAPath) {
+    const struct {
+        const char* path;
+        const char* folder; // ReductionChemin
+        const char* name;   // fileNameOf
+    } cases[] = {
+        {"/home/ann/Videos/clip.avi", "/home/ann/Videos", "clip.avi"},
+        {"/home/ann/Videos/", "/home/ann", ""},
+        {"/clip.avi", "/", "clip.avi"},
+        {"clip.avi", "", "clip.avi"},
+        {"\\\\server\\share\\clip.avi", "\\\\server\\share", "clip.avi"},
+        {"\\\\server\\share\\", "\\\\server", ""},
+        {"\\\\server\\share/clip.avi", "\\\\server\\share", "clip.avi"},
+        {"/v/a\\b.avi", "/v", "a\\b.avi"},
+        {"/v/a\\\\b.avi", "/v", "a\\\\b.avi"},
+        {"/v/ab\\.avi", "/v", "ab\\.avi"},
+        {"/v/a\\b\\", "/v", "a\\b\\"},
+        {"\\v/a.avi", "\\v", "a.avi"},
+        // A colon ends the folder only as a drive letter's.
+        {"/v/12:30.avi", "/v", "12:30.avi"},
+        {"C:", "C:", "C:"},
+        {"C:/Videos/clip.avi", "C:/Videos", "clip.avi"},
+        {"C:\\Videos\\clip.avi", "C:", "C:\\Videos\\clip.avi"},
     };
-    for (const auto& [path, folder] : cases)
-        EXPECT_EQ(ReductionChemin(QString::fromUtf8(path)), QString::fromUtf8(folder)) << path;
+    for (const auto& c : cases) {
+        EXPECT_EQ(ReductionChemin(QString::fromUtf8(c.path)), QString::fromUtf8(c.folder))
+            << c.path;
+        EXPECT_EQ(fileNameOf(QString::fromUtf8(c.path)), QString::fromUtf8(c.name)) << c.path;
+    }
 }
 
-TEST(FieldHelpers, FileNameIsTheRealLastComponent) {
-    EXPECT_EQ(fileNameOf("C:\\Videos\\clip.avi"), "clip.avi");
-    EXPECT_EQ(fileNameOf("\\\\server\\share\\clip.avi"), "clip.avi");
-    EXPECT_EQ(fileNameOf("/home/ann/clip.avi"), "clip.avi");
-    EXPECT_EQ(fileNameOf("C:\\Videos\\"), "");
-    EXPECT_EQ(fileNameOf("clip.avi"), "clip.avi");
+TEST(FieldHelpers, ExtensionIsThatOfTheFileNameOnly) {
+    const struct {
+        const char* path;
+        const char* extension;
+        const char* chap; // withExtension(path, ".chap")
+    } cases[] = {
+        {"/home/u/Films.avi/clip.avi", ".avi", "/home/u/Films.avi/clip.chap"},
+        {"/m/x.ogm.d/a.ogm", ".ogm", "/m/x.ogm.d/a.chap"},
+        {"/m/rips.dv/a.dv", ".dv", "/m/rips.dv/a.chap"},
+        {"/m/a.avi.mkv", ".mkv", "/m/a.avi.chap"},
+        {"/m/Film.Part.AVI", ".AVI", "/m/Film.Part.chap"},
+        {"/m/Films.avi/noext", "", "/m/Films.avi/noext.chap"},
+        {"/m/.hidden", "", "/m/.hidden.chap"},
+        {"/m/a.avi\\b", ".avi\\b", "/m/a.chap"},
+        {"\\\\srv\\x.avi\\b", "", "\\\\srv\\x.avi\\b.chap"},
+        {"", "", ".chap"},
+    };
+    for (const auto& c : cases) {
+        const QString path = QString::fromUtf8(c.path);
+        EXPECT_EQ(extensionOf(path), QString::fromUtf8(c.extension)) << c.path;
+        EXPECT_EQ(withExtension(path, ".chap"), QString::fromUtf8(c.chap)) << c.path;
+    }
+    EXPECT_TRUE(hasExtension("/m/Film.Part.AVI", QLatin1String(".avi")));
+    EXPECT_FALSE(hasExtension("/m/Films.avi/clip", QLatin1String(".avi")));
+    EXPECT_FALSE(hasExtension("/m/clip.avi2", QLatin1String(".avi")));
+    EXPECT_EQ(withExtension("/m/Films.avi/clip.avi", ""), "/m/Films.avi/clip");
 }
 
 TEST(FieldHelpers, EscapesRoundTripAndRefuseTheirOwnWords) {

@@ -305,17 +305,46 @@ TEST_F(AddConvert, DvdTitleThroughAddThenRun) {
     EXPECT_EQ(video->width, 320);
     EXPECT_NEAR(double(video->packets), 75, 2);
 
-    // A title whose IFO is noise cannot be listed: the source is given up, nothing is added.
-    QFile ifo(title + "/VTS_01_0.IFO");
-    ASSERT_TRUE(ifo.open(QIODevice::WriteOnly));
-    QRandomGenerator random(99);
-    for (int i = 0; i < 4096; ++i)
-        ifo.putChar(char(random.bounded(256)));
-    ifo.close();
-    const ProgramResult noise = cli({"add", first, "--list", "noise.vireo"});
-    EXPECT_EQ(noise.exitCode, 1) << shown(noise);
-    EXPECT_TRUE(noise.err.contains("Sorry, can't open this file")) << shown(noise);
-    EXPECT_FALSE(QFile::exists(out("noise.vireo")));
+    // A title copied without its IFO lists no streams: it is added with the default audio
+    // stream and encodes.
+    ASSERT_TRUE(QFile::remove(title + "/VTS_01_0.IFO"));
+    QFile::remove(title + "/VTS_01_0.BUP");
+    const ProgramResult bare =
+        cli({"add", first, "--device", "PDA", "--list", "bare.vireo", "-o", "bare.avi"});
+    ASSERT_EQ(bare.exitCode, 0) << shown(bare);
+    EXPECT_FALSE(bare.out.contains("Audio streams:")) << shown(bare);
+    const QList<TaskRecord> bareList = listAt("bare.vireo");
+    ASSERT_EQ(bareList.size(), 1);
+    EXPECT_TRUE(bareList.first().isDvd());
+    EXPECT_EQ(bareList.first().audioStream(), "0");
+    EXPECT_EQ(unescapePath(bareList.first().titleBase()), title + "/VTS_01");
+    EXPECT_EQ(bareList.first().outputPath(), out("bare.avi"));
+
+    const ProgramResult bareRun = cli({"run", "bare.vireo", "--device", "PDA"});
+    ASSERT_EQ(bareRun.exitCode, 0) << shown(bareRun);
+    const auto bareVideo = streamOf(probeStreams(out("bare.avi")), "video");
+    ASSERT_TRUE(bareVideo);
+    EXPECT_NEAR(double(bareVideo->packets), 75, 2);
+}
+
+// On Linux a backslash is part of a file name: the output keeps every one of them, and the
+// progress line and the end of the run show the whole name.
+TEST_F(AddConvert, BackslashesInTheSourceNameAreKept) {
+    // Long enough for the progress line to be printed while it runs.
+    makeClip("long.avi", testSource("640x480", 15, 440) +
+                             QStringList{"-c:v", "mpeg4", "-q:v", "8", "-c:a", "libmp3lame"});
+    const QString base = "a\\b\\\\c\\"; // single, doubled and at the end
+    const QString source = copyOf("long.avi", "v/" + base + ".avi");
+    const ProgramResult r = cli({"convert", source, "--device", "PDA"});
+    ASSERT_EQ(r.exitCode, 0) << shown(r);
+    const QString output = out("v/" + base + "_PocketPC.avi");
+    EXPECT_EQ(videoFrames(output), 375);
+    EXPECT_EQ(QDir(out("v")).entryList(QDir::Files, QDir::Name),
+              QStringList({base + ".avi", base + "_PocketPC.avi"}));
+    EXPECT_TRUE(r.out.contains("Converting: " + base + ".avi  ---->  " + base + "_PocketPC.avi"))
+        << shown(r);
+    EXPECT_TRUE(r.out.contains("%  " + base + "_PocketPC.avi")) << shown(r);
+    EXPECT_TRUE(r.out.contains("Written: " + output)) << shown(r);
 }
 
 TEST_F(AddConvert, UnreadableSourcesAreNamedAndNeverHang) {
