@@ -365,7 +365,8 @@ TEST_F(AddConvert, RefusalsExitWithOneAndChangeNothing) {
 
     // The analysis uses the working directory an encoding may be using: one Vireo at a time.
     {
-        const InstanceLock running(m_home.filePath("XDG_RUNTIME_DIR/vireo.lock"));
+        QDir().mkpath(workDir());
+        const InstanceLock running(workDir());
         ASSERT_TRUE(running.acquired());
         const ProgramResult busy = cli({"add", source, "-o", "other.avi", "--list", "r.vireo"});
         EXPECT_EQ(busy.exitCode, 1) << shown(busy);
