@@ -66,12 +66,11 @@ class LauncherTest : public ::testing::Test {
 
     // Runs the launcher of the working directory from `currentDir`, as the script would.
     int launch(const QStringList& args, const QString& currentDir) const {
-        QProcess launcher;
+        test::TestProcess launcher;
         launcher.setWorkingDirectory(currentDir);
         launcher.start(workDir() + QLatin1String(tools::kLauncher), args);
-        if (!launcher.waitForFinished(30000))
-            return -100;
-        return launcher.exitStatus() == QProcess::NormalExit ? launcher.exitCode() : -200;
+        launcher.finishWithin(30000);
+        return launcher.result();
     }
 
     QTemporaryDir m_config, m_work, m_elsewhere;
@@ -244,7 +243,7 @@ TEST_F(LauncherTest, RunsTheScriptAtIdlePriorityEveryLineAndWaitsForIt) {
                                      "sleep 1\r\n"
                                      "echo done > end.txt\r\n");
 
-    QProcess launcher;
+    test::TestProcess launcher;
     launcher.setWorkingDirectory(elsewhere());
     launcher.start(workDir() + QLatin1String(tools::kLauncher), {"-e", "100", "/films"});
     ASSERT_TRUE(launcher.waitForStarted());
@@ -262,8 +261,8 @@ TEST_F(LauncherTest, RunsTheScriptAtIdlePriorityEveryLineAndWaitsForIt) {
     EXPECT_EQ(shellStat->parent, pid_t(launcher.processId()));
     EXPECT_EQ(launcher.state(), QProcess::Running);
 
-    ASSERT_TRUE(launcher.waitForFinished(30000));
-    EXPECT_EQ(launcher.exitCode(), 0);
+    ASSERT_TRUE(launcher.finishWithin(30000));
+    EXPECT_EQ(launcher.result(), 0);
     // The launcher ended only after the script's last line.
     EXPECT_EQ(readFile(workDir() + "end.txt"), "done\n");
     EXPECT_EQ(readFile(workDir() + "a.txt"), "one\n");

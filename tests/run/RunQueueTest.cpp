@@ -81,7 +81,7 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     ASSERT_TRUE(writeListFile(list, {record(clip("clip.avi"), out("first.avi"), 4),
                                      record(clip("long.avi"), out("second.avi"), 60),
                                      record(clip("clip.avi"), out("third.avi"), 4)}));
-    QProcess cli;
+    TestProcess cli;
     cli.setProcessEnvironment(m_env);
     // Two passes give the second task time enough to be caught in the middle.
     cli.start(VIREO_BUILD_DIR "/cli/vireo-cli",
@@ -99,9 +99,9 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     ASSERT_TRUE(printed.contains("second.avi")) << printed.toStdString();
     EXPECT_FALSE(runProcesses(workDir()).isEmpty());
     kill(pid_t(cli.processId()), SIGINT);
-    ASSERT_TRUE(cli.waitForFinished(30000));
+    ASSERT_TRUE(cli.finishWithin(30000));
     printed += QString::fromUtf8(cli.readAllStandardOutput());
-    EXPECT_EQ(cli.exitCode(), 1);
+    EXPECT_EQ(cli.result(), 1);
     EXPECT_TRUE(printed.contains("Encoding stopped")) << printed.toStdString();
 
     EXPECT_TRUE(runProcesses(workDir()).isEmpty());
