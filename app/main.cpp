@@ -1,4 +1,6 @@
 #include "platform/InstanceLock.h"
+#include "platform/ValueStore.h"
+#include "platform/WorkingDirectory.h"
 #include "resources/EmbeddedResources.h"
 
 #include <QApplication>
@@ -8,11 +10,20 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vireo"));
-    // One Vireo at a time: a GUI and a vireo-cli run would share the working directory.
-    vireo::InstanceLock lock;
+    // One Vireo per working directory: the lock is taken in the folder before anything is written
+    // there, so a second start cannot replace or stop the first one's tools.
+    vireo::ValueStore store;
+    const QString workDir = vireo::TmpRep(store);
+    if (!vireo::makeWorkingDirectory(workDir)) {
+        QMessageBox::critical(nullptr, QStringLiteral("Vireo"),
+                              QStringLiteral("Cannot make the working directory ") + workDir);
+        return 1;
+    }
+    const vireo::InstanceLock lock(workDir);
+    if (lock.heldByAnother())
+        return 1; // a second start ends silently
     if (!lock.acquired()) {
-        QMessageBox::information(nullptr, QStringLiteral("Vireo"),
-                                 QStringLiteral("Vireo is already running."));
+        QMessageBox::critical(nullptr, QStringLiteral("Vireo"), lock.error());
         return 1;
     }
     vireo::initEmbeddedFiles();

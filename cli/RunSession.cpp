@@ -67,18 +67,28 @@ void RunSession::takeDeviceOptions(CommandLine& cl) {
 }
 
 bool RunSession::openWorkingDirectory() {
-    m_lock = std::make_unique<InstanceLock>();
+    m_workDir = TmpRep(*m_store);
+    if (!makeWorkingDirectory(m_workDir)) {
+        std::fprintf(stderr, "vireo-cli: cannot make the working directory %s\n",
+                     m_workDir.toUtf8().constData());
+        m_exitCode = 1;
+        return false;
+    }
+    // The lock lives in the working directory and is taken before a tool is written there, so
+    // a run never replaces the tools of another run using the same folder.
+    m_lock = std::make_unique<InstanceLock>(m_workDir);
     if (!m_lock->acquired()) {
-        std::fprintf(stderr, "vireo-cli: Vireo is already running.\n");
+        if (m_lock->heldByAnother())
+            std::fprintf(stderr, "vireo-cli: Vireo is already running.\n");
+        else
+            std::fprintf(stderr, "vireo-cli: cannot lock the working directory: %s\n",
+                         m_lock->error().toUtf8().constData());
         m_exitCode = 1;
         return false;
     }
     initEmbeddedFiles();
-    m_workDir = TmpRep(*m_store);
     const EmbeddedFiles files = embeddedResources();
-    const ExtractionResult extracted = makeWorkingDirectory(m_workDir)
-                                           ? extraireFichiers(m_workDir, files)
-                                           : ExtractionResult{false, m_workDir};
+    const ExtractionResult extracted = extraireFichiers(m_workDir, files);
     if (!extracted.ok || !extractionSucceeded(m_workDir, files)) {
         std::fprintf(stderr, "vireo-cli: cannot prepare the working directory %s: %s\n",
                      m_workDir.toUtf8().constData(), extracted.error.toUtf8().constData());

@@ -26,9 +26,9 @@ class RunSession {
     // Takes --device and --settings only.
     void takeDeviceOptions(CommandLine& cl);
 
-    // Holds the single-instance lock, prepares the working directory and applies the switches in
-    // order: the settings key, the settings file, then the flags. Prints why and gives false when
-    // it cannot (exit status in exitCode()).
+    // Prepares the working directory, holding its single-instance lock, and applies the switches
+    // in order: the settings key, the settings file, then the flags. Prints why and gives false
+    // when it cannot (exit status in exitCode()).
     bool prepare();
     // The same for a task about to be built (`add`, `convert`): the device (--device, else the
     // settings file's, else the stored one) and orientation with the device's presets, then the

@@ -7,12 +7,13 @@
 
 namespace vireo::launcher {
 
-void recordStep(ValueStore& store, const QString& state, const QString& step,
-                const QString& label) {
-    const QString key = QLatin1String(tools::kSettingsKey);
-    store.writeString(key, QLatin1String(tools::kStateValue), state);
-    store.writeString(key, QLatin1String(tools::kStepValue), step);
-    store.writeString(key, QLatin1String(tools::kStepLabelValue), label);
+ValueStore::WriteResult recordStep(ValueStore& store, const QString& state, const QString& step,
+                                   const QString& label) {
+    return store.writeValues(
+        QLatin1String(tools::kSettingsKey),
+        {ValueStore::Value::string(QLatin1String(tools::kStateValue), state),
+         ValueStore::Value::string(QLatin1String(tools::kStepValue), step),
+         ValueStore::Value::string(QLatin1String(tools::kStepLabelValue), label)});
 }
 
 QStringList outputLeftovers(const QString& output) {

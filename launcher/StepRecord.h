@@ -7,8 +7,10 @@
 
 namespace vireo::launcher {
 
-// Writes "Etat", "NumEtape" and "EtapeEnCours" as strings under the settings key, one by one.
-void recordStep(ValueStore& store, const QString& state, const QString& step, const QString& label);
+// Writes "Etat", "NumEtape" and "EtapeEnCours" as strings under the settings key in one write,
+// so that the progress monitor never sees a new state with the previous step.
+ValueStore::WriteResult recordStep(ValueStore& store, const QString& state, const QString& step,
+                                   const QString& label);
 
 // The cut-marks and chapter files beside a task's output that the final step deletes: its file
 // name with ".coup" and ".chap" in place of its ".avi" or ".ogm". Any other output has none, so

@@ -41,10 +41,14 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     const QString step = args.value(1);
-    launcher::recordStep(store, command, step, args.value(2));
+    const ValueStore::WriteResult recorded =
+        launcher::recordStep(store, command, step, args.value(2));
+    if (!recorded.ok)
+        std::fprintf(stderr, "LauMin.exe: the step was not recorded: %s\n",
+                     recorded.error.toLocal8Bit().constData());
     if (step == QLatin1String(tools::kFinalStep)) {
         const QString workDir = launcher::enterWorkingDirectory(store);
         launcher::cleanUpFinalStep(args.last(), workDir);
     }
-    return 0;
+    return recorded.ok ? 0 : 1;
 }

@@ -1,5 +1,9 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/DiskSync.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace vireo {
@@ -8,11 +12,17 @@ bool writeFileAtomically(const QString& path, const QByteArray& content) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    if (file.write(content) != content.size()) {
+    // The content reaches the disk before the rename, so a power cut leaves the old file or the
+    // new one, never an empty one.
+    if (file.write(content) != content.size() || !file.flush() ||
+        !syncFileToDisk(file.handle())) {
         file.cancelWriting();
         return false;
     }
-    return file.commit();
+    if (!file.commit())
+        return false;
+    syncFolderToDisk(QFile::encodeName(QFileInfo(path).absolutePath()));
+    return true;
 }
 
 QByteArray crlfText(const QStringList& lines) {

@@ -6,8 +6,8 @@
 
 namespace vireo {
 
-// Writes the whole file through a temporary file in the same folder renamed into place, so a
-// crash leaves either the old content or the new one.
+// Writes the whole file through a temporary file in the same folder, flushed to the disk and
+// renamed into place, so a crash or a power cut leaves either the old content or the new one.
 bool writeFileAtomically(const QString& path, const QByteArray& content);
 
 // Lines ended by CR LF, the line end of every file Vireo generates (scripts, lists, logs).

@@ -2,40 +2,56 @@
 
 #include <QDir>
 #include <QFile>
-#include <QStandardPaths>
 
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vireo {
 
-QString InstanceLock::defaultPath() {
-    QString folder = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (folder.isEmpty() || !QDir(folder).exists()) {
-        folder = qEnvironmentVariable("XDG_CACHE_HOME");
-        if (folder.isEmpty())
-            folder = QDir::homePath() + QStringLiteral("/.cache");
-        folder += QStringLiteral("/Vireo");
-        QDir().mkpath(folder);
-        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                          QFileDevice::ExeOwner);
-    }
-    return folder + QStringLiteral("/vireo.lock");
+namespace {
+
+// True when the path still names the file that is open: nobody removed or replaced it between
+// the opening and the lock.
+bool stillNamed(int fd, const QByteArray& path) {
+    struct stat open {
+    }, named{};
+    return ::fstat(fd, &open) == 0 && ::stat(path.constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
 }
 
-InstanceLock::InstanceLock() : InstanceLock(defaultPath()) {}
+} // namespace
 
-InstanceLock::InstanceLock(const QString& lockFilePath) {
-    const int fd =
-        ::open(QFile::encodeName(lockFilePath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+InstanceLock::InstanceLock(const QString& workDir) {
+    const QByteArray path = QFile::encodeName(QDir(workDir).filePath(QLatin1String(kFileName)));
+    for (;;) {
+        const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            m_error = QStringLiteral("cannot open %1: %2")
+                          .arg(QFile::decodeName(path), QString::fromLocal8Bit(strerror(errno)));
+            return;
+        }
+        int locked;
+        while ((locked = ::flock(fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+        }
+        if (locked != 0) {
+            m_heldByAnother = errno == EWOULDBLOCK;
+            if (!m_heldByAnother)
+                m_error =
+                    QStringLiteral("cannot lock %1: %2")
+                        .arg(QFile::decodeName(path), QString::fromLocal8Bit(strerror(errno)));
+            ::close(fd);
+            return;
+        }
+        if (stillNamed(fd, path)) {
+            m_fd = fd;
+            return;
+        }
         ::close(fd);
-        return;
     }
-    m_fd = fd;
 }
 
 InstanceLock::~InstanceLock() {

@@ -1,6 +1,7 @@
 // The store file's text form is described at the top of ValueStoreFormat.cpp (and in
 // VALUE_STORE.md). Writers take turns through flock() on "<store>.lock", read the file, change it
-// and rename a complete new file over it; readers take no lock, since a rename is atomic.
+// and rename a complete new file, flushed to the disk, over it; readers take no lock, since a
+// rename is atomic.
 //
 // Deleting a value or key that does not exist succeeds (returns true): the caller's aim, its
 // absence, holds. A key path that cannot be stored (a control character in a name) makes writes
@@ -8,12 +9,14 @@
 
 #include "platform/ValueStore.h"
 
+#include "platform/DiskSync.h"
 #include "platform/ValueStoreFormat.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <sys/file.h>
@@ -85,40 +88,59 @@ bool makeFolder(const QByteArray& path) {
     return ::mkdir(path.constData(), 0700) == 0 || errno == EEXIST;
 }
 
-bool replaceFile(const QByteArray& path, const QByteArray& bytes) {
+QString failure(const char* what, const QByteArray& path) {
+    return QStringLiteral("cannot %1 %2: %3")
+        .arg(QLatin1String(what), QFile::decodeName(path), QString::fromLocal8Bit(strerror(errno)));
+}
+
+// The new file is flushed to the disk before it replaces the old one, so that after a power cut
+// the store is either the old file or the new one.
+ValueStore::WriteResult replaceFile(const QByteArray& path, const QByteArray& folder,
+                                    const QByteArray& bytes) {
     const QByteArray temporary = path + ".tmp";
     const int fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd < 0)
-        return false;
-    const bool written = writeAll(fd, bytes);
-    const bool closed = ::close(fd) == 0;
-    if (written && closed && ::rename(temporary.constData(), path.constData()) == 0)
-        return true;
-    ::unlink(temporary.constData());
-    return false;
+        return {false, failure("create", temporary)};
+    QString error;
+    if (!writeAll(fd, bytes))
+        error = failure("write", temporary);
+    else if (!syncFileToDisk(fd))
+        error = failure("flush", temporary);
+    if (::close(fd) != 0 && error.isEmpty())
+        error = failure("write", temporary);
+    if (error.isEmpty() && ::rename(temporary.constData(), path.constData()) != 0)
+        error = failure("replace", path);
+    if (!error.isEmpty()) {
+        ::unlink(temporary.constData());
+        return {false, error};
+    }
+    syncFolderToDisk(folder);
+    return {};
 }
 
 // The change returns whether it changed anything; an unchanged store is not rewritten. A store
 // that exists but cannot be read is never replaced, so its values are not lost.
-bool changeStore(const QString& filePath, const std::function<bool(StoredKeys&)>& change) {
+ValueStore::WriteResult changeStore(const QString& filePath,
+                                    const std::function<bool(StoredKeys&)>& change) {
     const QByteArray path = QFile::encodeName(filePath);
-    if (!makeFolder(QFile::encodeName(QFileInfo(filePath).absolutePath())))
-        return false;
+    const QByteArray folder = QFile::encodeName(QFileInfo(filePath).absolutePath());
+    if (!makeFolder(folder))
+        return {false, failure("make the folder", folder)};
     const FileDescriptor lock(
         ::open((path + ".lock").constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
     if (lock.fd < 0)
-        return false;
+        return {false, failure("open", path + ".lock")};
     while (::flock(lock.fd, LOCK_EX) != 0)
         if (errno != EINTR)
-            return false;
+            return {false, failure("lock", path + ".lock")};
     QByteArray bytes;
     if (!readStoreFile(path, bytes))
-        return false;
+        return {false, failure("read", path)};
     StoredKeys keys = parseValueStore(bytes);
     if (!change(keys))
-        return true;
+        return {};
     // The lock is released when its file closes, after the rename.
-    return replaceFile(path, formatValueStore(keys));
+    return replaceFile(path, folder, formatValueStore(keys));
 }
 
 bool storeFileMissing(const QString& filePath) {
@@ -153,13 +175,17 @@ std::optional<ValueStore::Value> loadValue(const QString& filePath, const QStrin
     return std::nullopt;
 }
 
-bool writeValue(const QString& filePath, const QString& key, const ValueStore::Value& value) {
+ValueStore::WriteResult storeValues(const QString& filePath, const QString& key,
+                                    const std::vector<ValueStore::Value>& values) {
     const auto path = normalisedKeyPath(key);
     if (!path)
-        return false;
+        return {false, QStringLiteral("the key path \"%1\" cannot be stored").arg(key)};
     return changeStore(filePath, [&](StoredKeys& keys) {
         const std::size_t keyCount = keys.size();
-        const bool changed = setValue(keys[makeKey(keys, *path)], value);
+        StoredKey& stored = keys[makeKey(keys, *path)];
+        bool changed = false;
+        for (const ValueStore::Value& value : values)
+            changed = setValue(stored, value) || changed;
         return changed || keys.size() != keyCount;
     });
 }
@@ -240,25 +266,32 @@ QStringList ValueStore::subKeys(const QString& key) const {
 }
 
 bool ValueStore::writeString(const QString& key, const QString& name, const QString& text) {
-    return writeValue(m_filePath, key, Value{name, Type::String, text, 0});
+    return writeValues(key, {Value::string(name, text)}).ok;
 }
 
 bool ValueStore::writeInteger(const QString& key, const QString& name, std::uint32_t number) {
-    return writeValue(m_filePath, key, Value{name, Type::Integer, QString(), number});
+    return writeValues(key, {Value::integer(name, number)}).ok;
+}
+
+ValueStore::WriteResult ValueStore::writeValues(const QString& key,
+                                                const std::vector<Value>& values) {
+    return storeValues(m_filePath, key, values);
 }
 
 bool ValueStore::deleteValue(const QString& key, const QString& name) {
     const auto path = normalisedKeyPath(key);
     if (!path || storeFileMissing(m_filePath))
         return true;
-    return changeStore(m_filePath, [&](StoredKeys& keys) {
-        const qsizetype index = findKey(keys, *path);
-        if (index < 0)
-            return false;
-        return std::erase_if(keys[index].values, [&](const Value& value) {
-                   return value.name.compare(name, Qt::CaseInsensitive) == 0;
-               }) > 0;
-    });
+    return changeStore(m_filePath,
+                       [&](StoredKeys& keys) {
+                           const qsizetype index = findKey(keys, *path);
+                           if (index < 0)
+                               return false;
+                           return std::erase_if(keys[index].values, [&](const Value& value) {
+                                      return value.name.compare(name, Qt::CaseInsensitive) == 0;
+                                  }) > 0;
+                       })
+        .ok;
 }
 
 bool ValueStore::deleteKey(const QString& key) {
@@ -267,14 +300,17 @@ bool ValueStore::deleteKey(const QString& key) {
         return false;
     if (!path || storeFileMissing(m_filePath))
         return true;
-    return changeStore(m_filePath, [&](StoredKeys& keys) {
-        const qsizetype index = findKey(keys, *path);
-        if (index < 0)
-            return false;
-        const QString stored = keys[index].path;
-        return std::erase_if(keys,
-                             [&](const StoredKey& k) { return isSameOrBelow(k.path, stored); }) > 0;
-    });
+    return changeStore(m_filePath,
+                       [&](StoredKeys& keys) {
+                           const qsizetype index = findKey(keys, *path);
+                           if (index < 0)
+                               return false;
+                           const QString stored = keys[index].path;
+                           return std::erase_if(keys, [&](const StoredKey& k) {
+                                      return isSameOrBelow(k.path, stored);
+                                  }) > 0;
+                       })
+        .ok;
 }
 
 } // namespace vireo

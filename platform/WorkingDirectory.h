@@ -27,7 +27,8 @@ struct WorkingDirectoryChange {
 };
 
 // After a failed start-up extraction: the folder "Temp/" inside the folder the user picked
-// becomes the working directory, is stored, created and filled.
+// becomes the working directory, is stored, created and filled. Neither this nor
+// changeWorkingDirectory() takes the single-instance lock of the new folder (InstanceLock).
 WorkingDirectoryChange recoverWorkingDirectory(ValueStore& store, const QString& picked,
                                                const EmbeddedFiles& source);
 
@@ -36,7 +37,8 @@ WorkingDirectoryChange recoverWorkingDirectory(ValueStore& store, const QString&
 WorkingDirectoryChange changeWorkingDirectory(ValueStore& store, const QString& current,
                                               const QString& picked, const EmbeddedFiles& source);
 
-// Removes the start-up set and the generated files from the folder; failures are ignored.
+// Removes the start-up set and the generated files from the folder; failures are ignored. The
+// lock file "vireo.lock" is never among them.
 void effacerFichiers(const QString& folder);
 
 // Removes the frames the player wrote ("00000*.jpg") from the folder.

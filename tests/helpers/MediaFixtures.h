@@ -1,7 +1,8 @@
 #pragma once
 // Clips made at test time with ffmpeg, and what ffprobe reads back from an output.
 
-#include <QProcess>
+#include "tests/helpers/TestProcess.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -13,9 +14,9 @@ namespace vireo::test {
 
 // Runs ffmpeg quietly with the arguments; true when it wrote the file.
 inline bool ffmpeg(const QStringList& args) {
-    QProcess p;
+    TestProcess p;
     p.start(QStringLiteral("ffmpeg"), QStringList{"-loglevel", "error", "-y"} + args);
-    return p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.finishWithin(120000) && p.result() == 0;
 }
 
 // A test picture with a tone: size like "640x480", seconds, tone in Hz.
@@ -39,13 +40,13 @@ struct StreamInfo {
 
 // The streams of a file as ffprobe counts them (packets are read, not taken from the header).
 inline std::vector<StreamInfo> probeStreams(const QString& path) {
-    QProcess p;
+    TestProcess p;
     p.start(QStringLiteral("ffprobe"), {"-v", "error", "-count_packets", "-show_entries",
                                         "stream=codec_type,codec_name,codec_tag_string,width,"
                                         "height,sample_rate,channels,nb_read_packets:"
                                         "format=duration",
                                         "-of", "compact=nokey=0", path});
-    p.waitForFinished(60000);
+    p.finishWithin(60000);
     std::vector<StreamInfo> streams;
     double duration = 0;
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n')) {
@@ -85,10 +86,10 @@ inline std::optional<StreamInfo> streamOf(const std::vector<StreamInfo>& streams
 
 // The dominant frequency of a file's first audio stream, from zero crossings of its samples.
 inline double toneOf(const QString& path) {
-    QProcess p;
+    TestProcess p;
     p.start(QStringLiteral("ffmpeg"), {"-loglevel", "error", "-i", path, "-map", "0:a:0", "-ac",
                                        "1", "-ar", "22050", "-f", "s16le", "-"});
-    p.waitForFinished(60000);
+    p.finishWithin(60000);
     const QByteArray pcm = p.readAllStandardOutput();
     const auto* samples = reinterpret_cast<const qint16*>(pcm.constData());
     const qsizetype count = pcm.size() / 2;

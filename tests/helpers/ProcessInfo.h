@@ -52,6 +52,14 @@ inline QList<pid_t> childrenOf(pid_t parent) {
     return children;
 }
 
+// The process and everything it started that still runs under it, parents before children.
+inline QList<pid_t> processTree(pid_t root) {
+    QList<pid_t> tree{root};
+    for (qsizetype i = 0; i < tree.size(); ++i)
+        tree += childrenOf(tree[i]);
+    return tree;
+}
+
 // A process that has ended, even if nobody has reaped it yet.
 inline bool hasEnded(pid_t pid) {
     const auto stat = processStat(pid);

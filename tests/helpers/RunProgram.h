@@ -1,7 +1,8 @@
 #pragma once
 // Runs one of Vireo's built programs from a test and collects what it printed.
 
-#include <QProcess>
+#include "tests/helpers/TestProcess.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -9,20 +10,21 @@
 namespace vireo::test {
 
 struct ProgramResult {
-    int exitCode = -1;
+    int exitCode = -1; // -1 when the program crashed, was killed or timed out
     QString out, err;
+    bool timedOut = false; // the test has failed then, and the program was killed
 };
 
 inline ProgramResult
 runProgram(const QString& program, const QStringList& args,
            const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
            int timeoutMs = 60000) {
-    QProcess p;
+    TestProcess p;
     p.setProcessEnvironment(env);
     p.start(program, args);
-    p.waitForFinished(timeoutMs);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    p.finishWithin(timeoutMs);
+    return {p.result(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError()), p.timedOut()};
 }
 
 inline ProgramResult

@@ -17,6 +17,13 @@ inline QString countName(int writer) {
 inline QString textName(int writer) {
     return QStringLiteral("Writer%1Text").arg(writer);
 }
+// A number and a text written together in one write, each round.
+inline QString pairNumberName(int writer) {
+    return QStringLiteral("Writer%1PairNumber").arg(writer);
+}
+inline QString pairTextName(int writer) {
+    return QStringLiteral("Writer%1PairText").arg(writer);
+}
 inline QString scratchKey(int writer) {
     return kKey + QStringLiteral("\\Writer%1").arg(writer);
 }

@@ -6,12 +6,19 @@
 #include "tests/helpers/ProcessInfo.h"
 #include "tests/helpers/QtPrinters.h"
 #include "tests/helpers/TestFiles.h"
+#include "tests/helpers/TestProcess.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QSet>
 #include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
 
 using namespace vireo;
 using vireo::test::readFile;
@@ -59,12 +66,11 @@ class LauncherTest : public ::testing::Test {
 
     // Runs the launcher of the working directory from `currentDir`, as the script would.
     int launch(const QStringList& args, const QString& currentDir) const {
-        QProcess launcher;
+        test::TestProcess launcher;
         launcher.setWorkingDirectory(currentDir);
         launcher.start(workDir() + QLatin1String(tools::kLauncher), args);
-        if (!launcher.waitForFinished(30000))
-            return -100;
-        return launcher.exitStatus() == QProcess::NormalExit ? launcher.exitCode() : -200;
+        launcher.finishWithin(30000);
+        return launcher.result();
     }
 
     QTemporaryDir m_config, m_work, m_elsewhere;
@@ -82,6 +88,55 @@ TEST_F(LauncherTest, RecordsTheStepAsThreeStringsUnderANewSettingsKey) {
     EXPECT_EQ(launch({"92", "1", "AVI container creation"}, workDir()), 0);
     EXPECT_EQ(stored(tools::kStateValue), "92");
     EXPECT_EQ(stored(tools::kStepLabelValue), "AVI container creation");
+}
+
+const ValueStore::Value* named(const std::vector<ValueStore::Value>& values, const char* name) {
+    for (const ValueStore::Value& value : values)
+        if (value.name.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return &value;
+    return nullptr;
+}
+
+TEST_F(LauncherTest, APollNeverSeesAStepHalfWritten) {
+    // Two scripts record steps as fast as they can, as the step lines of two runs would; the
+    // three values of each step all carry its number.
+    const QString steps = QStringLiteral(
+        "i=$1; while [ $i -lt $2 ]; do \"$0\" $i $i \"Encoding PASS $i\"; i=$((i+1)); done");
+    std::vector<std::unique_ptr<test::TestProcess>> writers;
+    for (const auto& [from, to] : {std::pair{100, 180}, std::pair{1000, 1080}}) {
+        writers.push_back(std::make_unique<test::TestProcess>());
+        writers.back()->setProcessChannelMode(QProcess::ForwardedChannels);
+        writers.back()->start("/bin/sh", {"-c", steps, workDir() + QLatin1String(tools::kLauncher),
+                                          QString::number(from), QString::number(to)});
+    }
+    const auto running = [&] {
+        return std::any_of(writers.begin(), writers.end(), [](const auto& writer) {
+            return writer->state() != QProcess::NotRunning && !writer->waitForFinished(0);
+        });
+    };
+
+    QSet<QString> statesSeen;
+    const QDeadlineTimer deadline(120000);
+    while (running() && !deadline.hasExpired()) {
+        const std::vector<ValueStore::Value> values = store().values(kKey);
+        const ValueStore::Value* state = named(values, tools::kStateValue);
+        const ValueStore::Value* step = named(values, tools::kStepValue);
+        const ValueStore::Value* label = named(values, tools::kStepLabelValue);
+        ASSERT_EQ(state == nullptr, step == nullptr);
+        ASSERT_EQ(state == nullptr, label == nullptr);
+        if (state) {
+            ASSERT_EQ(step->text, state->text) << "a new state with the previous step";
+            ASSERT_EQ(label->text, "Encoding PASS " + state->text);
+            statesSeen.insert(state->text);
+        }
+        QThread::usleep(300);
+    }
+    ASSERT_FALSE(running()) << "the launchers still ran after two minutes";
+    for (const auto& writer : writers)
+        EXPECT_EQ(writer->result(), 0);
+    EXPECT_GT(statesSeen.size(), 20) << "the poll saw too few steps to tell";
+    const QString last = stored(tools::kStateValue);
+    EXPECT_TRUE(last == "179" || last == "1079") << last.toStdString();
 }
 
 struct FinalStepCase {
@@ -223,7 +278,7 @@ TEST_F(LauncherTest, RunsTheScriptAtIdlePriorityEveryLineAndWaitsForIt) {
                                      "sleep 1\r\n"
                                      "echo done > end.txt\r\n");
 
-    QProcess launcher;
+    test::TestProcess launcher;
     launcher.setWorkingDirectory(elsewhere());
     launcher.start(workDir() + QLatin1String(tools::kLauncher), {"-e", "100", "/films"});
     ASSERT_TRUE(launcher.waitForStarted());
@@ -241,8 +296,8 @@ TEST_F(LauncherTest, RunsTheScriptAtIdlePriorityEveryLineAndWaitsForIt) {
     EXPECT_EQ(shellStat->parent, pid_t(launcher.processId()));
     EXPECT_EQ(launcher.state(), QProcess::Running);
 
-    ASSERT_TRUE(launcher.waitForFinished(30000));
-    EXPECT_EQ(launcher.exitCode(), 0);
+    ASSERT_TRUE(launcher.finishWithin(30000));
+    EXPECT_EQ(launcher.result(), 0);
     // The launcher ended only after the script's last line.
     EXPECT_EQ(readFile(workDir() + "end.txt"), "done\n");
     EXPECT_EQ(readFile(workDir() + "a.txt"), "one\n");

@@ -4,6 +4,7 @@
 // 0, 1 and 2 s. Tests copy its files before changing anything.
 
 #include "tests/helpers/MediaFixtures.h"
+#include "tests/helpers/TestProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,7 @@ namespace detail {
 
 inline bool runTool(const QString& program, const QStringList& args, const QString& folder,
                     const QString& in, const QString& out, QString& failure) {
-    QProcess p;
+    TestProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("VIDEO_FORMAT"), QStringLiteral("PAL"));
     p.setProcessEnvironment(env);
@@ -35,7 +36,7 @@ inline bool runTool(const QString& program, const QStringList& args, const QStri
     if (!out.isEmpty())
         p.setStandardOutputFile(QDir(folder).filePath(out));
     p.start(program, args);
-    if (p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+    if (p.finishWithin(120000) && p.result() == 0)
         return true;
     failure =
         program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAllStandardError());

@@ -2,10 +2,11 @@
 // Small clips for the probe tests, made with ffmpeg on first use in a folder that lives as long
 // as the test program.
 
+#include "tests/helpers/TestProcess.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -73,10 +74,10 @@ inline QString probeClip(const QString& name) {
     for (const ClipRecipe& recipe : probeClipRecipes()) {
         if (name != QLatin1String(recipe.name))
             continue;
-        QProcess ffmpeg;
+        TestProcess ffmpeg;
         ffmpeg.start(QStringLiteral("ffmpeg"),
                      QStringList{"-v", "error", "-y"} + recipe.ffmpegArgs + QStringList{path});
-        ffmpeg.waitForFinished(120000);
+        ffmpeg.finishWithin(120000);
     }
     made.insert(name, QFileInfo(path).size() > 0 ? path : QString());
     return made.value(name);

@@ -2,6 +2,7 @@
 // either case, and bad input refused with a message.
 
 #include "tests/helpers/QtPrinters.h"
+#include "tests/helpers/TestProcess.h"
 #include "tests/media/DvdFixture.h"
 
 #include <QDir>
@@ -23,13 +24,11 @@ struct Listing {
 };
 
 Listing vstrip(const QStringList& args) {
-    QProcess p;
+    vireo::test::TestProcess p;
     p.start(vireo::test::kVstrip, args);
     Listing result;
-    result.finished = p.waitForFinished(20000) && p.exitStatus() == QProcess::NormalExit;
-    if (!result.finished)
-        p.kill();
-    result.exitCode = p.exitCode();
+    result.finished = p.finishWithin(20000) && p.exitStatus() == QProcess::NormalExit;
+    result.exitCode = p.result();
     result.lines = QString::fromUtf8(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
     result.err = QString::fromUtf8(p.readAllStandardError());
     return result;

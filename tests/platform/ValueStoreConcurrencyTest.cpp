@@ -60,6 +60,17 @@ void checkSnapshot(const ValueStore& store, Seen& seen) {
             ASSERT_EQ(seen.textRound[writer], 0) << "writer " << writer << "'s text vanished";
         }
     }
+    // The pair is written in one write: never one without the other, never from two rounds.
+    for (int writer = 1; writer <= kWriters; ++writer) {
+        const ValueStore::Value* number = named(settings, pairNumberName(writer));
+        const ValueStore::Value* text = named(settings, pairTextName(writer));
+        ASSERT_EQ(number == nullptr, text == nullptr) << "writer " << writer << "'s pair is torn";
+        if (number) {
+            ASSERT_EQ(number->type, ValueStore::Type::Integer);
+            ASSERT_EQ(roundOf(text->text, writer), int(number->number))
+                << "writer " << writer << "'s pair mixes two rounds";
+        }
+    }
     if (const ValueStore::Value* shared = named(settings, kSharedText)) {
         ASSERT_EQ(shared->type, ValueStore::Type::String);
         ASSERT_TRUE(isSomeWritersRound(shared->text)) << shared->text.toStdString();
@@ -75,7 +86,10 @@ void checkSnapshot(const ValueStore& store, Seen& seen) {
 } // namespace
 
 TEST(ValueStoreConcurrency, WriterProcessesNeitherLoseNorTearValues) {
-    QTemporaryDir dir;
+    // Each write is flushed to the disk, which takes milliseconds there; the lock and the rename
+    // tested here behave the same in memory, where the writers' many rounds take seconds.
+    QTemporaryDir dir(QDir("/dev/shm").exists() ? QStringLiteral("/dev/shm/vireo-test-XXXXXX")
+                                                : QDir::tempPath() + "/vireo-test-XXXXXX");
     const QString path = dir.filePath(QStringLiteral("Vireo/values.reg"));
     ValueStore store(path);
     // Values of others that must survive every writer's read-modify-write.
@@ -126,6 +140,7 @@ TEST(ValueStoreConcurrency, WriterProcessesNeitherLoseNorTearValues) {
     for (int writer = 1; writer <= kWriters; ++writer) {
         EXPECT_EQ(store.readInteger(QString(), countName(writer)), std::uint32_t(kRounds));
         EXPECT_EQ(store.readString(kKey, textName(writer)), roundText(writer, kRounds));
+        EXPECT_EQ(store.readInteger(kKey, pairNumberName(writer)), std::uint32_t(kRounds));
     }
     const auto sharedText = store.readString(kKey, kSharedText);
     ASSERT_TRUE(sharedText.has_value());

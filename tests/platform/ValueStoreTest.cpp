@@ -123,6 +123,25 @@ TEST_F(ValueStoreTest, StringAndIntegerAreKeptApart) {
               std::nullopt);
 }
 
+TEST_F(ValueStoreTest, OneWriteSetsSeveralValuesOfEitherType) {
+    ASSERT_TRUE(m_store.writeString(kSettingsKey, QStringLiteral("Device"), QStringLiteral("PDA")));
+    ASSERT_TRUE(m_store.writeInteger(kSettingsKey, QStringLiteral("Etat"), 7));
+    using Value = ValueStore::Value;
+    const ValueStore::WriteResult written = m_store.writeValues(
+        kSettingsKey, {Value::string(QStringLiteral("etat"), QStringLiteral("40")),
+                       Value::integer(QStringLiteral("Pass"), 2),
+                       Value::string(QStringLiteral("EtapeEnCours"), QStringLiteral("PASS 1"))});
+    ASSERT_TRUE(written.ok) << written.error.toStdString();
+    const std::vector<ValueStore::Value> values = ValueStore(storePath()).values(kSettingsKey);
+    ASSERT_EQ(values.size(), 4u);
+    EXPECT_EQ(values[0].text, QStringLiteral("PDA"));
+    EXPECT_EQ(values[1].name, QStringLiteral("Etat"));
+    EXPECT_EQ(values[1].type, ValueStore::Type::String);
+    EXPECT_EQ(values[1].text, QStringLiteral("40"));
+    EXPECT_EQ(values[2].number, 2u);
+    EXPECT_EQ(values[3].text, QStringLiteral("PASS 1"));
+}
+
 TEST_F(ValueStoreTest, KeysAndNamesCompareWithoutCaseAndKeepTheirFirstCase) {
     ASSERT_TRUE(m_store.writeString(kSettingsKey, QStringLiteral("Device"), QStringLiteral("PDA")));
     EXPECT_EQ(
@@ -322,6 +341,10 @@ TEST_F(ValueStoreTest, AStoreThatCannotBeReadIsNotReplaced) {
     ASSERT_TRUE(QDir().mkpath(storePath()));
     EXPECT_FALSE(
         m_store.writeString(kSettingsKey, QStringLiteral("Device"), QStringLiteral("PDA")));
+    const ValueStore::WriteResult refused = m_store.writeValues(
+        kSettingsKey, {ValueStore::Value::string(QStringLiteral("Device"), QStringLiteral("PDA"))});
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains(storePath())) << refused.error.toStdString();
     EXPECT_TRUE(QFileInfo(storePath()).isDir());
     EXPECT_EQ(m_store.readString(kSettingsKey, QStringLiteral("Device")), std::nullopt);
 }

@@ -4,6 +4,7 @@
 #include "pipeline/ToolContract.h"
 #include "platform/EmbeddedFiles.h"
 #include "platform/ExecuteWait.h"
+#include "platform/InstanceLock.h"
 #include "platform/ValueStore.h"
 #include "tests/helpers/QtPrinters.h"
 #include "tests/helpers/TestFiles.h"
@@ -162,6 +163,8 @@ TEST_F(ExtractionTest, AFolderThatCannotBeWrittenFailsVerification) {
 }
 
 TEST_F(ExtractionTest, ClearingRemovesTheSetAndGeneratedFilesButKeepsTheUsersOnes) {
+    const InstanceLock running(workDir());
+    ASSERT_TRUE(running.acquired()) << running.error().toStdString();
     ASSERT_TRUE(extraireFichiers(workDir(), m_files).ok);
     for (const char* generated : {"1.txt", "2.txt", "temp.sh", "Temp.txt", "divx2pass.log",
                                   "Log.txt", "PDA_gauche.bmp", "test.avi", "mplayer/config"})
@@ -171,7 +174,16 @@ TEST_F(ExtractionTest, ClearingRemovesTheSetAndGeneratedFilesButKeepsTheUsersOne
         writeFile(m_work.filePath(file), "x");
 
     effacerFichiers(workDir());
-    EXPECT_EQ(entries(workDir()), kept);
+    NettoyerJPG(workDir());
+    EXPECT_EQ(entries(workDir()), kept + QStringList{"vireo.lock"});
+    // The held lock still keeps a second Vireo out of the folder, under any name of it.
+    const QString link = m_source.filePath(QStringLiteral("link"));
+    ASSERT_TRUE(QFile::link(m_work.path(), link));
+    for (const QString& folder : {workDir(), m_work.path(), link}) {
+        const InstanceLock second(folder);
+        EXPECT_FALSE(second.acquired()) << folder.toStdString();
+        EXPECT_TRUE(second.heldByAnother()) << folder.toStdString();
+    }
 }
 
 TEST_F(ExtractionTest, ChangingTheFolderMovesTheSet) {

@@ -32,18 +32,13 @@ class AddConvert : public RunFixture {
 
     // Runs vireo-cli in the test's home folder, which is then the current folder.
     ProgramResult cli(const QStringList& args, int timeoutMs = 120000) {
-        QProcess p;
+        TestProcess p;
         p.setProcessEnvironment(m_env);
         p.setWorkingDirectory(m_home.path());
         p.start(QStringLiteral(VIREO_BUILD_DIR "/cli/vireo-cli"), args);
-        const bool ended = p.waitForFinished(timeoutMs);
-        EXPECT_TRUE(ended) << "vireo-cli " << args.join(' ').toStdString() << " did not end";
-        if (!ended) {
-            p.kill();
-            p.waitForFinished();
-        }
-        return {ended ? p.exitCode() : -1, QString::fromUtf8(p.readAllStandardOutput()),
-                QString::fromUtf8(p.readAllStandardError())};
+        p.finishWithin(timeoutMs);
+        return {p.result(), QString::fromUtf8(p.readAllStandardOutput()),
+                QString::fromUtf8(p.readAllStandardError()), p.timedOut()};
     }
 
     QList<TaskRecord> listAt(const QString& name) const {
@@ -410,7 +405,8 @@ TEST_F(AddConvert, RefusalsExitWithOneAndChangeNothing) {
 
     // The analysis uses the working directory an encoding may be using: one Vireo at a time.
     {
-        const InstanceLock running(m_home.filePath("XDG_RUNTIME_DIR/vireo.lock"));
+        QDir().mkpath(workDir());
+        const InstanceLock running(workDir());
         ASSERT_TRUE(running.acquired());
         const ProgramResult busy = cli({"add", source, "-o", "other.avi", "--list", "r.vireo"});
         EXPECT_EQ(busy.exitCode, 1) << shown(busy);

@@ -31,11 +31,11 @@ TEST_F(DvdRun, TitleOfThreePartsIsPipedThroughCat) {
     ASSERT_TRUE(ffmpeg(testSource("720x576", 4, 440) +
                        QStringList{"-target", "pal-dvd", "-b:v", "1500k", mpg}));
     const QString dvd = m_home.filePath("dvd");
-    QProcess author;
+    TestProcess author;
     author.start("dvdauthor", {"-o", dvd, "-t", mpg});
-    ASSERT_TRUE(author.waitForFinished(60000));
+    ASSERT_TRUE(author.finishWithin(60000));
     author.start("dvdauthor", {"-o", dvd, "-T"});
-    ASSERT_TRUE(author.waitForFinished(60000));
+    ASSERT_TRUE(author.finishWithin(60000));
     const QString vob = dvd + "/VIDEO_TS/VTS_01_1.VOB";
     ASSERT_TRUE(QFile::exists(vob));
     QDir(dvd).mkpath("parts");

@@ -3,6 +3,7 @@
 // temporary folder, on clips made once per test program.
 
 #include "pipeline/TaskList.h"
+#include "platform/ProcessControl.h"
 #include "tests/helpers/MediaFixtures.h"
 #include "tests/helpers/RunProgram.h"
 
@@ -42,6 +43,10 @@ class RunFixture : public ::testing::Test {
             m_env.insert(var, folder);
         }
     }
+
+    // Whatever a test left running (a run that timed out, a failed assertion) ends with it:
+    // the run's launcher and encoder were started apart from vireo-cli, out of its reach.
+    void TearDown() override { endProcesses(runProcesses(workDir())); }
 
     QString workDir() const { return m_home.filePath("XDG_CACHE_HOME") + "/Vireo/"; }
     QString out(const QString& name) const { return m_home.filePath(name); }

@@ -1,4 +1,5 @@
 #include "platform/ProcessControl.h"
+#include "tests/helpers/TestProcess.h"
 #include "tests/run/RunFixture.h"
 
 #include <QRegularExpression>
@@ -80,7 +81,7 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     ASSERT_TRUE(writeListFile(list, {record(clip("clip.avi"), out("first.avi"), 4),
                                      record(clip("long.avi"), out("second.avi"), 60),
                                      record(clip("clip.avi"), out("third.avi"), 4)}));
-    QProcess cli;
+    TestProcess cli;
     cli.setProcessEnvironment(m_env);
     // Two passes give the second task time enough to be caught in the middle.
     cli.start(VIREO_BUILD_DIR "/cli/vireo-cli",
@@ -98,9 +99,9 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     ASSERT_TRUE(printed.contains("second.avi")) << printed.toStdString();
     EXPECT_FALSE(runProcesses(workDir()).isEmpty());
     kill(pid_t(cli.processId()), SIGINT);
-    ASSERT_TRUE(cli.waitForFinished(30000));
+    ASSERT_TRUE(cli.finishWithin(30000));
     printed += QString::fromUtf8(cli.readAllStandardOutput());
-    EXPECT_EQ(cli.exitCode(), 1);
+    EXPECT_EQ(cli.result(), 1);
     EXPECT_TRUE(printed.contains("Encoding stopped")) << printed.toStdString();
 
     EXPECT_TRUE(runProcesses(workDir()).isEmpty());
@@ -162,18 +163,63 @@ TEST_F(RunQueue, EndReportHoldsEncoderLinesAndLogs) {
         EXPECT_FALSE(line.contains("codecs.conf") || line == ": No such file or directory");
 }
 
-TEST_F(RunQueue, SecondInstanceIsRefused) {
-    QProcess first;
+TEST_F(RunQueue, ASecondStartOnTheSameWorkingDirectoryIsRefusedWhateverItsEnvironment) {
+    TestProcess first;
     first.setProcessEnvironment(m_env);
     const QString list = m_home.filePath("tasks.vireo");
     ASSERT_TRUE(writeListFile(list, {record(clip("long.avi"), out("l.avi"), 60)}));
     first.start(VIREO_BUILD_DIR "/cli/vireo-cli", {"run", list, "--device", "PDA"});
-    ASSERT_TRUE(first.waitForReadyRead(30000));
-    const ProgramResult second = runList({record(clip("clip.avi"), out("s.avi"))});
-    EXPECT_EQ(second.exitCode, 1);
-    EXPECT_TRUE(second.err.contains("Vireo is already running")) << second.err.toStdString();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            for (const pid_t pid : runProcesses(workDir()))
+                if (const auto stat = processStat(pid); stat && stat->name == "mencoder.exe")
+                    return true;
+            return false;
+        },
+        60000));
+    const QList<pid_t> firstRun = runProcesses(workDir());
+
+    // The working directory comes from the stored "TempRep", whatever the second one's runtime
+    // and cache folders are.
+    const QString second = m_home.filePath("second.vireo");
+    ASSERT_TRUE(writeListFile(second, {record(clip("clip.avi"), out("s.avi"))}));
+    const QString elsewhere = m_home.filePath("elsewhere");
+    QDir().mkpath(elsewhere);
+    const struct {
+        const char* environment;
+        std::function<void(QProcessEnvironment&)> change;
+    } cases[] = {
+        {"the same", [](QProcessEnvironment&) {}},
+        {"another runtime folder",
+         [&](QProcessEnvironment& env) { env.insert("XDG_RUNTIME_DIR", elsewhere); }},
+        {"no runtime folder", [](QProcessEnvironment& env) { env.remove("XDG_RUNTIME_DIR"); }},
+        {"another cache folder",
+         [&](QProcessEnvironment& env) { env.insert("XDG_CACHE_HOME", elsewhere); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment);
+        QProcessEnvironment env = m_env;
+        c.change(env);
+        const ProgramResult r = vireoCli({"run", second, "--device", "PDA"}, env);
+        EXPECT_EQ(r.exitCode, 1);
+        EXPECT_EQ(r.err, "vireo-cli: Vireo is already running.\n");
+        EXPECT_EQ(r.out, "");
+    }
+    // The window program ends at once without a window or a word.
+    QProcessEnvironment gui = m_env;
+    gui.insert("XDG_RUNTIME_DIR", elsewhere);
+    gui.insert("QT_QPA_PLATFORM", "offscreen");
+    const ProgramResult window = runProgram(VIREO_BUILD_DIR "/app/vireo", {}, gui, 30000);
+    EXPECT_EQ(window.exitCode, 1);
+    EXPECT_EQ(window.out, "");
+
+    EXPECT_FALSE(QFile::exists(out("s.avi")));
+    for (const pid_t pid : firstRun)
+        EXPECT_FALSE(hasEnded(pid)) << "the first run lost process " << pid;
     kill(pid_t(first.processId()), SIGINT);
-    EXPECT_TRUE(first.waitForFinished(30000));
+    ASSERT_TRUE(first.finishWithin(30000));
+    EXPECT_EQ(first.result(), 1);
+    EXPECT_TRUE(first.readAllStandardOutput().contains("Encoding stopped"));
     EXPECT_TRUE(runProcesses(workDir()).isEmpty());
 }
 

@@ -1,6 +1,7 @@
 // cat.exe: the files one after the other on standard output, byte for byte.
 
 #include "tests/helpers/QtPrinters.h"
+#include "tests/helpers/TestProcess.h"
 
 #include <QFile>
 #include <QProcess>
@@ -31,13 +32,13 @@ class CatTest : public ::testing::Test {
     }
 
     int cat(const QStringList& files) {
-        QProcess process;
+        vireo::test::TestProcess process;
         process.start(kCat, files);
-        if (!process.waitForFinished(60000))
+        if (!process.finishWithin(60000))
             return -100;
         m_out = process.readAllStandardOutput();
         m_err = process.readAllStandardError();
-        return process.exitCode();
+        return process.result();
     }
 
     QTemporaryDir m_dir;

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -77,15 +76,14 @@ class EncoderFront : public testing::Test {
         QFile::remove(path(tools::kOutputLog));
         QFile::remove(path(tools::kErrorLog));
         line.replace(QLatin1String("{out}"), path("out.avi"));
-        QProcess shell;
+        TestProcess shell;
         shell.setWorkingDirectory(m_work.path());
         shell.setProcessEnvironment(m_env);
         shell.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line});
-        if (!shell.waitForFinished(120000))
-            return -1;
+        shell.finishWithin(120000);
         m_out = readFile(tools::kOutputLog);
         m_err = readFile(tools::kErrorLog);
-        return shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -1;
+        return shell.result();
     }
 
     int encodeFile(const QString& source, const QString& params) {
@@ -329,26 +327,6 @@ TEST_F(EncoderFront, UnderThePlayersNameRunsThePlayer) {
 
 // --- Signals: the encoder must not outlive the front. ---
 
-QList<pid_t> childrenOf(qint64 pid) {
-    QFile file(QStringLiteral("/proc/%1/task/%1/children").arg(pid));
-    QList<pid_t> children;
-    if (file.open(QIODevice::ReadOnly))
-        for (const QByteArray& word : file.readAll().split(' '))
-            if (!word.trimmed().isEmpty())
-                children << pid_t(word.trimmed().toInt());
-    return children;
-}
-
-// Gone, or a zombie: a container's first process may never reap orphans.
-bool hasEnded(pid_t pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close < 0 || text.mid(close + 2, 1) == "Z";
-}
-
 bool waitFor(const std::function<bool()>& condition, int ms) {
     for (int waited = 0; waited < ms; waited += 50) {
         if (condition())
@@ -363,19 +341,13 @@ QByteArray commandLineOf(pid_t pid) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QList<pid_t> descendantsOf(pid_t pid) {
-    QList<pid_t> all;
-    for (pid_t child : childrenOf(pid))
-        all << child << descendantsOf(child);
-    return all;
-}
-
 class EncoderFrontSignals : public EncoderFront, public testing::WithParamInterface<int> {};
 
 // As in a DVD line, the front reads a pipe; the encoder is waiting for more of the stream,
 // where MEncoder does not look at its signals, when the front is told to end.
 TEST_P(EncoderFrontSignals, EndTheEncoderWaitingForInput) {
-    QProcess shell;
+    // Whatever the outcome, the shell and all it started end with the test.
+    TestProcess shell;
     shell.setWorkingDirectory(m_work.path());
     shell.setProcessEnvironment(m_env);
     shell.start(QStringLiteral("/bin/sh"),
@@ -384,17 +356,11 @@ TEST_P(EncoderFrontSignals, EndTheEncoderWaitingForInput) {
                                 " -demuxer 2 " VF LAVC " -o out.avi - > 1.txt 2> 2.txt")
                      .arg(clip("dvd.vob"))});
     ASSERT_TRUE(shell.waitForStarted());
-    const auto cleanUp = qScopeGuard([&] {
-        for (pid_t pid : descendantsOf(pid_t(shell.processId())))
-            ::kill(pid, SIGKILL);
-        shell.kill();
-        shell.waitForFinished(3000);
-    });
 
     pid_t front = 0, encoder = 0;
     ASSERT_TRUE(waitFor(
         [&] {
-            for (pid_t pid : childrenOf(shell.processId()))
+            for (pid_t pid : childrenOf(pid_t(shell.processId())))
                 if (commandLineOf(pid).startsWith("./mencoder.exe"))
                     front = pid;
             const QList<pid_t> encoders = front ? childrenOf(front) : QList<pid_t>();
@@ -409,10 +375,10 @@ TEST_P(EncoderFrontSignals, EndTheEncoderWaitingForInput) {
     EXPECT_TRUE(waitFor([&] { return hasEnded(encoder); }, 5000))
         << "MEncoder " << encoder << " outlived the front";
     // The pipe's writer waits for ever; without it the shell gives the front's status.
-    for (pid_t pid : childrenOf(shell.processId()))
+    for (pid_t pid : childrenOf(pid_t(shell.processId())))
         if (commandLineOf(pid).startsWith("sleep"))
             ::kill(pid, SIGKILL);
-    ASSERT_TRUE(shell.waitForFinished(5000));
+    ASSERT_TRUE(shell.finishWithin(5000));
     EXPECT_EQ(shell.exitCode(), 128 + GetParam()) << "the front ends by the signal it got";
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Clips made with ffmpeg and what ffprobe finds in a file, for the tests that encode for real.
 
+#include "tests/helpers/TestProcess.h"
+
 #include <QByteArray>
 #include <QMap>
 #include <QProcess>
@@ -13,11 +15,11 @@ namespace vireo::test {
 
 inline QByteArray runForOutput(const QString& program, const QStringList& args,
                                int* exitCode = nullptr) {
-    QProcess process;
+    TestProcess process;
     process.start(program, args);
-    process.waitForFinished(120000);
+    process.finishWithin(120000);
     if (exitCode)
-        *exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        *exitCode = process.result();
     return process.readAllStandardOutput();
 }
 

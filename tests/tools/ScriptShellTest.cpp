@@ -3,6 +3,7 @@
 #include "tests/helpers/ProcessInfo.h"
 #include "tests/helpers/QtPrinters.h"
 #include "tests/helpers/TestFiles.h"
+#include "tests/helpers/TestProcess.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,11 +37,11 @@ class ScriptShellTest : public ::testing::Test {
     }
 
     int run(const QByteArray& stdinText = {}) {
-        QProcess shell;
+        vireo::test::TestProcess shell;
         start(shell);
         shell.write(stdinText);
         shell.closeWriteChannel();
-        if (!shell.waitForFinished(30000))
+        if (!shell.finishWithin(30000))
             return -100;
         m_err = shell.readAllStandardError();
         return shell.exitStatus() == QProcess::NormalExit ? shell.exitCode() : -200;
@@ -102,9 +103,9 @@ TEST_F(ScriptShellTest, LeavesNoCopyOfTheScriptAndPassesItsInputOn) {
 }
 
 TEST_F(ScriptShellTest, AMissingScriptIsNamed) {
-    QProcess shell;
+    vireo::test::TestProcess shell;
     start(shell, QStringLiteral("nothing.sh"));
-    ASSERT_TRUE(shell.waitForFinished(30000));
+    ASSERT_TRUE(shell.finishWithin(30000));
     EXPECT_EQ(shell.exitCode(), 127);
     EXPECT_TRUE(shell.readAllStandardError().contains("nothing.sh"));
 }
@@ -113,7 +114,7 @@ class StopSignal : public ScriptShellTest, public ::testing::WithParamInterface<
 
 TEST_P(StopSignal, EndsTheScriptAndEverythingItRuns) {
     writeScript("echo $$ > sh.pid\r\nsleep 30\r\necho after > after.txt\r\n");
-    QProcess shell;
+    vireo::test::TestProcess shell;
     start(shell);
     ASSERT_TRUE(vireo::test::waitUntil([&] { return readFile(path("sh.pid")).endsWith('\n'); }));
     const pid_t sh = readFile(path("sh.pid")).trimmed().toInt();
@@ -127,7 +128,7 @@ TEST_P(StopSignal, EndsTheScriptAndEverythingItRuns) {
     }));
 
     kill(pid_t(shell.processId()), GetParam());
-    ASSERT_TRUE(shell.waitForFinished(10000));
+    ASSERT_TRUE(shell.finishWithin(10000));
     EXPECT_EQ(shell.exitCode(), 128 + GetParam());
     EXPECT_TRUE(vireo::test::hasEnded(sh));
     EXPECT_TRUE(vireo::test::waitUntil([&] { return vireo::test::hasEnded(sleeps.first()); }));

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace vireo::front {
 
@@ -53,18 +54,37 @@ InputFacts inputFactsOf(const QByteArray& input) {
     return facts;
 }
 
-void writeFigures(ValueStore& store, const ProgressFigures& figures) {
-    if (figures.writePos)
-        store.writeInteger(kProgressKey, QLatin1String(tools::kPosValue), figures.pos);
-    store.writeInteger(kProgressKey, QLatin1String(tools::kTremValue), figures.trem);
-    store.writeInteger(kProgressKey, QLatin1String(tools::kSizeValue), figures.size);
-    store.writeInteger(kProgressKey, QLatin1String(tools::kSpeedValue), figures.speed);
-}
+// The four values go in one write, so a poll never sees a new position with an old speed. A
+// failure is told once on the error output ("2.txt"); the encoding goes on without progress.
+class FiguresWriter {
+  public:
+    explicit FiguresWriter(ValueStore& store) : m_store(store) {}
+
+    void write(const ProgressFigures& figures) {
+        using Value = ValueStore::Value;
+        std::vector<Value> values;
+        if (figures.writePos)
+            values.push_back(Value::integer(QLatin1String(tools::kPosValue), figures.pos));
+        values.push_back(Value::integer(QLatin1String(tools::kTremValue), figures.trem));
+        values.push_back(Value::integer(QLatin1String(tools::kSizeValue), figures.size));
+        values.push_back(Value::integer(QLatin1String(tools::kSpeedValue), figures.speed));
+        const ValueStore::WriteResult written = m_store.writeValues(kProgressKey, values);
+        if (!written.ok && !m_failureTold) {
+            m_failureTold = true;
+            std::fprintf(stderr, "Cannot write the progress values: %s\n",
+                         written.error.toLocal8Bit().constData());
+        }
+    }
+
+  private:
+    ValueStore& m_store;
+    bool m_failureTold = false;
+};
 
 class ProgressReporter {
   public:
-    ProgressReporter(ValueStore& store, pid_t encoder, const CommandFiles& files)
-        : m_store(store), m_input(encoder, files.input), m_output(files.output) {}
+    ProgressReporter(FiguresWriter& writer, pid_t encoder, const CommandFiles& files)
+        : m_writer(writer), m_input(encoder, files.input), m_output(files.output) {}
 
     // Several status lines may come in one read; the values follow the latest.
     void report(const StatusLine& status) {
@@ -74,7 +94,7 @@ class ProgressReporter {
         const double seconds = double(m_clock.nsecsElapsed()) / 1e9;
         if (const auto figures =
                 m_tracker.update(fraction, seconds, status.frames, fileSize(m_output)))
-            writeFigures(m_store, *figures);
+            m_writer.write(*figures);
     }
 
   private:
@@ -86,7 +106,7 @@ class ProgressReporter {
         return m_input.length() > 1000 ? std::clamp(status.percent, 0, 100) / 100.0 : 0.0;
     }
 
-    ValueStore& m_store;
+    FiguresWriter& m_writer;
     ReadPosition m_input;
     QByteArray m_output;
     ProgressTracker m_tracker;
@@ -100,7 +120,8 @@ void runEncoder(const QByteArray& encoder, const QByteArrayList& args, ValueStor
         translateEncoderArguments(args, inputFactsOf(commandFilesOf(args).input));
     const CommandFiles files = commandFilesOf(translated);
 
-    writeFigures(store, ProgressFigures{0, 0, 0, 0, true});
+    FiguresWriter figuresWriter(store);
+    figuresWriter.write(ProgressFigures{0, 0, 0, 0, true});
     MpegPipeFeeder feeder;
     const int input = readsMpegPipe(translated) ? feeder.open() : -1;
     ChildProcess child;
@@ -113,7 +134,7 @@ void runEncoder(const QByteArray& encoder, const QByteArrayList& args, ValueStor
         feeder.start();
     }
 
-    ProgressReporter reporter(store, child.pid(), files);
+    ProgressReporter reporter(figuresWriter, child.pid(), files);
     StatusLineFilter filter;
     std::vector<StatusLine> statusLines;
     char buffer[65536];
