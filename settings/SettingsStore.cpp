@@ -17,18 +17,23 @@ constexpr Switch kStoredSwitches[] = {Switch::TwoPass, Switch::NoAudio,     Swit
 
 bool SaveConfig(const SettingsModel& model, ValueStore& store) {
     using namespace storeNames;
-    bool ok = store.writeString(kSettingsKey, kDevice, model.device());
-    ok &= store.writeString(kSettingsKey, kOrientation, model.orientation());
-    ok &= store.writeInteger(kSettingsKey, kBrightness, model.value(Slider::Brightness));
-    ok &= store.writeInteger(kSettingsKey, kVolume, model.value(Slider::Volume));
-    ok &= store.writeInteger(kSettingsKey, kColors, model.value(Slider::Colours));
-    ok &= store.writeInteger(kSettingsKey, kQualVid, model.value(Slider::VideoQuality));
-    ok &= store.writeInteger(kSettingsKey, kQualAud, model.value(Slider::AudioQuality));
-    ok &= store.writeString(kSettingsKey, kOGMAVI, kOGMAVIContainer);
+    using Type = ValueStore::Type;
+    const auto text = [](QLatin1String name, const QString& value) {
+        return ValueStore::Value{name, Type::String, value, 0};
+    };
+    const auto number = [&](QLatin1String name, Slider slider) {
+        return ValueStore::Value{name, Type::Integer, {}, std::uint32_t(model.value(slider))};
+    };
+    // One write: a reader (or a crash) never finds half of the settings saved.
+    std::vector<ValueStore::Value> values = {
+        text(kDevice, model.device()),           text(kOrientation, model.orientation()),
+        number(kBrightness, Slider::Brightness), number(kVolume, Slider::Volume),
+        number(kColors, Slider::Colours),        number(kQualVid, Slider::VideoQuality),
+        number(kQualAud, Slider::AudioQuality),  text(kOGMAVI, kOGMAVIContainer)};
     for (Switch id : kStoredSwitches)
-        ok &= store.writeString(kSettingsKey, QLatin1String(switchInfo(id).storeName),
-                                model.isOn(id) ? kYes : kNo);
-    return ok;
+        values.push_back(
+            text(QLatin1String(switchInfo(id).storeName), model.isOn(id) ? kYes : kNo));
+    return store.writeValues(kSettingsKey, values).ok;
 }
 
 void RestoreConfig(SettingsModel& model, const ValueStore& store) {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QList>
 #include <QThread>
+#include <csignal>
 #include <functional>
 #include <optional>
 #include <sys/types.h>
@@ -75,6 +76,18 @@ inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10
         QThread::msleep(20);
     }
     return true;
+}
+
+// Kills the processes and waits (a little) until they have gone.
+inline void killProcesses(const QList<pid_t>& pids) {
+    for (pid_t pid : pids)
+        ::kill(pid, SIGKILL);
+    waitUntil([&] {
+        for (pid_t pid : pids)
+            if (!hasEnded(pid))
+                return false;
+        return true;
+    });
 }
 
 } // namespace vireo::test

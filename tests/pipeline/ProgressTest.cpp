@@ -1,11 +1,13 @@
 #include "pipeline/EncodingRun.h"
 #include "pipeline/ProgressTexts.h"
 #include "pipeline/ToolContract.h"
+#include "platform/ProcessControl.h"
 #include "platform/ValueStore.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
 
 using namespace vireo;
@@ -51,8 +53,8 @@ TEST(EncodingRun, FollowsStepsAndChainsTasks) {
         list.add(makePlainRecord(QString("/v/%1.avi").arg(name), work + name + ".avi", v));
     }
     // The test plays the launcher's part by writing the step values itself, so the launcher it
-    // starts does nothing; the run only needs one that starts.
-    ASSERT_TRUE(QFile::copy("/bin/true", work + "LauMin.exe"));
+    // starts only stays there, as a launcher does while its script runs.
+    ASSERT_TRUE(QFile::copy(VIREO_BUILD_DIR "/tests/helpers/idle_launcher", work + "LauMin.exe"));
     RunSetup setup;
     setup.workDir = work;
     setup.context = [] {
@@ -121,6 +123,8 @@ TEST(EncodingRun, FollowsStepsAndChainsTasks) {
     EXPECT_FALSE(run.isRunning());
     EXPECT_FALSE(QFile::exists(work + "pocketTaches.txt"));
     EXPECT_TRUE(run.endReport().contains("    Template selected : PDA"));
+    for (pid_t pid : runProcesses(work))
+        kill(pid, SIGKILL);
 }
 
 TEST(EncodingRun, EmptyListStartsNothing) {

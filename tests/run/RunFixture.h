@@ -5,6 +5,7 @@
 #include "pipeline/TaskList.h"
 #include "platform/ProcessControl.h"
 #include "tests/helpers/MediaFixtures.h"
+#include "tests/helpers/ProcessInfo.h"
 #include "tests/helpers/RunProgram.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ class RunFixture : public ::testing::Test {
 
     // Whatever a test left running (a run that timed out, a failed assertion) ends with it:
     // the run's launcher and encoder were started apart from vireo-cli, out of its reach.
-    void TearDown() override { endProcesses(runProcesses(workDir())); }
+    void TearDown() override { killProcesses(runProcesses(workDir())); }
 
     QString workDir() const { return m_home.filePath("XDG_CACHE_HOME") + "/Vireo/"; }
     QString out(const QString& name) const { return m_home.filePath(name); }
