@@ -3,8 +3,8 @@
 
 #include "cli/NewTaskOptions.h"
 #include "cli/RunSession.h"
-#include "pipeline/NextTask.h"
 #include "platform/FreeSpace.h"
+#include "task/NextTask.h"
 
 #include <QDir>
 #include <QFileInfo>

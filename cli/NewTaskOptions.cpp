@@ -2,14 +2,13 @@
 #include "cli/CommandLine.h"
 
 #include "cli/RunSession.h"
-#include "media/EnumVid.h"
-#include "media/OutputNaming.h"
-#include "media/SourceAnalysis.h"
-#include "media/SourceSelection.h"
-#include "pipeline/AddToList.h"
-#include "pipeline/FieldHelpers.h"
-#include "pipeline/NextTask.h"
 #include "settings/SettingsModel.h"
+#include "task/AddToList.h"
+#include "task/NextTask.h"
+#include "task/OutputNaming.h"
+#include "task/SourceAnalysis.h"
+#include "task/SourceSelection.h"
+#include "vocabulary/FieldHelpers.h"
 
 #include <QFileInfo>
 #include <cstdio>

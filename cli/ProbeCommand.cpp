@@ -1,8 +1,7 @@
 #include "cli/ProbeCommand.h"
 
 #include "cli/CommandLine.h"
-#include "media/EnumVidFields.h"
-#include "media/MediaDetails.h"
+#include "task/SourceProbe.h"
 
 #include <cstdio>
 
@@ -16,14 +15,12 @@ int runProbeCommand(QStringList args) {
     if (files.size() != 1)
         return printError(QStringLiteral("usage: vireo-cli probe FILE"));
 
-    const EnumVid record = GetMediaDetails(files.first());
-    for (const auto& [name, value] : enumVidFields(record))
+    const SourceProbe probe = probeSource(files.first());
+    for (const auto& [name, value] : probe.fields)
         std::printf("%s=%s\n", name.toUtf8().constData(), value.toUtf8().constData());
-
-    const QString& marker = record.dsMediaVideoMajorType;
-    if (marker == QLatin1String(kFileNotFound) || marker == QLatin1String(kProbeError)) {
+    if (probe.unreadable) {
         std::fprintf(stderr, "vireo-cli: %s: %s\n", files.first().toLocal8Bit().constData(),
-                     marker.toUtf8().constData());
+                     probe.unreadable->toUtf8().constData());
         return 1;
     }
     return 0;

@@ -5,7 +5,6 @@
 #include "pipeline/EncodingRun.h"
 #include "pipeline/EncodingScript.h"
 #include "pipeline/TaskStart.h"
-#include "pipeline/ToolContract.h"
 #include "platform/AtomicFile.h"
 #include "platform/InstanceLock.h"
 #include "platform/ValueStore.h"
@@ -15,6 +14,7 @@
 #include "settings/DeviceChoice.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsStore.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,12 +5,9 @@
 #include "cli/RunCommand.h"
 #include "cli/StoreCommand.h"
 
-#include <QCoreApplication>
-#include <cstdint> // before the FFmpeg headers, which need its constant macros in C++
+#include "task/SourceProbe.h"
 
-extern "C" {
-#include <libavutil/log.h>
-}
+#include <QCoreApplication>
 #include <cstdio>
 
 namespace {
@@ -63,8 +60,7 @@ const char kUsage[] =
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    // The media libraries' notes on odd files would bury Vireo's own messages; errors still show.
-    av_log_set_level(AV_LOG_ERROR);
+    vireo::quietMediaLibraryNotes();
     QStringList args = QCoreApplication::arguments().mid(1);
     if (args.isEmpty() || args.first() == QLatin1String("--help") ||
         args.first() == QLatin1String("help")) {

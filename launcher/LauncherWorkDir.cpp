@@ -1,6 +1,6 @@
 #include "launcher/LauncherWorkDir.h"
 
-#include "pipeline/ToolContract.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QDir>
 

@@ -1,7 +1,6 @@
 #include "launcher/ScriptRun.h"
 
-#include "pipeline/TaskStart.h"
-#include "pipeline/ToolContract.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QProcess>
 #include <sys/resource.h>
@@ -15,7 +14,7 @@ constexpr int kIdleNice = 19;
 bool runEncodingScript(const QString& workDir) {
     QProcess shell;
     shell.setProgram(workDir + QLatin1String(tools::kScriptShell));
-    shell.setArguments({QLatin1String(kScriptFileName)});
+    shell.setArguments({QLatin1String(tools::kScriptFileName)});
     shell.setWorkingDirectory(workDir);
     shell.setProcessChannelMode(QProcess::ForwardedChannels);
     shell.setStandardInputFile(QProcess::nullDevice());

@@ -1,7 +1,7 @@
 #include "launcher/StepRecord.h"
 
-#include "pipeline/FieldHelpers.h"
-#include "pipeline/ToolContract.h"
+#include "vocabulary/FieldHelpers.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QFile>
 

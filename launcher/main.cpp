@@ -9,8 +9,8 @@
 #include "launcher/ReplaceByCopy.h"
 #include "launcher/ScriptRun.h"
 #include "launcher/StepRecord.h"
-#include "pipeline/ToolContract.h"
 #include "platform/ValueStore.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "media/DvdTitleAudioChoice.h"
 
-#include "pipeline/FieldHelpers.h"
+#include "vocabulary/FieldHelpers.h"
 
 namespace vireo {
 

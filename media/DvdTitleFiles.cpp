@@ -1,7 +1,7 @@
 #include "media/DvdTitleFiles.h"
 
-#include "pipeline/FieldHelpers.h"
-#include "platform/FolderEntries.h"
+#include "vocabulary/FieldHelpers.h"
+#include "vocabulary/FolderEntries.h"
 
 #include <QDir>
 #include <QFile>

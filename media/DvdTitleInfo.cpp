@@ -1,7 +1,7 @@
 #include "media/DvdTitleInfo.h"
 
-#include "media/ChapterFile.h"
-#include "pipeline/FieldHelpers.h"
+#include "media/ChapterLine.h"
+#include "vocabulary/FieldHelpers.h"
 
 #include <QFile>
 

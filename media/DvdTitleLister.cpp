@@ -1,6 +1,6 @@
 #include "media/DvdTitleLister.h"
 
-#include "pipeline/ToolContract.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QDir>
 #include <QFile>

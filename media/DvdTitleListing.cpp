@@ -1,6 +1,6 @@
 #include "media/DvdTitleListing.h"
 
-#include "pipeline/FieldHelpers.h"
+#include "vocabulary/FieldHelpers.h"
 
 namespace vireo {
 

@@ -1,8 +1,8 @@
 #include "media/IdentifyProbe.h"
 
 #include "media/FourCC.h"
-#include "pipeline/FieldHelpers.h"
-#include "pipeline/ToolContract.h"
+#include "vocabulary/FieldHelpers.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QDir>
 #include <QFileInfo>

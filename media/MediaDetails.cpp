@@ -232,4 +232,8 @@ EnumVid GetMediaDetails(const QString& path) {
     return record;
 }
 
+void quietMediaLibraries() {
+    av_log_set_level(AV_LOG_ERROR);
+}
+
 } // namespace vireo

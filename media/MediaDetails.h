@@ -11,4 +11,7 @@ namespace vireo {
 // dsMediaVideoMajorType, a file the libraries cannot read (or not within a few seconds) "ERROR".
 EnumVid GetMediaDetails(const QString& path);
 
+// Sets the FFmpeg libraries' own messages to errors only, for the whole process.
+void quietMediaLibraries();
+
 } // namespace vireo

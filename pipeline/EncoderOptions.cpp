@@ -1,8 +1,8 @@
 #include "pipeline/EncoderOptions.h"
 
-#include "pipeline/FieldHelpers.h"
-#include "pipeline/ShellQuote.h"
 #include "pipeline/SubtitleOption.h"
+#include "vocabulary/FieldHelpers.h"
+#include "vocabulary/ShellQuote.h"
 
 namespace vireo {
 

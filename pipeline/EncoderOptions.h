@@ -3,22 +3,11 @@
 // The texts are an exact format: several pieces carry leading or trailing spaces on purpose.
 
 #include "pipeline/TaskRecord.h"
-#include "settings/Switches.h"
+#include "settings/EncodeContext.h"
 
 #include <QString>
 
 namespace vireo {
-
-// What the script builder reads from the main window when a task starts.
-struct EncodeContext {
-    QString device = "PDA";
-    QString orientation = "Normal"; // "Normal", "Droite" or "Gauche"
-    SwitchStates switches;
-    QString framerate = "25.000"; // forced output frame rate, Framerate
-    QString fontFile;             // FontFile; no font options when 2 characters or fewer
-    QString encoding;             // subtitle code page name
-    QString subSize = "auto";     // SubSize
-};
 
 struct EncoderOptions {
     QString fichierDepart; // input path of a plain record

@@ -1,10 +1,10 @@
 #include "pipeline/EncodingRun.h"
 
-#include "pipeline/FieldHelpers.h"
-#include "pipeline/ToolContract.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProcessControl.h"
 #include "platform/ValueStore.h"
+#include "vocabulary/FieldHelpers.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,9 +1,9 @@
 #include "pipeline/EncodingScript.h"
 
-#include "pipeline/FieldHelpers.h"
-#include "pipeline/ShellQuote.h"
-#include "platform/FolderEntries.h"
 #include "settings/DeviceCatalogue.h"
+#include "vocabulary/FieldHelpers.h"
+#include "vocabulary/FolderEntries.h"
+#include "vocabulary/ShellQuote.h"
 
 namespace vireo {
 

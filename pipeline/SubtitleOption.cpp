@@ -1,6 +1,6 @@
 #include "pipeline/SubtitleOption.h"
 
-#include "pipeline/ShellQuote.h"
+#include "vocabulary/ShellQuote.h"
 
 #include <QRegularExpression>
 

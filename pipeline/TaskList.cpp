@@ -1,7 +1,7 @@
 #include "pipeline/TaskList.h"
 
-#include "pipeline/FieldHelpers.h"
 #include "platform/AtomicFile.h"
+#include "vocabulary/FieldHelpers.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "pipeline/TaskRecord.h"
 
-#include "pipeline/FieldHelpers.h"
+#include "vocabulary/FieldHelpers.h"
 
 #include <QRegularExpression>
 #include <QStringList>

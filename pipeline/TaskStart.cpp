@@ -1,8 +1,8 @@
 #include "pipeline/TaskStart.h"
 
 #include "pipeline/EncodingScript.h"
-#include "pipeline/FieldHelpers.h"
 #include "platform/AtomicFile.h"
+#include "vocabulary/FieldHelpers.h"
 
 #include <QFile>
 

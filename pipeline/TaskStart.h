@@ -4,14 +4,15 @@
 
 #include "pipeline/EncoderOptions.h"
 #include "pipeline/TaskList.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QString>
 #include <QStringList>
 
 namespace vireo {
 
-inline constexpr char kScriptFileName[] = "temp.sh";
-inline constexpr char kListFileName[] = "pocketTaches.txt";
+using tools::kListFileName;
+using tools::kScriptFileName;
 
 // Attempts at deleting an old "temp.sh", and the wait between two of them.
 inline constexpr int kScriptRemovalAttempts = 36;

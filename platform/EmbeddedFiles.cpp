@@ -1,6 +1,6 @@
 #include "platform/EmbeddedFiles.h"
 
-#include "platform/FolderEntries.h"
+#include "vocabulary/FolderEntries.h"
 
 #include <QDir>
 #include <QFile>

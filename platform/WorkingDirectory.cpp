@@ -1,7 +1,7 @@
 #include "platform/WorkingDirectory.h"
 
-#include "pipeline/ToolContract.h"
-#include "platform/FolderEntries.h"
+#include "vocabulary/FolderEntries.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "settings/OutputGeometry.h"
 
-#include "pipeline/FieldHelpers.h"
 #include "settings/DeviceCatalogue.h"
+#include "vocabulary/FieldHelpers.h"
 
 #include <algorithm>
 #include <climits>

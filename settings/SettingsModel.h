@@ -3,7 +3,7 @@
 // output size, with the change and toggle handling that ties them together. The windows bind to
 // it and persistence reads and writes it; it never touches a store itself.
 
-#include "pipeline/EncoderOptions.h"
+#include "settings/EncodeContext.h"
 #include "settings/Switches.h"
 
 #include <QObject>

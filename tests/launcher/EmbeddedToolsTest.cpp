@@ -1,7 +1,6 @@
 // The tools as the programs carry them: extracted from the embedded resources into a fresh
 // working directory and run from there.
 
-#include "pipeline/ToolContract.h"
 #include "platform/EmbeddedFiles.h"
 #include "platform/ExecuteWait.h"
 #include "platform/ProjectFiles.h"
@@ -9,6 +8,7 @@
 #include "resources/EmbeddedResources.h"
 #include "tests/helpers/QtPrinters.h"
 #include "tests/helpers/TestFiles.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QFile>
 #include <QFileInfo>

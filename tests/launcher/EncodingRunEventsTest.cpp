@@ -2,12 +2,12 @@
 // hold the loop up, whether it waits for an old script to go or for its processes to end.
 
 #include "pipeline/EncodingRun.h"
-#include "pipeline/ToolContract.h"
 #include "platform/EmbeddedFiles.h"
 #include "platform/ProcessControl.h"
 #include "platform/ValueStore.h"
 #include "resources/EmbeddedResources.h"
 #include "tests/helpers/MediaFixtures.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,12 +1,12 @@
 // LauMin.exe as the encoding script runs it: a real process, with the value store in a private
 // configuration folder.
 
-#include "pipeline/ToolContract.h"
 #include "platform/ValueStore.h"
 #include "tests/helpers/ProcessInfo.h"
 #include "tests/helpers/QtPrinters.h"
 #include "tests/helpers/TestFiles.h"
 #include "tests/helpers/TestProcess.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

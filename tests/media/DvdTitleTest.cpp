@@ -2,13 +2,14 @@
 // listing through the real vstrip.exe, the stream lists, the output named after the title and its
 // chapter file, and the messages for bad titles.
 
-#include "media/ChapterFile.h"
-#include "media/DvdTitleAnalysis.h"
+#include "media/ChapterLine.h"
 #include "media/DvdTitleAudioChoice.h"
 #include "media/DvdTitleFiles.h"
 #include "media/DvdTitleInfo.h"
 #include "media/DvdTitleListing.h"
-#include "media/DvdTitleRecord.h"
+#include "task/ChapterFile.h"
+#include "task/DvdTitleAnalysis.h"
+#include "task/DvdTitleRecord.h"
 #include "tests/helpers/QtPrinters.h"
 #include "tests/media/DvdFixture.h"
 

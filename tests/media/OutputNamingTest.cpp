@@ -2,11 +2,11 @@
 // and after choosing an output (list C); choosing sources and outputs on the next task, with the
 // existing-output warning and the chapter file moved along with the output.
 
-#include "media/OutputNaming.h"
-#include "media/ChapterFile.h"
-#include "media/SourceSelection.h"
-#include "pipeline/NextTask.h"
+#include "task/OutputNaming.h"
 #include "settings/SettingsModel.h"
+#include "task/ChapterFile.h"
+#include "task/NextTask.h"
+#include "task/SourceSelection.h"
 #include "tests/helpers/QtPrinters.h"
 
 #include <QDir>

@@ -3,15 +3,15 @@
 // bit rate, the audio settings lowered for poor sound, the frame rate and FourCC handed to the
 // task, subtitle files beside the source, the audio stream chooser, DVD titles, unreadable files.
 
-#include "media/SourceAnalysis.h"
+#include "task/SourceAnalysis.h"
 #include "media/EnumVid.h"
-#include "media/SourceSelection.h"
-#include "pipeline/FieldHelpers.h"
-#include "pipeline/NextTask.h"
 #include "settings/SettingsModel.h"
+#include "task/NextTask.h"
+#include "task/SourceSelection.h"
 #include "tests/helpers/MediaFixtures.h"
 #include "tests/helpers/QtPrinters.h"
 #include "tests/media/DvdFixture.h"
+#include "vocabulary/FieldHelpers.h"
 
 #include <QDir>
 #include <QElapsedTimer>

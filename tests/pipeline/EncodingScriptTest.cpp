@@ -1,7 +1,7 @@
 #include "pipeline/EncodingScript.h"
-#include "pipeline/FieldHelpers.h"
 #include "pipeline/SubtitleOption.h"
 #include "pipeline/TaskStart.h"
+#include "vocabulary/FieldHelpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "pipeline/FieldHelpers.h"
-#include "pipeline/ShellQuote.h"
+#include "vocabulary/FieldHelpers.h"
 #include "tests/helpers/QtPrinters.h"
+#include "vocabulary/ShellQuote.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // named like files keep their names, and the re-muxed name is never the encoded one.
 
 #include "pipeline/EncodingScript.h"
-#include "pipeline/FieldHelpers.h"
 #include "tests/helpers/QtPrinters.h"
+#include "vocabulary/FieldHelpers.h"
 
 #include <gtest/gtest.h>
 

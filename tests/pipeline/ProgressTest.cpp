@@ -1,8 +1,8 @@
 #include "pipeline/EncodingRun.h"
 #include "pipeline/ProgressTexts.h"
-#include "pipeline/ToolContract.h"
 #include "platform/ProcessControl.h"
 #include "platform/ValueStore.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QCoreApplication>
 #include <QFile>

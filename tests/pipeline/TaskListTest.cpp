@@ -1,5 +1,5 @@
 #include "pipeline/TaskList.h"
-#include "pipeline/AddToList.h"
+#include "task/AddToList.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,13 +1,13 @@
 // The working directory: where it is, what is written into it and what is removed from it.
 
 #include "platform/WorkingDirectory.h"
-#include "pipeline/ToolContract.h"
 #include "platform/EmbeddedFiles.h"
 #include "platform/ExecuteWait.h"
 #include "platform/InstanceLock.h"
 #include "platform/ValueStore.h"
 #include "tests/helpers/QtPrinters.h"
 #include "tests/helpers/TestFiles.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,11 +2,11 @@
 // the output names, the list file, then the encode (`run` after `add`, at once for `convert`),
 // DVD titles, refusals and sources that cannot be read.
 
-#include "pipeline/FieldHelpers.h"
 #include "platform/InstanceLock.h"
 #include "tests/helpers/QtPrinters.h"
 #include "tests/media/DvdFixture.h"
 #include "tests/run/RunFixture.h"
+#include "vocabulary/FieldHelpers.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

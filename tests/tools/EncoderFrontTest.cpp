@@ -2,9 +2,9 @@
 // directory, on clips made by ffmpeg, with the option texts Vireo builds. Every encode is checked
 // with ffprobe, frame count included: a short count is a failed encode whatever the exit status.
 
-#include "pipeline/ToolContract.h"
 #include "platform/ValueStore.h"
 #include "tests/tools/MediaCheck.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,12 +1,12 @@
 #include "tools/encoder-front/EncoderRun.h"
 
-#include "pipeline/ToolContract.h"
 #include "tools/encoder-front/ChildProcess.h"
 #include "tools/encoder-front/EncoderArguments.h"
 #include "tools/encoder-front/MpegPipeFeeder.h"
 #include "tools/encoder-front/ProgressFigures.h"
 #include "tools/encoder-front/ReadPosition.h"
 #include "tools/encoder-front/StatusLine.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QElapsedTimer>
 #include <QString>

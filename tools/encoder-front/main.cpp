@@ -2,9 +2,9 @@
 // directory. Under a name that contains "mplayer" it hands its arguments to the system MPlayer;
 // otherwise it runs the system MEncoder on them (see EncoderRun.h).
 
-#include "pipeline/ToolContract.h"
 #include "platform/ValueStore.h"
 #include "tools/encoder-front/EncoderRun.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QByteArrayList>
 #include <QString>

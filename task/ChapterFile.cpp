@@ -1,7 +1,7 @@
-#include "media/ChapterFile.h"
+#include "task/ChapterFile.h"
 
-#include "pipeline/FieldHelpers.h"
 #include "platform/AtomicFile.h"
+#include "vocabulary/FieldHelpers.h"
 
 namespace vireo {
 
@@ -10,11 +10,6 @@ QString chapterFilePath(const QString& outputPath) {
         hasExtension(outputPath, QLatin1String(".ogm")))
         return withExtension(outputPath, QStringLiteral(".chap"));
     return outputPath;
-}
-
-QString chapterLine(const QString& startSeconds, const QString& title) {
-    return QStringLiteral("VirtualDub.video.AddChapter(") + startSeconds +
-           QStringLiteral("000,1,\"") + title + QStringLiteral("\");");
 }
 
 bool writeChapterFile(const QString& outputPath, const QStringList& chapterLines) {

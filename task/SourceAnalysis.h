@@ -5,7 +5,7 @@
 // rate, the audio settings lowered for poor sources, subtitle files beside the source and a
 // choice of audio streams offered.
 
-#include "media/SourceQuestions.h"
+#include "task/SourceQuestions.h"
 
 #include <QString>
 

@@ -1,17 +1,17 @@
-#include "media/SourceAnalysis.h"
+#include "task/SourceAnalysis.h"
 
-#include "media/DvdTitleAnalysis.h"
 #include "media/DvdTitleFiles.h"
-#include "media/DvdTitleRecord.h"
 #include "media/FrameRate.h"
 #include "media/GetMin.h"
 #include "media/IdentifyProbe.h"
 #include "media/MediaDetails.h"
-#include "pipeline/FieldHelpers.h"
-#include "pipeline/NextTask.h"
 #include "settings/DeviceCatalogue.h"
 #include "settings/OutputGeometry.h"
 #include "settings/SettingsModel.h"
+#include "task/DvdTitleAnalysis.h"
+#include "task/DvdTitleRecord.h"
+#include "task/NextTask.h"
+#include "vocabulary/FieldHelpers.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "media/DvdTitleAnalysis.h"
+#include "task/DvdTitleAnalysis.h"
 
-#include "media/ChapterFile.h"
 #include "media/DvdTitleFiles.h"
 #include "media/DvdTitleInfo.h"
 #include "media/DvdTitleLister.h"
-#include "pipeline/FieldHelpers.h"
+#include "task/ChapterFile.h"
+#include "vocabulary/FieldHelpers.h"
 
 #include <QDir>
 #include <QFile>

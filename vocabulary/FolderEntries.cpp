@@ -1,4 +1,4 @@
-#include "platform/FolderEntries.h"
+#include "vocabulary/FolderEntries.h"
 
 #include <QDir>
 #include <QFileInfo>

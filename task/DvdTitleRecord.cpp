@@ -1,4 +1,4 @@
-#include "media/DvdTitleRecord.h"
+#include "task/DvdTitleRecord.h"
 
 #include <algorithm>
 #include <cstdint>

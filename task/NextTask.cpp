@@ -1,4 +1,4 @@
-#include "pipeline/NextTask.h"
+#include "task/NextTask.h"
 
 #include "settings/DeviceCatalogue.h"
 #include "settings/DeviceChoice.h"

@@ -1,7 +1,7 @@
 #pragma once
 // Choosing the sources and the output of the next task, once the dialogs have given the paths.
 
-#include "media/SourceQuestions.h"
+#include "task/SourceQuestions.h"
 
 #include <QString>
 #include <QStringList>

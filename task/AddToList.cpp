@@ -1,8 +1,8 @@
-#include "pipeline/AddToList.h"
+#include "task/AddToList.h"
 
-#include "pipeline/FieldHelpers.h"
 #include "settings/DeviceCatalogue.h"
 #include "settings/OutputGeometry.h"
+#include "vocabulary/FieldHelpers.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "pipeline/ShellQuote.h"
+#include "vocabulary/ShellQuote.h"
 
 namespace vireo {
 

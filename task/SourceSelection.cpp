@@ -1,12 +1,12 @@
-#include "media/SourceSelection.h"
+#include "task/SourceSelection.h"
 
-#include "media/ChapterFile.h"
-#include "media/OutputNaming.h"
-#include "media/SourceAnalysis.h"
-#include "pipeline/FieldHelpers.h"
-#include "pipeline/NextTask.h"
 #include "settings/DeviceCatalogue.h"
 #include "settings/SettingsModel.h"
+#include "task/ChapterFile.h"
+#include "task/NextTask.h"
+#include "task/OutputNaming.h"
+#include "task/SourceAnalysis.h"
+#include "vocabulary/FieldHelpers.h"
 
 #include <QFile>
 

@@ -12,6 +12,10 @@ inline constexpr char kScriptShell[] = "mencodersh.exe";
 inline constexpr char kCat[] = "cat.exe";
 inline constexpr char kTitleLister[] = "vstrip.exe";
 
+// The encoding script of the running task, and the task list of the run.
+inline constexpr char kScriptFileName[] = "temp.sh";
+inline constexpr char kListFileName[] = "pocketTaches.txt";
+
 // Logs the scripts append to, and the encoder's two-pass statistics.
 inline constexpr char kOutputLog[] = "1.txt";
 inline constexpr char kErrorLog[] = "2.txt";

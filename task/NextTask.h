@@ -6,7 +6,7 @@
 // (media/SourceAnalysis.h, media/SourceSelection.h).
 
 #include "media/EnumVid.h"
-#include "pipeline/AddToList.h"
+#include "task/AddToList.h"
 
 #include <QObject>
 #include <QString>

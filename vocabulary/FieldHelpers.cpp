@@ -1,4 +1,4 @@
-#include "pipeline/FieldHelpers.h"
+#include "vocabulary/FieldHelpers.h"
 
 namespace vireo {
 

@@ -1,9 +1,9 @@
 #pragma once
 // What the DVD title analysis puts into the probe record of the current source.
 
-#include "media/DvdTitleAnalysis.h"
 #include "media/DvdTitleAudioChoice.h"
 #include "media/EnumVid.h"
+#include "task/DvdTitleAnalysis.h"
 
 namespace vireo {
 

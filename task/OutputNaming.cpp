@@ -1,6 +1,6 @@
-#include "media/OutputNaming.h"
+#include "task/OutputNaming.h"
 
-#include "pipeline/FieldHelpers.h"
+#include "vocabulary/FieldHelpers.h"
 
 #include <array>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The chapter file kept beside an output: one line per chapter,
 //   VirtualDub.video.AddChapter(<start in ms>,1,"<title>");
-// ended by CR LF. Nothing in Vireo reads it back.
+// ended by CR LF (media/ChapterLine.h). Nothing in Vireo reads it back.
 
 #include <QString>
 #include <QStringList>
@@ -11,9 +11,6 @@ namespace vireo {
 // The output path with the ".avi" or ".ogm" (any case) of its file name replaced by ".chap";
 // the output path itself when its name has neither.
 QString chapterFilePath(const QString& outputPath);
-
-// startSeconds is the start in whole seconds as text; "000" after it makes milliseconds.
-QString chapterLine(const QString& startSeconds, const QString& title);
 
 // Replaces the chapter file of the output with these lines; false when it cannot be written or
 // when its name would be the output's own.

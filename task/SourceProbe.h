@@ -1,0 +1,21 @@
+#pragma once
+// What the media probe reads from a source, for showing it as it stands (`vireo-cli probe`).
+
+#include <QList>
+#include <QString>
+#include <optional>
+#include <utility>
+
+namespace vireo {
+
+struct SourceProbe {
+    QList<std::pair<QString, QString>> fields; // the probe record's fields, named, in order
+    std::optional<QString> unreadable;         // "FILE NOT FOUND" or "ERROR"
+};
+
+SourceProbe probeSource(const QString& path);
+
+// The media libraries' notes on odd files would bury Vireo's own messages; errors still show.
+void quietMediaLibraryNotes();
+
+} // namespace vireo
