@@ -148,8 +148,10 @@ std::optional<QString> applyFlags(NextTask& task, const NewTaskOptions& o) {
         if (!applyAudioStreamChoice(task, *o.audioStream - 1))
             return QStringLiteral("--audio-stream: choose 1 to %1").arg(task.audioChoices.size());
     }
-    if (o.subtitles == NewTaskOptions::Subtitles::File)
-        chooseSubtitleFile(task, o.subtitleFile);
+    if (o.subtitles == NewTaskOptions::Subtitles::File && !chooseSubtitleFile(task, o.subtitleFile))
+        return QStringLiteral("--subtitles: the path \"%1\" cannot be kept in a task record (it "
+                              "holds a line break, _comma_, _ptvirg_ or _minus_)")
+            .arg(o.subtitleFile);
     if (o.dvdSubtitle) {
         if (!task.modeDVD)
             return QStringLiteral("--dvd-subtitle: the source is not a DVD title");

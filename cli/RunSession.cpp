@@ -32,6 +32,7 @@ volatile std::sig_atomic_t g_stopAsked = 0;
 void askStop(int) {
     g_stopAsked = 1;
 }
+void ignoreSignal(int) {}
 
 // The file a task leaves behind: re-mux devices keep the "_.avi" copy only.
 QString finalOutput(const TaskRecord& record, const EncodeContext& context) {
@@ -201,6 +202,11 @@ int RunSession::encode(TaskList& list) {
     g_stopAsked = 0;
     std::signal(SIGINT, askStop);
     std::signal(SIGTERM, askStop);
+    // A closed terminal stops the run as Ctrl-C does, rather than leave its encoder unowned; a
+    // reader that went away (`| head`) only loses the lines.
+    std::signal(SIGHUP, askStop);
+    // A handler, not SIG_IGN: an ignored signal would stay ignored in the programs the run starts.
+    std::signal(SIGPIPE, ignoreSignal);
     QTimer stopWatch;
     QObject::connect(&stopWatch, &QTimer::timeout, [&] {
         if (g_stopAsked && run.isRunning())
@@ -217,6 +223,8 @@ int RunSession::encode(TaskList& list) {
     stopWatch.stop();
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGHUP, SIG_DFL);
+    std::signal(SIGPIPE, SIG_DFL);
     progress.finish();
 
     writeLinesAtomically(m_workDir + QStringLiteral("Log.txt"), run.endReport());
@@ -225,14 +233,19 @@ int RunSession::encode(TaskList& list) {
             QLatin1String(kListFileName));
     int missing = 0;
     for (qsizetype i = 0; i < outputs.size(); ++i) {
-        // A task that broke off may have left part of a file: it is not a written output.
+        // A task that broke off or was stopped may have left part of a file: no written output.
         const bool brokenOff = run.failedOutputs().contains(encoded[i]);
-        const bool written = !brokenOff && QFileInfo(outputs[i]).isFile();
-        QString line = (written     ? QStringLiteral("Written: ")
-                        : brokenOff ? QStringLiteral("Failed: ")
-                                    : QStringLiteral("Missing: ")) +
+        const bool interrupted = stopped && run.interruptedOutput() == encoded[i];
+        // The encoded file of a container step outlives it only when the step failed.
+        const bool containerFailed = outputs[i] != encoded[i] && QFileInfo(encoded[i]).isFile();
+        const bool written =
+            !brokenOff && !interrupted && !containerFailed && QFileInfo(outputs[i]).isFile();
+        QString line = (written       ? QStringLiteral("Written: ")
+                        : brokenOff   ? QStringLiteral("Failed: ")
+                        : interrupted ? QStringLiteral("Stopped: ")
+                                      : QStringLiteral("Missing: ")) +
                        outputs[i];
-        if (!written && outputs[i] != encoded[i] && QFileInfo(encoded[i]).isFile())
+        if (containerFailed)
             line += QStringLiteral(" (the AVI container step failed; the encoded file is kept: ") +
                     encoded[i] + u')';
         say(line);

@@ -7,10 +7,12 @@
 namespace vireo::launcher {
 
 bool replaceByCopy(const QString& encoded, const QString& copy) {
-    const QFileInfo copyInfo(copy);
+    const QFileInfo copyInfo(copy), encodedInfo(encoded);
     const bool sameFile =
-        copyInfo.exists() && copyInfo.canonicalFilePath() == QFileInfo(encoded).canonicalFilePath();
-    if (copyInfo.isFile() && copyInfo.size() > 0 && !sameFile) {
+        copyInfo.exists() && copyInfo.canonicalFilePath() == encodedInfo.canonicalFilePath();
+    // The copy holds the same streams: one much smaller was cut short (a full disk, say).
+    const bool whole = copyInfo.size() >= encodedInfo.size() - encodedInfo.size() / 10;
+    if (copyInfo.isFile() && copyInfo.size() > 0 && whole && !sameFile) {
         QFile::remove(encoded);
         return true;
     }

@@ -4,8 +4,9 @@
 
 namespace vireo::launcher {
 
-// The end of a container step: the encoded file is deleted only when its copy exists, is not
-// empty and is another file; otherwise it stays, and one sentence on standard error says why.
+// The end of a container step: the encoded file is deleted only when its copy is another file
+// and holds about as much as the encoded file (at least nine tenths); otherwise it stays, and one
+// sentence on standard error says why.
 // False when the encoded file was kept.
 bool replaceByCopy(const QString& encoded, const QString& copy);
 

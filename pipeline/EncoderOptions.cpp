@@ -1,6 +1,7 @@
 #include "pipeline/EncoderOptions.h"
 
 #include "pipeline/SubtitleOption.h"
+#include "settings/Quality.h"
 #include "vocabulary/FieldHelpers.h"
 #include "vocabulary/ShellQuote.h"
 
@@ -145,7 +146,7 @@ EncoderOptions assembleEncoderOptions(const TaskRecord& record, const EncodeCont
     o.fichierDepart = record.isDvd() ? QString() : record.sourcePath();
     o.fourCC = FourCCenc(c.device, xvid);
 
-    const QString kbps = QString::number(toInt(record.videoQuality()) * 14 + 80);
+    const QString kbps = QString::number(videoBitrateKbps(toInt(record.videoQuality())));
     const QString size = QString(record.size).replace(u'x', u':').replace(u'X', u':');
     const QString filters = (sw[Switch::Deinterlace] ? QStringLiteral("lavcdeint,") : QString()) +
                             (sw[Switch::IVTC] ? QStringLiteral("ivtc=1,") : QString()) +

@@ -55,6 +55,7 @@ bool EncodingRun::encodeAll() {
     m_view = RunView{};
     m_report.clear();
     m_failedOutputs.clear();
+    m_interruptedOutput.clear();
     m_priorityEntry = 0;
     m_pendingPriority = true;
     m_start = QDateTime::currentDateTime();
@@ -276,6 +277,8 @@ void EncodingRun::stop() {
     m_estimateTimer.stop();
     m_scriptRemovalTimer.stop();
     readEncoderValues();
+    if (m_phase == Phase::Encoding)
+        m_interruptedOutput = m_task.options.fich;
     m_phase = Phase::Stopping;
     m_ender.start(m_setup.workDir);
 }

@@ -68,6 +68,8 @@ class EncodingRun : public QObject {
     const QStringList& endReport() const { return m_report; }
     // Outputs of the tasks whose encoding broke off before its last step.
     const QStringList& failedOutputs() const { return m_failedOutputs; }
+    // The output of the task the stop button interrupted; empty when none was encoding.
+    const QString& interruptedOutput() const { return m_interruptedOutput; }
 
   signals:
     void changed();
@@ -103,6 +105,7 @@ class EncodingRun : public QObject {
     int m_removalFailures = 0;
     pid_t m_launcherPid = 0;
     QStringList m_failedOutputs;
+    QString m_interruptedOutput;
     RunView m_view;
     QStringList m_report;
 

@@ -9,6 +9,8 @@
 
 #include "platform/ValueStore.h"
 
+#include "platform/WriteAll.h"
+
 #include "platform/DiskSync.h"
 #include "platform/ValueStoreFormat.h"
 
@@ -61,21 +63,6 @@ bool readStoreFile(const QByteArray& path, QByteArray& bytes) {
     }
 }
 
-bool writeAll(int fd, const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t count = ::write(fd, data, size_t(left));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        data += count;
-        left -= count;
-    }
-    return true;
-}
-
 // Makes the folder and its missing parents private to the user.
 bool makeFolder(const QByteArray& path) {
     if (::mkdir(path.constData(), 0700) == 0 || errno == EEXIST)
@@ -102,7 +89,7 @@ ValueStore::WriteResult replaceFile(const QByteArray& path, const QByteArray& fo
     if (fd < 0)
         return {false, failure("create", temporary)};
     QString error;
-    if (!writeAll(fd, bytes))
+    if (!writeAll(fd, bytes.constData(), std::size_t(bytes.size())))
         error = failure("write", temporary);
     else if (!syncFileToDisk(fd))
         error = failure("flush", temporary);

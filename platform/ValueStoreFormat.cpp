@@ -1,34 +1,5 @@
-// The value store file is UTF-8 text in the manner of a Windows .reg export:
-//
-//   Vireo Value Store Version 1
-//
-//   [HKEY_CURRENT_USER]
-//   "MencoderPos"=dword:0000000c
-//
-//   [HKEY_CURRENT_USER\Software]
-//
-//   [HKEY_CURRENT_USER\Software\Razarora]
-//
-//   [HKEY_CURRENT_USER\Software\Razarora\Vireo]
-//   "Device"="Archos AV300 series"
-//   "TempRep"="C:\\temp\\"
-//   "Note"="two\nlines, a \"quote\""
-//
-// - A section line names a key by its path under HKEY_CURRENT_USER; each key, the parents of a
-//   key included, has a section of its own, parents before children, siblings in name order.
-// - The value lines below a section belong to its key, in the order first written.
-//   "Name"="text" is a string, "Name"=dword:0000000c a 32-bit integer as 8 hexadecimal digits.
-//   @ in place of a quoted name stands for the empty name.
-// - Inside double quotes \\ is a backslash, \" a double quote, \r a carriage return, \n a line
-//   feed, and \uXXXX one UTF-16 unit (written for the other control characters, DEL and broken
-//   surrogates). Every other character is written as itself, so any string round-trips.
-// - Key names cannot hold control characters or broken surrogates; names and paths compare
-//   without case.
-// - Reading skips what it does not understand: the first line, comments, blank lines, malformed
-//   lines, and the lines of sections outside HKEY_CURRENT_USER. It accepts CR LF line ends,
-//   blanks around "=", a byte order mark, and 1 to 8 dword digits in either case; of two lines
-//   with the same name in one key, the later one wins. A section implies its parent keys.
-// - Every write rewrites the whole file in this form; lines that could not be read are dropped.
+// The text form of the value store file is described in platform/VALUE_STORE.md; this file
+// reads and writes exactly that form.
 
 #include "platform/ValueStoreFormat.h"
 

@@ -49,8 +49,17 @@ const AudioQualityRow& audioQualityRow(int position) {
     return kAudioQuality[std::clamp(position, 1, int(kAudioQuality.size())) - 1];
 }
 
+namespace {
+constexpr int kKbpsAtPositionZero = 80;
+constexpr int kKbpsPerStep = 14;
+} // namespace
+
 int videoBitrateKbps(int videoPosition) {
-    return videoPosition * 14 + 80;
+    return videoPosition * kKbpsPerStep + kKbpsAtPositionZero;
+}
+
+qint64 videoPositionForKbps(qint64 kbps) {
+    return (kbps - kKbpsAtPositionZero) / kKbpsPerStep;
 }
 
 QString sampleRateText(int sampleRateIndex) {

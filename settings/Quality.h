@@ -20,7 +20,10 @@ std::span<const AudioQualityRow> audioQualityTable();
 // Row of an audio quality position, clamped into 1..9.
 const AudioQualityRow& audioQualityRow(int position);
 
-int videoBitrateKbps(int videoPosition);     // position x 14 + 80
+int videoBitrateKbps(int videoPosition); // position x 14 + 80
+// The video quality position whose bit rate a source of this many kbps reaches (truncated, and
+// below 0 under 80 kbps).
+qint64 videoPositionForKbps(qint64 kbps);
 QString sampleRateText(int sampleRateIndex); // 0 "Original", 1 "48000" ... 7 "11025"
 QString sampleRateUnit(int sampleRateIndex); // "" for index 0, else "Hz"
 int audioBitrateKbps(int bitrateIndex);      // 256 - 4 x index

@@ -7,6 +7,7 @@
 #include "media/MediaDetails.h"
 #include "settings/DeviceCatalogue.h"
 #include "settings/OutputGeometry.h"
+#include "settings/Quality.h"
 #include "settings/SettingsModel.h"
 #include "task/DvdTitleAnalysis.h"
 #include "task/DvdTitleRecord.h"
@@ -22,9 +23,6 @@
 namespace vireo {
 
 namespace {
-
-constexpr int kNoCapBelowKbps = 80; // position 0 of the video quality slider
-constexpr int kKbpsPerStep = 14;
 
 // Subtitle files tested beside a source, in this order: every source extension with ".sub",
 // then with ".srt", then with ".mds".
@@ -175,7 +173,7 @@ void Analysis::capVideoQuality() {
         info.dsMediaBitrate =
             info.dsMediaFileSize * 8 / info.dsMediaDuration - info.dsMediaAudioBitrate;
     }
-    const qint64 position = (info.dsMediaBitrate - kNoCapBelowKbps) / kKbpsPerStep;
+    const qint64 position = videoPositionForKbps(info.dsMediaBitrate);
     s.setValue(Slider::VideoQuality,
                GetMin(s.value(Slider::VideoQuality),
                       qint32(std::clamp<qint64>(position, INT_MIN, INT_MAX))));
@@ -279,7 +277,8 @@ void Analysis::offerSubtitleFiles() {
                 if (extensionOf(X) != QLatin1String(video))
                     continue;
                 const QString candidate = withExtension(X, QLatin1String(subtitle));
-                if (QFile::exists(candidate) && q.useSubtitleFile(candidate))
+                if (QFile::exists(candidate) && isStorableInRecord(candidate) &&
+                    q.useSubtitleFile(candidate))
                     t.sub = QStringLiteral(" -sub \"") + candidate + QStringLiteral("\" ");
             }
         }
@@ -348,10 +347,13 @@ bool applyDvdSubtitleChoice(NextTask& task, int line) {
     return true;
 }
 
-void chooseSubtitleFile(NextTask& task, const QString& path) {
+bool chooseSubtitleFile(NextTask& task, const QString& path) {
+    if (!isStorableInRecord(path))
+        return false;
     task.sub = QStringLiteral(" -sub \"") + path + QStringLiteral("\" ");
     task.subtitleHint = path;
     task.notifyChanged();
+    return true;
 }
 
 } // namespace vireo

@@ -32,7 +32,8 @@ bool applyAudioStreamChoice(NextTask& task, int line);
 // DVD subtitles: the option that burns the title's subtitle stream of this line (-sid from 0).
 bool applyDvdSubtitleChoice(NextTask& task, int line);
 
-// The subtitle dialog's choice of a file.
-void chooseSubtitleFile(NextTask& task, const QString& path);
+// The subtitle dialog's choice of a file; false (and nothing changes) for a path a task record
+// could not give back unchanged.
+[[nodiscard]] bool chooseSubtitleFile(NextTask& task, const QString& path);
 
 } // namespace vireo

@@ -245,9 +245,10 @@ TEST_F(LauncherTest, TheEncodedFileGoesOnlyOnceItsContainerCopyIsWritten) {
         QByteArray copyBytes; // written when not null
         bool encodedRemains;
     } cases[] = {
-        {"copy written", "out_.avi", "RIFF", false},
+        {"copy written", "out_.avi", "RIFF+encoded", false},
         {"copy missing", "out_.avi", QByteArray(), true},
         {"copy empty", "out_.avi", QByteArray(""), true},
+        {"copy cut short", "out_.avi", QByteArray("RIFF"), true},
         {"copy is the encoded file", "out.avi", QByteArray(), true},
     };
     for (const auto& c : cases) {

@@ -266,6 +266,31 @@ TEST_F(AddConvert, SubtitleFileBesideTheSource) {
     }
 }
 
+TEST_F(AddConvert, SubtitleFilesNamedWithDelimitersAreBurntInOrRefused) {
+    const QByteArray cue = "1\n00:00:00,500 --> 00:00:03,000\nHello\n";
+    const QString listed = out("sp ace, comma; semi $(touch CANARY).srt");
+    QFile file(listed);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(cue);
+    file.close();
+    const ProgramResult r = cli({"convert", clip("clip.avi"), "--device", "PDA", "--subtitles",
+                                 listed, "-o", "subbed.avi"});
+    ASSERT_EQ(r.exitCode, 0) << shown(r);
+    QFile log(workDir() + "Log.txt");
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(log.readAll().contains("Cannot load subtitles")); // read as one file
+    EXPECT_FALSE(QFile::exists(out("CANARY")));
+    EXPECT_FALSE(QFile::exists(workDir() + "CANARY"));
+
+    // A name that would come back from the task record as another one is refused.
+    ASSERT_TRUE(QFile::copy(listed, out("a_comma_b.srt")));
+    const ProgramResult refused = cli(
+        {"add", clip("clip.avi"), "--subtitles", out("a_comma_b.srt"), "--list", "never.vireo"});
+    EXPECT_NE(refused.exitCode, 0) << shown(refused);
+    EXPECT_TRUE(refused.err.contains("cannot be kept in a task record")) << shown(refused);
+    EXPECT_FALSE(QFile::exists(out("never.vireo")));
+}
+
 TEST_F(AddConvert, DvdTitleThroughAddThenRun) {
     ASSERT_TRUE(dvdFixture().failure.isEmpty()) << dvdFixture().failure.toStdString();
     const QString title = out("dvd");

@@ -103,6 +103,9 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     printed += QString::fromUtf8(cli.readAllStandardOutput());
     EXPECT_EQ(cli.result(), 1);
     EXPECT_TRUE(printed.contains("Encoding stopped")) << printed.toStdString();
+    // The interrupted task left part of its file: it is no written output.
+    EXPECT_TRUE(printed.contains("Stopped: " + out("second.avi"))) << printed.toStdString();
+    EXPECT_FALSE(printed.contains("Written: " + out("second.avi")));
 
     EXPECT_TRUE(runProcesses(workDir()).isEmpty());
     EXPECT_EQ(streamOf(probeStreams(out("first.avi")), "video").value().packets, 100);

@@ -57,6 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
             "-mc 0 in.mp4 -srate 22050 -oac mp3lame -lameopts mode=3:cbr:br=24 -vf "
             "scale=320:240 -sws 9 -ovc lavc -lavcopts "
             "vcodec=mpeg4:threads=2:vmax_b_frames=0:vbitrate=248 -ffourcc DX50 -o o.avi"},
+        TranslationCase{"SubtitleFileNamedWithCommas",
+                        "in.mp4 -sub /s/a,b,c.srt -nosound -ovc lavc -o o.avi", kNotAvi,
+                        "in.mp4 -sub /s/a\\,b\\,c.srt -nosound -ovc lavc -o o.avi"},
         TranslationCase{"Divx4SinglePass",
                         "in.mp4 -oac copy -audio-preload 0.0 -vf scale=320:240 -ovc divx4 "
                         "-divx4opts q=5:br=248 -ffourcc DX50 -o o.avi",

@@ -2,6 +2,8 @@
 // file that cannot be read is named on standard error and skipped; the exit status is then 1.
 // The encoding script pipes the title files of a DVD into the encoder through it.
 
+#include "platform/WriteAll.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,19 +14,6 @@
 namespace {
 
 constexpr std::size_t kBlockSize = 1 << 20;
-
-bool writeAll(const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t n = write(STDOUT_FILENO, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
 
 enum class Copy { Done, ReadFailed, WriteFailed };
 
@@ -37,7 +26,7 @@ Copy copyToOutput(int fd, char* block) {
             return Copy::ReadFailed;
         if (n == 0)
             return Copy::Done;
-        if (!writeAll(block, std::size_t(n)))
+        if (!vireo::writeAll(STDOUT_FILENO, block, std::size_t(n)))
             return Copy::WriteFailed;
     }
 }

@@ -209,9 +209,15 @@ CommandFiles commandFilesOf(const QByteArrayList& args) {
     return files;
 }
 
+// MEncoder reads -sub as a list of files split at commas; "\," keeps a comma in a file name.
+static QByteArray oneSubtitleFile(const QByteArray& path) {
+    return QByteArray(path).replace(",", "\\,");
+}
+
 QByteArrayList translateEncoderArguments(const QByteArrayList& args, const InputFacts& input) {
     QByteArrayList out = args;
     replaceDivx4(out);
+    changeValues(out, "-sub", oneSubtitleFile);
     changeValues(out, "-lavcopts", withoutVme);
     changeValues(out, "-vf", withPpDeinterlace);
     dropFirstPassAudio(out);

@@ -1,5 +1,7 @@
 #include "tools/encoder-front/EncoderRun.h"
 
+#include "platform/WriteAll.h"
+
 #include "tools/encoder-front/ChildProcess.h"
 #include "tools/encoder-front/EncoderArguments.h"
 #include "tools/encoder-front/MpegPipeFeeder.h"
@@ -24,17 +26,8 @@ namespace {
 const QString kProgressKey = QLatin1String(tools::kProgressKey);
 
 void writeToOutput(const QByteArray& bytes) {
-    const char* data = bytes.constData();
-    qsizetype left = bytes.size();
-    while (left > 0) {
-        const ssize_t count = ::write(STDOUT_FILENO, data, size_t(left));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return; // nobody reads the messages any more; the encoding goes on
-        data += count;
-        left -= count;
-    }
+    // Nobody may read the messages any more; the encoding goes on all the same.
+    writeAll(STDOUT_FILENO, bytes.constData(), std::size_t(bytes.size()));
 }
 
 long long fileSize(const QByteArray& path) {

@@ -1,5 +1,7 @@
 #include "tools/encoder-front/MpegPipeFeeder.h"
 
+#include "platform/WriteAll.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,19 +9,6 @@
 namespace vireo::front {
 
 namespace {
-
-bool writeAll(int fd, const unsigned char* data, size_t size) {
-    while (size > 0) {
-        const ssize_t count = ::write(fd, data, size);
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return false;
-        data += count;
-        size -= size_t(count);
-    }
-    return true;
-}
 
 // An MPEG-2 pack header followed by a video packet that holds only a sequence end code.
 constexpr unsigned char kSequenceEndPack[] = {0x00, 0x00, 0x01, 0xBA, 0x44, 0x00, 0x04, 0x00, 0x04,

@@ -6,6 +6,7 @@
 // in its own process group: a SIGTERM, SIGINT or SIGHUP sent to this program is passed to the
 // whole group, so stopping a run stops every command the script started.
 
+#include "platform/WriteAll.h"
 #include "tools/script-shell/ScriptText.h"
 
 #include <cerrno>
@@ -44,16 +45,9 @@ int memoryFile(const std::string& text) {
     const int fd = memfd_create("mencodersh-script", 0);
     if (fd < 0)
         return -1;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            close(fd);
-            return -1;
-        }
-        done += std::size_t(n);
+    if (!vireo::writeAll(fd, text.data(), text.size())) {
+        close(fd);
+        return -1;
     }
     return fd;
 }
