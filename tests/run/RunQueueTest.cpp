@@ -291,3 +291,29 @@ TEST_F(RunQueue, ATaskWhoseLauncherDiesFailsAndTheRunGoesOn) {
         EXPECT_FALSE(QFile::exists(workDir() + "pocketTaches.txt"));
     }
 }
+
+TEST_F(RunQueue, ClosingTheTerminalStopsTheRunAsCtrlCDoes) {
+    const QString list = m_home.filePath("tasks.vireo");
+    ASSERT_TRUE(writeListFile(list, {record(clip("long.avi"), out("hup.avi"), 60)}));
+    QProcess cli;
+    cli.setProcessEnvironment(m_env);
+    cli.start(VIREO_BUILD_DIR "/cli/vireo-cli", {"run", list, "--device", "PDA"});
+    ASSERT_TRUE(cli.waitForStarted());
+    QString printed;
+    QElapsedTimer clock;
+    clock.start();
+    while (!printed.contains(QRegularExpression("hup\\.avi  Encoding streams \\([1-9]")) &&
+           clock.elapsed() < 60000) {
+        cli.waitForReadyRead(200);
+        printed += QString::fromUtf8(cli.readAllStandardOutput());
+    }
+    ASSERT_FALSE(runProcesses(workDir()).isEmpty()) << printed.toStdString();
+    kill(pid_t(cli.processId()), SIGHUP);
+    ASSERT_TRUE(cli.waitForFinished(30000));
+    printed += QString::fromUtf8(cli.readAllStandardOutput());
+    EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(cli.exitCode(), 1);
+    EXPECT_TRUE(printed.contains("Stopped: " + out("hup.avi"))) << printed.toStdString();
+    EXPECT_TRUE(runProcesses(workDir()).isEmpty());
+    EXPECT_EQ(readListFile(workDir() + "pocketTaches.txt").records.size(), 1);
+}
