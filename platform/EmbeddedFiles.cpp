@@ -12,8 +12,8 @@ namespace {
 
 constexpr bool kReplace = true, kKeep = false;
 constexpr bool kTool = true, kData = false;
-// Only the tools are embedded so far; the pictures, the language files, the change history
-// and the title lister are skipped while the program does not carry them.
+// Only the tools are embedded so far; the pictures, the language files and the change history
+// are skipped while the program does not carry them.
 constexpr bool kRequired = true, kOptional = false;
 
 // The Windows build also writes two libraries the encoder loads; the tools here need none.

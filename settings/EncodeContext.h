@@ -7,7 +7,6 @@
 
 namespace vireo {
 
-// What the script builder reads from the main window when a task starts.
 struct EncodeContext {
     QString device = "PDA";
     QString orientation = "Normal"; // "Normal", "Droite" or "Gauche"

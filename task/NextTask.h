@@ -3,7 +3,7 @@
 // out about the first source, the crop, the cut, the subtitles and the streams. The output
 // settings (device, sliders, switches, sizes, Framerate) stay in the SettingsModel it refers to.
 // The source analysis, the choice of sources and outputs and the stream choices work on it
-// (media/SourceAnalysis.h, media/SourceSelection.h).
+// (task/SourceAnalysis.h, task/SourceSelection.h).
 
 #include "media/EnumVid.h"
 #include "task/AddToList.h"

@@ -2,7 +2,6 @@
 
 #include "media/DvdTitleFiles.h"
 #include "media/FrameRate.h"
-#include "media/GetMin.h"
 #include "media/IdentifyProbe.h"
 #include "media/MediaDetails.h"
 #include "settings/DeviceCatalogue.h"
@@ -11,6 +10,7 @@
 #include "settings/SettingsModel.h"
 #include "task/DvdTitleAnalysis.h"
 #include "task/DvdTitleRecord.h"
+#include "task/GetMin.h"
 #include "task/NextTask.h"
 #include "vocabulary/FieldHelpers.h"
 

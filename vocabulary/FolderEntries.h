@@ -1,4 +1,6 @@
 #pragma once
+// Vireo's rule for file names, which every layer follows: they compare without regard to case,
+// where the file system does not (a DVD title copied as VTS_01_1.VOB or vts_01_1.vob).
 
 #include <QString>
 #include <QStringList>

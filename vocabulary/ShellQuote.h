@@ -1,4 +1,5 @@
 #pragma once
+// The one escaping function for every text a generated script places between double quotes.
 
 #include <QString>
 

@@ -79,8 +79,10 @@ TEST(EmbeddedTools, ProjectFilesCarryTheSourceTreeAndKeepEdits) {
           "tools/encoder-front/main.cpp", "vireo", "test", "mplayenc.exe", "vstrip.exe", "cat.exe",
           "mencodersh.exe", "ZipRes.rc"})
         EXPECT_TRUE(QFile::exists(folder + name)) << name;
-    EXPECT_EQ(readFile(folder + "pipeline/FieldHelpers.h"),
-              readFile(QLatin1String(VIREO_SOURCE_DIR) + "/pipeline/FieldHelpers.h"));
+    const QByteArray source =
+        readFile(QLatin1String(VIREO_SOURCE_DIR) + "/vocabulary/FieldHelpers.h");
+    ASSERT_FALSE(source.isEmpty()); // a file that moved away would make the check empty
+    EXPECT_EQ(readFile(folder + "vocabulary/FieldHelpers.h"), source);
 
     // A second run writes into the same folder and keeps what the user changed there.
     writeFile(folder + "pipeline/TaskRecord.cpp", "edited");

@@ -1,6 +1,6 @@
 #include "media/FourCC.h"
 #include "media/FrameRate.h"
-#include "media/GetMin.h"
+#include "task/GetMin.h"
 #include "media/WaveFormatTags.h"
 #include "tests/helpers/QtPrinters.h"
 #include "tests/media/ProbeClips.h"
