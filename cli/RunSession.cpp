@@ -1,6 +1,7 @@
 #include "cli/RunSession.h"
 #include "cli/CommandLine.h"
 
+#include "cli/OptionValues.h"
 #include "cli/ProgressLine.h"
 #include "pipeline/EncodingRun.h"
 #include "pipeline/EncodingScript.h"
@@ -47,8 +48,8 @@ RunSession::~RunSession() = default;
 
 void RunSession::takeSwitchOptions(CommandLine& cl) {
     takeDeviceOptions(cl);
-    m_orientation = cl.takeValue(QStringLiteral("--orientation"));
-    m_fps = cl.takeValue(QStringLiteral("--fps"));
+    m_orientation = takeChecked(cl, QStringLiteral("--orientation"), orientationValue);
+    m_fps = takeChecked(cl, QStringLiteral("--fps"), fpsValue);
     m_switchesOn = cl.takeList(QStringLiteral("--switch"));
     m_switchesOff = cl.takeList(QStringLiteral("--no-switch"));
     for (const QString& key : m_switchesOn + m_switchesOff)
@@ -57,7 +58,7 @@ void RunSession::takeSwitchOptions(CommandLine& cl) {
 }
 
 void RunSession::takeDeviceOptions(CommandLine& cl) {
-    m_device = cl.takeValue(QStringLiteral("--device"));
+    m_device = takeChecked(cl, QStringLiteral("--device"), deviceValue);
     m_settingsFile = cl.takeValue(QStringLiteral("--settings"));
     if (m_settingsFile) {
         // Taken before the working directory becomes the current one.
@@ -161,7 +162,7 @@ void RunSession::applySwitchFlags() {
     for (const QString& key : m_switchesOff)
         m_settings.setSwitch(*switchFromFileKey(key), false);
     if (m_fps)
-        m_settings.setFramerate(QString(*m_fps).replace(u',', u'.'));
+        m_settings.setFramerate(*m_fps);
 }
 
 int RunSession::encode(TaskList& list) {

@@ -1,5 +1,6 @@
 #include "cli/AddCommand.h"
 #include "cli/CommandLine.h"
+#include "cli/DevicesCommand.h"
 #include "cli/OptionsCommand.h"
 #include "cli/ProbeCommand.h"
 #include "cli/RunCommand.h"
@@ -50,6 +51,10 @@ const char kUsage[] =
     "      Prints what the media probe reads from FILE, one field of its record a line as\n"
     "      name=value in the record's order: yes/no fields as true/false, FPS with a full stop.\n"
     "      Exit 1 when dsMediaVideoMajorType is FILE NOT FOUND or ERROR (not a file, unreadable).\n"
+    "  devices\n"
+    "      Lists every device name --device accepts (without regard to case), with its maximum\n"
+    "      size, the video and audio quality it starts from, whether it turns (--orientation)\n"
+    "      and whether its output is re-muxed into NAME_.avi.\n"
     "  store get KEY NAME | set KEY NAME VALUE [--dword] | delete KEY [NAME] | dump [KEY]\n"
     "      Reads and writes Vireo's value store; KEY is a path like Software\\Razarora\\Vireo.\n"
     "\n"
@@ -82,6 +87,8 @@ int main(int argc, char* argv[]) {
         return vireo::cli::runConvertCommand(args);
     if (command == QLatin1String("probe"))
         return vireo::cli::runProbeCommand(args);
+    if (command == QLatin1String("devices"))
+        return vireo::cli::runDevicesCommand(args);
     if (command == QLatin1String("store"))
         return vireo::cli::runStoreCommand(args);
     std::fputs(kUsage, stderr);

@@ -481,6 +481,12 @@ TEST_F(AddConvert, BadUsageExitsWithTwo) {
         {"add", source, "--cut", "9:1"},
         {"add", source, "--unknown"},
         {"convert", source, "--list", "x.vireo"},
+        // Unknown names and values are refused, never taken as the PDA or as nothing.
+        {"add", source, "--device", "Bogus"},
+        {"convert", source, "--device", "pda", "--orientation", "Sideways"},
+        {"convert", source, "--fps", "0"},
+        {"run", "x.vireo", "--fps", "abc"},
+        {"resume", "--device", "VGA"},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());
