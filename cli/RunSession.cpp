@@ -14,6 +14,7 @@
 #include "settings/DeviceCatalogue.h"
 #include "settings/DeviceChoice.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 #include "vocabulary/ToolContract.h"
 
@@ -40,6 +41,9 @@ QString finalOutput(const TaskRecord& record, const EncodeContext& context) {
     const QString fich = outputPathOf(record);
     return isRemuxDevice(context.device) ? remuxedPath(fich) : fich;
 }
+
+// The device of a terminal user who never chose one.
+constexpr char kTerminalDefaultDevice[] = "PDA";
 
 } // namespace
 
@@ -105,15 +109,33 @@ bool RunSession::prepare() {
     if (!openWorkingDirectory())
         return false;
     // As the GUI has them right after start-up ...
-    RestoreConfig(m_settings, *m_store);
-    m_settings.applyDeviceUpdate();
+    restoreStoredSettings();
     // ... then the settings file, then the flags.
     if (m_settingsFile)
         ReadConfig(m_settings, *m_settingsFile);
     if (!chooseDeviceAndOrientation(m_device))
         return false;
     applySwitchFlags();
+    announceDevice();
     return true;
+}
+
+void RunSession::restoreStoredSettings() {
+    RestoreConfig(m_settings, *m_store);
+    // The windows' built-in Archos is for a person who is shown the device chooser at once; a
+    // terminal user who never chose gets the plainest device. Not saved: it was nobody's choice.
+    if (!m_store->valueExists(kSettingsKey, storeNames::kDevice))
+        m_settings.setDevice(QLatin1String(kTerminalDefaultDevice));
+    m_settings.applyDeviceUpdate();
+}
+
+void RunSession::announceDevice() const {
+    const QString& orientation = m_settings.orientation();
+    QString line = QStringLiteral("Device: ") + m_settings.device();
+    if (deviceInfo(m_settings.device()).rotating && orientation != u"Normal")
+        line += orientation == u"Droite" ? QStringLiteral(", turned right")
+                                         : QStringLiteral(", turned left");
+    say(line);
 }
 
 bool RunSession::chooseDeviceAndOrientation(const std::optional<QString>& device) {
@@ -133,8 +155,7 @@ bool RunSession::chooseDeviceAndOrientation(const std::optional<QString>& device
 bool RunSession::prepareForNewTask() {
     if (!openWorkingDirectory())
         return false;
-    RestoreConfig(m_settings, *m_store);
-    m_settings.applyDeviceUpdate();
+    restoreStoredSettings();
 
     std::optional<QString> device = m_device;
     if (m_settingsFile && !device) {
@@ -153,6 +174,7 @@ bool RunSession::prepareForNewTask() {
         if (m_orientation)
             m_settings.setOrientation(orientation);
     }
+    announceDevice();
     return true;
 }
 

@@ -184,6 +184,36 @@ TEST_F(AddConvert, DeviceIsAChoiceThatFreesWhatThePreviousDeviceLocked) {
     EXPECT_EQ(cli({"store", "get", "Software\\Razarora\\Vireo", "Device"}).out.trimmed(), "PDA");
 }
 
+// A terminal user who never chose a device gets the PDA, not the windows' Archos with its re-muxed
+// "_.avi"; a device given once is the one every later command uses. Each says which it is.
+TEST_F(AddConvert, WithNoDeviceEverChosenThePdaIsUsedAndAChoiceIsRemembered) {
+    const ProgramResult run = runList({record(clip("clip.avi"), out("r.avi"))});
+    ASSERT_EQ(run.exitCode, 0) << shown(run);
+    EXPECT_TRUE(run.out.startsWith("Device: PDA\n")) << shown(run);
+    EXPECT_TRUE(run.out.contains("Written: " + out("r.avi"))) << shown(run);
+    EXPECT_FALSE(QFile::exists(out("r_.avi")));
+
+    copyOf("clip.avi", "c.avi");
+    const ProgramResult added = cli({"add", "c.avi", "--list", "a.vireo"});
+    ASSERT_EQ(added.exitCode, 0) << shown(added);
+    EXPECT_TRUE(added.out.startsWith("Device: PDA\n")) << shown(added);
+    EXPECT_EQ(listAt("a.vireo").first().outputPath(), out("c_PocketPC.avi"));
+    // Nobody chose the PDA, so nothing is written for the windows to find.
+    EXPECT_NE(cli({"store", "get", "Software\\Razarora\\Vireo", "Device"}).exitCode, 0);
+
+    const ProgramResult chosen =
+        cli({"add", "c.avi", "--device", "tungsten T3", "--list", "b.vireo"});
+    ASSERT_EQ(chosen.exitCode, 0) << shown(chosen);
+    EXPECT_TRUE(chosen.out.startsWith("Device: Tungsten T3\n")) << shown(chosen);
+    EXPECT_EQ(listAt("b.vireo").first().outputPath(), out("c_PalmTungsten.avi"));
+    const ProgramResult resumed = cli({"resume"});
+    EXPECT_EQ(resumed.exitCode, 0) << shown(resumed);
+    EXPECT_EQ(resumed.out, "Device: Tungsten T3\nNothing to resume.\n");
+    const ProgramResult turned = runList({record(clip("clip.avi"), out("t.avi"))},
+                                         {"--orientation", "left", "--switch", "NoAudio"});
+    EXPECT_TRUE(turned.out.startsWith("Device: Tungsten T3, turned left\n")) << shown(turned);
+}
+
 TEST_F(AddConvert, FlagsComeAfterTheSettingsFileWhichComesAfterThePresets) {
     const QString source = clip("pal.avi");
     QFile vrx(out("mine.vrx"));
