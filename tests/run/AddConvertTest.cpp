@@ -214,6 +214,17 @@ TEST_F(AddConvert, WithNoDeviceEverChosenThePdaIsUsedAndAChoiceIsRemembered) {
     EXPECT_TRUE(turned.out.startsWith("Device: Tungsten T3, turned left\n")) << shown(turned);
 }
 
+TEST_F(AddConvert, ASourceNamedWithADashFollowsTheEndOfTheOptions) {
+    copyOf("clip.avi", "-clip.avi");
+    const ProgramResult taken = cli({"add", "--list", "dash.vireo", "--", "-clip.avi"});
+    ASSERT_EQ(taken.exitCode, 0) << shown(taken);
+    EXPECT_EQ(listAt("dash.vireo").first().sourcePath(), out("-clip.avi"));
+
+    const ProgramResult refused = cli({"add", "--list", "none.vireo", "-clip.avi"});
+    EXPECT_EQ(refused.exitCode, 2) << shown(refused);
+    EXPECT_FALSE(QFile::exists(out("none.vireo")));
+}
+
 TEST_F(AddConvert, FlagsComeAfterTheSettingsFileWhichComesAfterThePresets) {
     const QString source = clip("pal.avi");
     QFile vrx(out("mine.vrx"));
