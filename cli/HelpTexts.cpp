@@ -30,14 +30,19 @@ const CommandText kCommands[] = {
      "      --subtitles auto (the default) uses a subtitle file found beside the source.\n"
      "      --audio-stream and --dvd-subtitle count the offered lines from 1. Like run, add\n"
      "      does not start while another Vireo runs (it uses the working directory).\n"
-     "      Exit 1 when the task is refused (no output, not enough free space, a path a task\n"
-     "      record cannot hold) or the source cannot be analysed.\n",
+     "      Every source is checked first: one that is missing, a folder, unreadable, not a\n"
+     "      video or without a video stream is refused, as is an output whose folder is\n"
+     "      missing or cannot be written, or that would overwrite a source (the NAME_.avi of a\n"
+     "      re-muxing device too). Exit 1 then, with one sentence each and nothing queued;\n"
+     "      also when the task is refused (not enough free space, a path a task record cannot\n"
+     "      hold).\n",
      true},
     {"convert",
      "  convert SOURCE... [the options of add but --list] [--orientation O] [--switch KEY ...]\n"
      "                  [--no-switch KEY ...] [--fps N]\n"
      "      Builds the same task as add and encodes it at once, as run does; the switch flags\n"
-     "      apply after the analysis. Exit 0 when every output exists.\n",
+     "      apply after the analysis. Sources and outputs are checked as for add, before\n"
+     "      anything is encoded. Exit 0 when every output exists.\n",
      true},
     {"run",
      "  run LIST.vireo [--device NAME] [--orientation O] [--settings FILE.vrx]\n"
