@@ -50,6 +50,9 @@ int runAddCommand(QStringList args) {
     const QString listPath =
         options.list.value_or(QDir::current().absoluteFilePath(QLatin1String(kDefaultListName)));
 
+    if (!sourcesUsable(options))
+        return 1;
+
     // The analysis runs the identify probe and the title lister in the working directory, which
     // an encoding uses: one Vireo at a time, as in the window.
     if (!session.prepareForNewTask())
@@ -87,6 +90,8 @@ int runConvertCommand(QStringList args) {
         cl.fail(QStringLiteral("convert encodes at once; --list belongs to add"));
     if (!cl.error().isEmpty())
         return printError(cl.error());
+    if (!sourcesUsable(options))
+        return 1;
 
     if (!session.prepareForNewTask())
         return session.exitCode();

@@ -4,6 +4,30 @@
 
 namespace vireo::cli {
 
+namespace {
+
+const QString kEndOfOptions = QStringLiteral("--");
+
+// "-x" or "--name", but not "-" or a negative number.
+bool looksLikeOption(const QString& arg) {
+    if (arg.size() < 2 || !arg.startsWith(u'-'))
+        return false;
+    bool number = false;
+    arg.toDouble(&number);
+    return !number;
+}
+
+} // namespace
+
+CommandLine::CommandLine(QStringList args) {
+    const qsizetype end = args.indexOf(kEndOfOptions);
+    if (end >= 0) {
+        m_afterOptions = args.mid(end + 1);
+        args.resize(end);
+    }
+    m_args = std::move(args);
+}
+
 std::optional<QString> CommandLine::takeValue(const QString& name) {
     std::optional<QString> value;
     for (qsizetype i = 0; i < m_args.size();) {
@@ -31,7 +55,7 @@ QStringList CommandLine::takeList(const QString& name) {
         }
         m_args.removeAt(i);
         const qsizetype before = values.size();
-        while (i < m_args.size() && !m_args[i].startsWith(QLatin1String("--")))
+        while (i < m_args.size() && !looksLikeOption(m_args[i]))
             values << m_args.takeAt(i);
         if (values.size() == before)
             fail(name + QStringLiteral(" needs a value"));
@@ -45,9 +69,20 @@ bool CommandLine::takeFlag(const QString& name) {
 
 QStringList CommandLine::positional() {
     for (const QString& a : m_args)
-        if (a.startsWith(QLatin1String("--")))
-            fail(QStringLiteral("unknown option ") + a);
-    return m_args;
+        if (looksLikeOption(a))
+            fail(QStringLiteral("unknown option %1 (a file whose name starts with - goes after --)")
+                     .arg(a));
+    return m_args + m_afterOptions;
+}
+
+bool asksForHelp(const QStringList& args) {
+    for (const QString& a : args) {
+        if (a == kEndOfOptions)
+            return false;
+        if (a == u"-h" || a == u"--help")
+            return true;
+    }
+    return false;
 }
 
 void say(const QString& line) {

@@ -9,14 +9,16 @@ namespace vireo::cli {
 
 class CommandLine {
   public:
-    explicit CommandLine(QStringList args) : m_args(std::move(args)) {}
+    // Everything after a "--" is positional, whatever it looks like.
+    explicit CommandLine(QStringList args);
 
     // Takes "--name VALUE"; the last one given wins. Sets an error when the value is missing.
     std::optional<QString> takeValue(const QString& name);
-    // Takes every "--name A [B ...]": the values up to the next option, all occurrences.
+    // Takes every "--name A [B ...]": the values up to the next option ("-o" too), all occurrences.
     QStringList takeList(const QString& name);
     bool takeFlag(const QString& name);
-    // What is left once the options are taken: the positional arguments, in order.
+    // What is left once the options are taken: the positional arguments, in order. An option
+    // nobody took is an error.
     QStringList positional();
 
     QString error() const { return m_error; }
@@ -27,6 +29,7 @@ class CommandLine {
 
   private:
     QStringList m_args;
+    QStringList m_afterOptions; // what followed "--"
     QString m_error;
 };
 
@@ -34,6 +37,9 @@ class CommandLine {
 inline constexpr int kUsageError = 2;
 
 int printError(const QString& message);
+
+// Whether an argument asks for help: "-h" or "--help" before any "--".
+bool asksForHelp(const QStringList& args);
 
 // One line on standard output.
 void say(const QString& line);

@@ -7,6 +7,7 @@
 #include "task/NextTask.h"
 #include "task/OutputNaming.h"
 #include "task/SourceAnalysis.h"
+#include "task/SourceCheck.h"
 #include "task/SourceSelection.h"
 #include "vocabulary/FieldHelpers.h"
 
@@ -85,13 +86,6 @@ QString chosenOutput(const NextTask& task, const QString& output) {
     if (QFileInfo(output).suffix().isEmpty())
         return output + QStringLiteral(".avi");
     return output;
-}
-
-bool sameFile(const QString& a, const QString& b) {
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return fa.absoluteFilePath() == fb.absoluteFilePath();
 }
 
 struct SliderFlag {
@@ -261,6 +255,13 @@ void takeSources(CommandLine& cl, NewTaskOptions& o) {
         cl.fail(QStringLiteral("give at least one source"));
 }
 
+bool sourcesUsable(const NewTaskOptions& o) {
+    const QStringList problems = checkSources(o.sources);
+    for (const QString& problem : problems)
+        warn(problem);
+    return problems.isEmpty();
+}
+
 std::optional<int> buildNextTask(RunSession& session, NextTask& task, const NewTaskOptions& o,
                                  bool switchFlags) {
     FlagAnswers answers(o.subtitles == NewTaskOptions::Subtitles::Auto);
@@ -282,15 +283,13 @@ std::optional<int> buildNextTask(RunSession& session, NextTask& task, const NewT
         session.applySwitchFlags();
     task.refreshEstimate();
 
+    if (const QStringList problems = checkOutputs(task); !problems.isEmpty()) {
+        for (const QString& problem : problems)
+            warn(problem);
+        return 1;
+    }
     const QStringList outputs = task.modeDVD ? QStringList{task.outputField} : task.outputs;
     for (const QString& output : outputs) {
-        for (const QString& source : task.sources) {
-            if (sameFile(output, source)) {
-                warn(QStringLiteral("the output %1 would replace the source; nothing done")
-                         .arg(output));
-                return 1;
-            }
-        }
         if (QFileInfo::exists(output))
             warn(QStringLiteral("warning: %1 exists already and will be replaced").arg(output));
     }

@@ -38,9 +38,13 @@ NewTaskOptions takeNewTaskOptions(CommandLine& cl);
 // The positional arguments, once every option is taken: the sources.
 void takeSources(CommandLine& cl, NewTaskOptions& options);
 
+// Probes every source before anything else: prints one sentence for each that cannot be
+// converted (missing, a folder, unreadable, no video) and gives false when there is one.
+bool sourcesUsable(const NewTaskOptions& options);
+
 // Chooses the sources and the output and applies the flags (and, with switchFlags, the
-// session's switch flags after them). Prints what went wrong and gives the exit status when the
-// task cannot be built; nothing when it can.
+// session's switch flags after them), then checks the outputs. Prints what went wrong and gives
+// the exit status when the task cannot be built; nothing when it can.
 std::optional<int> buildNextTask(RunSession& session, NextTask& task, const NewTaskOptions& options,
                                  bool switchFlags);
 

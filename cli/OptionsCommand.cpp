@@ -1,10 +1,10 @@
 #include "cli/OptionsCommand.h"
 
 #include "cli/CommandLine.h"
+#include "cli/OptionValues.h"
 #include "pipeline/EncoderOptions.h"
 #include "pipeline/EncodingScript.h"
 #include "pipeline/TaskList.h"
-#include "settings/DeviceCatalogue.h"
 
 #include <cstdio>
 
@@ -22,17 +22,17 @@ struct Parsed {
 std::optional<Parsed> parse(QStringList args, bool allowPreview, QString& error) {
     CommandLine cl(std::move(args));
     Parsed p;
-    if (auto device = cl.takeValue(QStringLiteral("--device")))
-        p.context.device = normaliseDeviceName(*device);
-    if (auto orientation = cl.takeValue(QStringLiteral("--orientation")))
+    if (auto device = takeChecked(cl, QStringLiteral("--device"), deviceValue))
+        p.context.device = *device;
+    if (auto orientation = takeChecked(cl, QStringLiteral("--orientation"), orientationValue))
         p.context.orientation = *orientation;
-    if (auto fps = cl.takeValue(QStringLiteral("--fps")))
+    if (auto fps = takeChecked(cl, QStringLiteral("--fps"), fpsValue))
         p.context.framerate = *fps;
     if (auto font = cl.takeValue(QStringLiteral("--font")))
         p.context.fontFile = *font;
     if (auto codepage = cl.takeValue(QStringLiteral("--codepage")))
         p.context.encoding = *codepage;
-    if (auto subsize = cl.takeValue(QStringLiteral("--subsize")))
+    if (auto subsize = takeChecked(cl, QStringLiteral("--subsize"), subSizeValue))
         p.context.subSize = *subsize;
     for (const QString& key : cl.takeList(QStringLiteral("--switch"))) {
         const auto sw = switchFromFileKey(key);

@@ -1,6 +1,7 @@
 #include "cli/RunSession.h"
 #include "cli/CommandLine.h"
 
+#include "cli/OptionValues.h"
 #include "cli/ProgressLine.h"
 #include "pipeline/EncodingRun.h"
 #include "pipeline/EncodingScript.h"
@@ -13,6 +14,7 @@
 #include "settings/DeviceCatalogue.h"
 #include "settings/DeviceChoice.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 #include "vocabulary/ToolContract.h"
 
@@ -40,6 +42,9 @@ QString finalOutput(const TaskRecord& record, const EncodeContext& context) {
     return isRemuxDevice(context.device) ? remuxedPath(fich) : fich;
 }
 
+// The device of a terminal user who never chose one.
+constexpr char kTerminalDefaultDevice[] = "PDA";
+
 } // namespace
 
 RunSession::RunSession() : m_store(std::make_unique<ValueStore>()) {}
@@ -47,8 +52,8 @@ RunSession::~RunSession() = default;
 
 void RunSession::takeSwitchOptions(CommandLine& cl) {
     takeDeviceOptions(cl);
-    m_orientation = cl.takeValue(QStringLiteral("--orientation"));
-    m_fps = cl.takeValue(QStringLiteral("--fps"));
+    m_orientation = takeChecked(cl, QStringLiteral("--orientation"), orientationValue);
+    m_fps = takeChecked(cl, QStringLiteral("--fps"), fpsValue);
     m_switchesOn = cl.takeList(QStringLiteral("--switch"));
     m_switchesOff = cl.takeList(QStringLiteral("--no-switch"));
     for (const QString& key : m_switchesOn + m_switchesOff)
@@ -57,7 +62,7 @@ void RunSession::takeSwitchOptions(CommandLine& cl) {
 }
 
 void RunSession::takeDeviceOptions(CommandLine& cl) {
-    m_device = cl.takeValue(QStringLiteral("--device"));
+    m_device = takeChecked(cl, QStringLiteral("--device"), deviceValue);
     m_settingsFile = cl.takeValue(QStringLiteral("--settings"));
     if (m_settingsFile) {
         // Taken before the working directory becomes the current one.
@@ -104,15 +109,33 @@ bool RunSession::prepare() {
     if (!openWorkingDirectory())
         return false;
     // As the GUI has them right after start-up ...
-    RestoreConfig(m_settings, *m_store);
-    m_settings.applyDeviceUpdate();
+    restoreStoredSettings();
     // ... then the settings file, then the flags.
     if (m_settingsFile)
         ReadConfig(m_settings, *m_settingsFile);
     if (!chooseDeviceAndOrientation(m_device))
         return false;
     applySwitchFlags();
+    announceDevice();
     return true;
+}
+
+void RunSession::restoreStoredSettings() {
+    RestoreConfig(m_settings, *m_store);
+    // The windows' built-in Archos is for a person who is shown the device chooser at once; a
+    // terminal user who never chose gets the plainest device. Not saved: it was nobody's choice.
+    if (!m_store->valueExists(kSettingsKey, storeNames::kDevice))
+        m_settings.setDevice(QLatin1String(kTerminalDefaultDevice));
+    m_settings.applyDeviceUpdate();
+}
+
+void RunSession::announceDevice() const {
+    const QString& orientation = m_settings.orientation();
+    QString line = QStringLiteral("Device: ") + m_settings.device();
+    if (deviceInfo(m_settings.device()).rotating && orientation != u"Normal")
+        line += orientation == u"Droite" ? QStringLiteral(", turned right")
+                                         : QStringLiteral(", turned left");
+    say(line);
 }
 
 bool RunSession::chooseDeviceAndOrientation(const std::optional<QString>& device) {
@@ -132,8 +155,7 @@ bool RunSession::chooseDeviceAndOrientation(const std::optional<QString>& device
 bool RunSession::prepareForNewTask() {
     if (!openWorkingDirectory())
         return false;
-    RestoreConfig(m_settings, *m_store);
-    m_settings.applyDeviceUpdate();
+    restoreStoredSettings();
 
     std::optional<QString> device = m_device;
     if (m_settingsFile && !device) {
@@ -152,6 +174,7 @@ bool RunSession::prepareForNewTask() {
         if (m_orientation)
             m_settings.setOrientation(orientation);
     }
+    announceDevice();
     return true;
 }
 
@@ -161,7 +184,7 @@ void RunSession::applySwitchFlags() {
     for (const QString& key : m_switchesOff)
         m_settings.setSwitch(*switchFromFileKey(key), false);
     if (m_fps)
-        m_settings.setFramerate(QString(*m_fps).replace(u',', u'.'));
+        m_settings.setFramerate(*m_fps);
 }
 
 int RunSession::encode(TaskList& list) {

@@ -27,12 +27,13 @@ class RunSession {
     void takeDeviceOptions(CommandLine& cl);
 
     // Prepares the working directory, holding its single-instance lock, and applies the switches
-    // in order: the settings key, the settings file, then the flags. Prints why and gives false
-    // when it cannot (exit status in exitCode()).
+    // in order: the settings key, the settings file, then the flags. Prints the device. Prints why
+    // and gives false when it cannot (exit status in exitCode()).
     bool prepare();
     // The same for a task about to be built (`add`, `convert`): the device (--device, else the
-    // settings file's, else the stored one) and orientation with the device's presets, then the
-    // settings file over them. The switch flags wait for applySwitchFlags(), after the analysis.
+    // settings file's, else the stored one, else "PDA") and orientation with the device's presets,
+    // then the settings file over them. The switch flags wait for applySwitchFlags(), after the
+    // analysis.
     bool prepareForNewTask();
     // --switch, --no-switch and --fps.
     void applySwitchFlags();
@@ -48,6 +49,11 @@ class RunSession {
 
   private:
     bool openWorkingDirectory();
+    // The settings as the store keeps them, brought to their device ("PDA" when none was ever
+    // chosen).
+    void restoreStoredSettings();
+    // "Device: PDA", before anything is analysed or encoded.
+    void announceDevice() const;
     // The device choice (when one is given) and --orientation, saved as the windows save them.
     bool chooseDeviceAndOrientation(const std::optional<QString>& device);
 

@@ -236,4 +236,12 @@ void quietMediaLibraries() {
     av_log_set_level(AV_LOG_ERROR);
 }
 
+MediaLibrariesSilenced::MediaLibrariesSilenced() : m_level(av_log_get_level()) {
+    av_log_set_level(AV_LOG_QUIET);
+}
+
+MediaLibrariesSilenced::~MediaLibrariesSilenced() {
+    av_log_set_level(m_level);
+}
+
 } // namespace vireo

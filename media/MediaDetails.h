@@ -14,4 +14,17 @@ EnumVid GetMediaDetails(const QString& path);
 // Sets the FFmpeg libraries' own messages to errors only, for the whole process.
 void quietMediaLibraries();
 
+// While it lives, the FFmpeg libraries print nothing at all: for a caller that tells what went
+// wrong in a sentence of its own.
+class MediaLibrariesSilenced {
+  public:
+    MediaLibrariesSilenced();
+    ~MediaLibrariesSilenced();
+    MediaLibrariesSilenced(const MediaLibrariesSilenced&) = delete;
+    MediaLibrariesSilenced& operator=(const MediaLibrariesSilenced&) = delete;
+
+  private:
+    int m_level;
+};
+
 } // namespace vireo

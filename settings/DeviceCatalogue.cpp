@@ -105,6 +105,16 @@ QString normaliseDeviceName(const QString& device) {
     return QLatin1String(pdaRow().name);
 }
 
+std::optional<QString> catalogueName(const QString& typed) {
+    for (const char* legacy : {"PDA-VGA", "Generic screen"})
+        if (typed.compare(QLatin1String(legacy), Qt::CaseInsensitive) == 0)
+            return normaliseDeviceName(QLatin1String(legacy));
+    for (const DeviceInfo& row : kCatalogue)
+        if (typed.compare(QLatin1String(row.name), Qt::CaseInsensitive) == 0)
+            return QLatin1String(row.name);
+    return std::nullopt;
+}
+
 const DeviceInfo& deviceInfo(const QString& device) {
     const DeviceInfo* row = findRow(normaliseDeviceName(device));
     return row ? *row : pdaRow();

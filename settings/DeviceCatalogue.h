@@ -2,6 +2,7 @@
 // The devices Vireo encodes for, as one table, with the name normalisation every lookup applies.
 
 #include <QString>
+#include <optional>
 #include <span>
 
 namespace vireo {
@@ -41,6 +42,10 @@ std::span<const DeviceInfo> deviceCatalogue();
 
 // "PDA-VGA" -> "VGA (e800)", "Generic screen" -> "PC", anything not in the catalogue -> "PDA".
 QString normaliseDeviceName(const QString& device);
+
+// The catalogue name a typed name stands for, matched without regard to case; the two legacy
+// names count too. Nothing for a name the catalogue does not know (normalising would make it PDA).
+std::optional<QString> catalogueName(const QString& typed);
 
 // The row of a device after normalising its name.
 const DeviceInfo& deviceInfo(const QString& device);

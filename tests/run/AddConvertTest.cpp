@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <unistd.h>
 
 using namespace vireo;
 using namespace vireo::test;
@@ -182,6 +183,47 @@ TEST_F(AddConvert, DeviceIsAChoiceThatFreesWhatThePreviousDeviceLocked) {
     EXPECT_TRUE(report.contains("-ovc lavc")) << report.toStdString();
     EXPECT_FALSE(report.contains("-ovc xvid"));
     EXPECT_EQ(cli({"store", "get", "Software\\Razarora\\Vireo", "Device"}).out.trimmed(), "PDA");
+}
+
+// A terminal user who never chose a device gets the PDA, not the windows' Archos with its re-muxed
+// "_.avi"; a device given once is the one every later command uses. Each says which it is.
+TEST_F(AddConvert, WithNoDeviceEverChosenThePdaIsUsedAndAChoiceIsRemembered) {
+    const ProgramResult run = runList({record(clip("clip.avi"), out("r.avi"))});
+    ASSERT_EQ(run.exitCode, 0) << shown(run);
+    EXPECT_TRUE(run.out.startsWith("Device: PDA\n")) << shown(run);
+    EXPECT_TRUE(run.out.contains("Written: " + out("r.avi"))) << shown(run);
+    EXPECT_FALSE(QFile::exists(out("r_.avi")));
+
+    copyOf("clip.avi", "c.avi");
+    const ProgramResult added = cli({"add", "c.avi", "--list", "a.vireo"});
+    ASSERT_EQ(added.exitCode, 0) << shown(added);
+    EXPECT_TRUE(added.out.startsWith("Device: PDA\n")) << shown(added);
+    EXPECT_EQ(listAt("a.vireo").first().outputPath(), out("c_PocketPC.avi"));
+    // Nobody chose the PDA, so nothing is written for the windows to find.
+    EXPECT_NE(cli({"store", "get", "Software\\Razarora\\Vireo", "Device"}).exitCode, 0);
+
+    const ProgramResult chosen =
+        cli({"add", "c.avi", "--device", "tungsten T3", "--list", "b.vireo"});
+    ASSERT_EQ(chosen.exitCode, 0) << shown(chosen);
+    EXPECT_TRUE(chosen.out.startsWith("Device: Tungsten T3\n")) << shown(chosen);
+    EXPECT_EQ(listAt("b.vireo").first().outputPath(), out("c_PalmTungsten.avi"));
+    const ProgramResult resumed = cli({"resume"});
+    EXPECT_EQ(resumed.exitCode, 0) << shown(resumed);
+    EXPECT_EQ(resumed.out, "Device: Tungsten T3\nNothing to resume.\n");
+    const ProgramResult turned = runList({record(clip("clip.avi"), out("t.avi"))},
+                                         {"--orientation", "left", "--switch", "NoAudio"});
+    EXPECT_TRUE(turned.out.startsWith("Device: Tungsten T3, turned left\n")) << shown(turned);
+}
+
+TEST_F(AddConvert, ASourceNamedWithADashFollowsTheEndOfTheOptions) {
+    copyOf("clip.avi", "-clip.avi");
+    const ProgramResult taken = cli({"add", "--list", "dash.vireo", "--", "-clip.avi"});
+    ASSERT_EQ(taken.exitCode, 0) << shown(taken);
+    EXPECT_EQ(listAt("dash.vireo").first().sourcePath(), out("-clip.avi"));
+
+    const ProgramResult refused = cli({"add", "--list", "none.vireo", "-clip.avi"});
+    EXPECT_EQ(refused.exitCode, 2) << shown(refused);
+    EXPECT_FALSE(QFile::exists(out("none.vireo")));
 }
 
 TEST_F(AddConvert, FlagsComeAfterTheSettingsFileWhichComesAfterThePresets) {
@@ -367,7 +409,12 @@ TEST_F(AddConvert, BackslashesInTheSourceNameAreKept) {
     EXPECT_TRUE(r.out.contains("Written: " + output)) << shown(r);
 }
 
-TEST_F(AddConvert, UnreadableSourcesAreNamedAndNeverHang) {
+// A source that cannot be converted is refused with one sentence before anything is queued,
+// analysed or encoded: no list, no output, no working directory an encoder would have used.
+TEST_F(AddConvert, UnusableSourcesAreRefusedBeforeAnythingRuns) {
+    makeClip("tone.mp3",
+             {"-f", "lavfi", "-i", "sine=frequency=440:duration=2", "-c:a", "libmp3lame"});
+    copyOf("tone.mp3", "tone.avi");
     QDir().mkpath(out("folder.avi"));
     QFile(out("empty.avi")).open(QIODevice::WriteOnly);
     {
@@ -378,32 +425,98 @@ TEST_F(AddConvert, UnreadableSourcesAreNamedAndNeverHang) {
         for (char& byte : bytes)
             byte = char(random.bounded(256));
         noise.write(bytes);
+        QFile text(out("notes.mp4"));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        text.write("These are my notes, not a film.\n");
     }
-    const struct {
-        const char* name;
-        const char* marker;
-    } cases[] = {
-        {"missing.avi", "FILE NOT FOUND"},
-        {"folder.avi", "FILE NOT FOUND"},
-        {"empty.avi", "ERROR"},
-        {"noise.avi", "ERROR"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString output = out(QString(c.name).replace(".avi", "_PocketPC.avi"));
-        QElapsedTimer timer;
-        timer.start();
-        const ProgramResult added = cli({"add", c.name, "--device", "PDA", "--list", "bad.vireo"});
-        EXPECT_EQ(added.exitCode, 0) << shown(added);
-        EXPECT_TRUE(added.err.contains(out(c.name) + ": " + c.marker)) << shown(added);
+    copyOf("clip.avi", "locked.avi");
+    QFile::setPermissions(out("locked.avi"), QFileDevice::Permissions());
+    const bool root = geteuid() == 0; // reads whatever the permissions say
 
-        const ProgramResult converted = cli({"convert", c.name, "--device", "PDA"});
-        EXPECT_EQ(converted.exitCode, 1) << shown(converted);
-        EXPECT_TRUE(converted.err.contains(c.marker)) << shown(converted);
-        EXPECT_TRUE(converted.out.contains("Missing: " + output)) << shown(converted);
-        EXPECT_LT(timer.elapsed(), 60000);
+    struct Case {
+        const char* name;
+        const char* says;
+    };
+    QList<Case> cases = {
+        {"missing.avi", "no such file"},
+        {"folder.avi", "is a folder"},
+        {"empty.avi", "is an empty file, not a video"},
+        {"noise.avi", "is not a video file"},
+        {"notes.mp4", "is not a video file"},
+        {"tone.avi", "holds sound only, no video stream"},
+    };
+    if (!root)
+        cases.append(Case{"locked.avi", "permission denied (it cannot be read)"});
+    for (const Case& c : cases) {
+        for (const char* command : {"add", "convert"}) {
+            SCOPED_TRACE(std::string(command) + " " + c.name);
+            QElapsedTimer timer;
+            timer.start();
+            // A good source beside it changes nothing: every source is checked first.
+            const ProgramResult r =
+                cli({command, clip("clip.avi"), c.name, "--device", "PDA", "-o", "."});
+            EXPECT_EQ(r.exitCode, 1) << shown(r);
+            EXPECT_EQ(r.err, "vireo-cli: " + out(c.name) + ": " + c.says +
+                                 (QString(c.says).endsWith("video file")
+                                      ? " (no known format could read it)\n"
+                                      : "\n"))
+                << shown(r);
+            EXPECT_TRUE(r.out.isEmpty()) << shown(r);
+            EXPECT_LT(timer.elapsed(), 30000);
+        }
     }
-    EXPECT_EQ(listAt("bad.vireo").size(), 4);
+    // Every bad source gets its sentence.
+    const ProgramResult both = cli({"add", "missing.avi", "folder.avi"});
+    EXPECT_EQ(both.exitCode, 1);
+    EXPECT_EQ(both.err.count('\n'), 2) << shown(both);
+
+    EXPECT_FALSE(QFile::exists(out("Vireo_tasks.vireo")));
+    EXPECT_FALSE(QFile::exists(out("clip_PocketPC.avi")));
+    EXPECT_FALSE(QFile::exists(workDir()));
+}
+
+// The outputs are checked once they are named: a folder that is missing or cannot be written,
+// and an output, or the re-muxed "_.avi" copy a container step writes, that is a source.
+TEST_F(AddConvert, OutputsThatCannotBeWrittenAreRefusedBeforeAnythingRuns) {
+    const QString source = copyOf("clip.avi", "s/film.avi");
+    const QString remuxed = copyOf("clip.avi", "s/take_.avi");
+    QDir().mkpath(out("shut"));
+    QFile::setPermissions(out("shut"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool root = geteuid() == 0;
+
+    struct Case {
+        QStringList args;
+        QString says;
+    };
+    QList<Case> cases = {
+        {{source, "-o", "nowhere/film.avi"},
+         "the output folder " + out("nowhere") + " does not exist"},
+        {{source, "-o", source}, "the output " + source + " would overwrite the source " + source},
+        // The Archos's copy of take.avi is take_.avi, the source.
+        {{remuxed, "--device", "archos av400 series", "-o", out("s/take.avi")},
+         "the output " + remuxed + " would overwrite the source " + remuxed},
+    };
+    if (!root)
+        cases.append(
+            {{source, "-o", "shut/film.avi"},
+             "the output folder " + out("shut") + " cannot be written (permission denied)"});
+    for (const Case& c : cases) {
+        for (const char* command : {"add", "convert"}) {
+            SCOPED_TRACE(std::string(command) + " " + c.args.join(' ').toStdString());
+            const ProgramResult r = cli(QStringList{command} + c.args);
+            EXPECT_EQ(r.exitCode, 1) << shown(r);
+            EXPECT_TRUE(r.err.endsWith("vireo-cli: " + c.says + "\n")) << shown(r);
+            EXPECT_FALSE(r.out.contains("Converting:")) << shown(r);
+            EXPECT_FALSE(QFile::exists(workDir() + "temp.sh"));
+            EXPECT_FALSE(QFile::exists(workDir() + "Log.txt"));
+        }
+    }
+    QFile::setPermissions(out("shut"),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_FALSE(QFile::exists(out("Vireo_tasks.vireo")));
+    EXPECT_EQ(QDir(out("s")).entryList(QDir::Files), QStringList({"film.avi", "take_.avi"}));
+    EXPECT_EQ(videoFrames(source), 100);
+    EXPECT_EQ(videoFrames(remuxed), 100);
 }
 
 TEST_F(AddConvert, RefusalsExitWithOneAndChangeNothing) {
@@ -426,7 +539,7 @@ TEST_F(AddConvert, RefusalsExitWithOneAndChangeNothing) {
     const QString source = copyOf("clip.avi", "own.avi");
     const ProgramResult itself = cli({"add", source, "-o", source, "--list", "r.vireo"});
     EXPECT_EQ(itself.exitCode, 1) << shown(itself);
-    EXPECT_TRUE(itself.err.contains("would replace the source")) << shown(itself);
+    EXPECT_TRUE(itself.err.contains("would overwrite the source")) << shown(itself);
 
     // The analysis uses the working directory an encoding may be using: one Vireo at a time.
     {
@@ -481,6 +594,12 @@ TEST_F(AddConvert, BadUsageExitsWithTwo) {
         {"add", source, "--cut", "9:1"},
         {"add", source, "--unknown"},
         {"convert", source, "--list", "x.vireo"},
+        // Unknown names and values are refused, never taken as the PDA or as nothing.
+        {"add", source, "--device", "Bogus"},
+        {"convert", source, "--device", "pda", "--orientation", "Sideways"},
+        {"convert", source, "--fps", "0"},
+        {"run", "x.vireo", "--fps", "abc"},
+        {"resume", "--device", "VGA"},
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());

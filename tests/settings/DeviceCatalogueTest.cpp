@@ -52,6 +52,23 @@ TEST(DeviceCatalogue, LegacyAndUnknownNamesAreNormalised) {
     EXPECT_STREQ(deviceInfo("Unheard of").picture, "PDA_normal.bmp");
 }
 
+// A typed name finds its row whatever its case; a near miss is no device, not a silent PDA.
+TEST(DeviceCatalogue, TypedNamesMatchWithoutCase) {
+    const std::pair<const char*, std::optional<QString>> cases[] = {
+        {"pda", "PDA"},
+        {"vga (E800)", "VGA (e800)"},
+        {"ARCHOS AV400 SERIES", "Archos AV400 series"},
+        {"generic SCREEN", "PC"},
+        {"pda-vga", "VGA (e800)"},
+        {"VGA", std::nullopt},
+        {"Bogus", std::nullopt},
+        {"PDA ", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [typed, name] : cases)
+        EXPECT_EQ(catalogueName(typed), name) << typed;
+}
+
 TEST(DeviceCatalogue, PicturesAndRotation) {
     EXPECT_STREQ(deviceInfo("Archos AV300 series").picture, "AV300.bmp");
     EXPECT_STREQ(deviceInfo("Archos AV100/AV300 series").hoverPicture, "AV300_over.bmp");

@@ -1,0 +1,110 @@
+#include "task/SourceCheck.h"
+
+#include "media/MediaDetails.h"
+#include "pipeline/EncodingScript.h"
+#include "settings/DeviceCatalogue.h"
+#include "settings/SettingsModel.h"
+#include "task/NextTask.h"
+#include "vocabulary/FieldHelpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace vireo {
+
+namespace {
+
+bool sameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+}
+
+std::optional<QString> fileProblem(const QFileInfo& file) {
+    if (file.isDir())
+        return QStringLiteral("is a folder");
+    if (!file.exists())
+        return QStringLiteral("no such file");
+    if (!file.isFile())
+        return QStringLiteral("is not a regular file");
+    if (!file.isReadable())
+        return QStringLiteral("permission denied (it cannot be read)");
+    if (file.size() == 0)
+        return QStringLiteral("is an empty file, not a video");
+    return std::nullopt;
+}
+
+std::optional<QString> contentProblem(const QString& path) {
+    // The sentence below says what the libraries would say in their own words.
+    const MediaLibrariesSilenced silenced;
+    const EnumVid probed = GetMediaDetails(path);
+    const QString& video = probed.dsMediaVideoMajorType;
+    if (video == QLatin1String(kFileNotFound))
+        return QStringLiteral("no such file");
+    if (video.contains(QLatin1String(kProbeError)))
+        return QStringLiteral("is not a video file (no known format could read it)");
+    if (video.isEmpty())
+        return probed.dsMediaAudioMajorType.isEmpty()
+                   ? QStringLiteral("holds no video stream")
+                   : QStringLiteral("holds sound only, no video stream");
+    return std::nullopt;
+}
+
+std::optional<QString> folderProblem(const QString& output) {
+    const QFileInfo folder(QFileInfo(output).absolutePath());
+    if (!folder.exists())
+        return QStringLiteral("the output folder %1 does not exist").arg(folder.filePath());
+    if (!folder.isDir())
+        return QStringLiteral("the output folder %1 is not a folder").arg(folder.filePath());
+    if (!folder.isWritable())
+        return QStringLiteral("the output folder %1 cannot be written (permission denied)")
+            .arg(folder.filePath());
+    if (QFileInfo(output).isDir())
+        return QStringLiteral("the output %1 is a folder").arg(output);
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<QString> checkSource(const QString& path) {
+    std::optional<QString> problem = fileProblem(QFileInfo(path));
+    if (!problem && !hasExtension(path, QLatin1String(".vob")))
+        problem = contentProblem(path);
+    if (!problem)
+        return std::nullopt;
+    return path + QStringLiteral(": ") + *problem;
+}
+
+QStringList checkSources(const QStringList& paths) {
+    QStringList problems;
+    for (const QString& path : paths)
+        if (const auto problem = checkSource(path))
+            problems << *problem;
+    return problems;
+}
+
+QStringList checkOutputs(const NextTask& task) {
+    const QStringList outputs = task.modeDVD ? QStringList{task.outputField} : task.outputs;
+    const bool remux = isRemuxDevice(normaliseDeviceName(task.settings().device()));
+    QStringList problems;
+    for (const QString& output : outputs) {
+        if (const auto problem = folderProblem(output)) {
+            if (!problems.contains(*problem))
+                problems << *problem;
+            continue;
+        }
+        // The container step writes the copy beside the encoded file, then deletes that file.
+        QStringList written{output};
+        if (remux)
+            written << remuxedPath(output);
+        for (const QString& file : written)
+            for (const QString& source : task.sources)
+                if (sameFile(file, source))
+                    problems << QStringLiteral("the output %1 would overwrite the source %2")
+                                    .arg(file, source);
+    }
+    return problems;
+}
+
+} // namespace vireo

@@ -1,0 +1,27 @@
+#pragma once
+// What makes a conversion impossible before anything is analysed, queued or encoded: a source
+// that is not there, not a file, not readable or holds no picture, and an output that cannot be
+// written or would destroy a source. Each problem is one plain sentence naming the path, for the
+// terminal and the windows alike.
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vireo {
+
+class NextTask;
+
+// Why this source cannot be converted; nothing when it can. A DVD title part (".vob") is only
+// checked as a file: the title analysis reads it in its own way.
+std::optional<QString> checkSource(const QString& path);
+
+// One sentence for each source that cannot be converted, in the order given.
+QStringList checkSources(const QStringList& paths);
+
+// Why an output of the next task cannot be written: its folder is missing or cannot be written,
+// or the output, or the re-muxed copy that the device's container step writes beside it, is one
+// of the sources. One sentence a problem.
+QStringList checkOutputs(const NextTask& task);
+
+} // namespace vireo
