@@ -78,9 +78,10 @@ TEST(Layers, EveryFolderOfCodeHasItsPlaceInTheTable) {
             continue;
         QDirIterator code(QStringLiteral(VIREO_SOURCE_DIR "/") + folder, {"*.cpp", "*.h"},
                           QDir::Files, QDirIterator::Subdirectories);
-        if (code.hasNext())
+        if (code.hasNext()) {
             EXPECT_TRUE(allowedIncludes().contains(folder))
                 << folder.toStdString() << "/ holds code but no row of the layer table";
+        }
     }
 }
 
