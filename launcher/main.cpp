@@ -9,6 +9,7 @@
 #include "launcher/ReplaceByCopy.h"
 #include "launcher/ScriptRun.h"
 #include "launcher/StepRecord.h"
+#include "platform/RunLock.h"
 #include "platform/ValueStore.h"
 #include "vocabulary/ToolContract.h"
 
@@ -30,6 +31,10 @@ int main(int argc, char* argv[]) {
 
     if (command == QLatin1String(tools::kRunScriptArg)) {
         const QString workDir = launcher::enterWorkingDirectory(store);
+        // The run keeps its working directory taken while any of its processes lives, also
+        // when the program that started it was killed.
+        if (!holdRunLock(workDir))
+            std::fputs("LauMin.exe: cannot lock the run in its working directory\n", stderr);
         return launcher::runEncodingScript(workDir) ? 0 : 1;
     }
     if (command == QLatin1String(tools::kDeleteFileArg)) {
