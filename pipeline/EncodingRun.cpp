@@ -1,5 +1,6 @@
 #include "pipeline/EncodingRun.h"
 
+#include "pipeline/InterruptedList.h"
 #include "platform/AtomicFile.h"
 #include "platform/ProcessControl.h"
 #include "platform/ValueStore.h"
@@ -41,14 +42,16 @@ EncodingRun::EncodingRun(ValueStore& store, TaskList& list, RunSetup setup, QObj
     connect(&m_ender, &RunProcessEnder::finished, this, &EncodingRun::processesEnded);
 }
 
-bool EncodingRun::encodeAll() {
+RunStart EncodingRun::encodeAll() {
     const QString work = m_setup.workDir;
+    if (!m_setup.resumesInterruptedList && hasInterruptedList(work))
+        return RunStart::InterruptedListInTheWay;
     m_taskCount = m_list.size();
     QFile::remove(work + QLatin1String(kListFileName));
     writeFileAtomically(work + QLatin1String(tools::kOutputLog), {});
     writeFileAtomically(work + QLatin1String(tools::kErrorLog), {});
     if (m_list.isEmpty())
-        return false;
+        return RunStart::NothingToEncode;
     m_list.number();
     writeListFile(work + QLatin1String(kListFileName), m_list.records());
 
@@ -69,7 +72,7 @@ bool EncodingRun::encodeAll() {
 
     toutCompresser();
     m_pollTimer.start();
-    return true;
+    return RunStart::Started;
 }
 
 void EncodingRun::toutCompresser() {

@@ -28,6 +28,15 @@ struct RunSetup {
     QString mainTitle = QStringLiteral("Vireo");
     int pollIntervalMs = 600;
     int estimateIntervalMs = 3600;
+    // The list being encoded is the one an interrupted run left (resumed): the run may rewrite
+    // its file. Otherwise an interrupted list in the working directory stops the run from starting.
+    bool resumesInterruptedList = false;
+};
+
+enum class RunStart {
+    Started,
+    NothingToEncode,        // the list is empty; the list file is deleted and the logs emptied
+    InterruptedListInTheWay // an interrupted run's list file is there; nothing was touched
 };
 
 struct RunView {
@@ -47,8 +56,7 @@ class EncodingRun : public QObject {
     EncodingRun(ValueStore& store, TaskList& list, RunSetup setup, QObject* parent = nullptr);
 
     // Encode all: numbers the list, writes the list file, starts the first task and polling.
-    // False when the list is empty (the list file is then deleted and the logs emptied).
-    bool encodeAll();
+    RunStart encodeAll();
     // Starts the first task of the list. An old script that will not go is retried on a timer;
     // a task that cannot start stays first in the list and is reported through failed().
     void toutCompresser();

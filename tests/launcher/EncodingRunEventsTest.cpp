@@ -97,7 +97,7 @@ TEST_F(EncodingRunEvents, StopReturnsAtOnceAndTheRunEndsWhenItsProcessesHaveGone
         finished = true;
         stoppedFlag = stopped;
     });
-    ASSERT_TRUE(run.encodeAll());
+    ASSERT_EQ(run.encodeAll(), RunStart::Started);
     ASSERT_TRUE(spinUntil([&] { return run.view().position > 0; }));
     ASSERT_FALSE(runProcesses(workDir()).isEmpty());
 
@@ -120,7 +120,7 @@ TEST_F(EncodingRunEvents, AnOldScriptIsRetriedWhileTheLoopGoesOn) {
     QObject::connect(&run, &EncodingRun::failed, [&](const QString& m) { failure = m; });
     QObject::connect(&run, &EncodingRun::finished, [&] { finished = true; });
 
-    ASSERT_TRUE(run.encodeAll());
+    ASSERT_EQ(run.encodeAll(), RunStart::Started);
     EXPECT_TRUE(failure.isEmpty()); // still trying, not given up inside encodeAll()
     EXPECT_EQ(list.size(), 1);
     spinUntil([] { return false; }, 1000);

@@ -68,7 +68,7 @@ TEST(EncodingRun, FollowsStepsAndChainsTasks) {
         EXPECT_FALSE(stopped);
         ++finished;
     });
-    ASSERT_TRUE(run.encodeAll());
+    ASSERT_EQ(run.encodeAll(), RunStart::Started);
     EXPECT_EQ(run.taskCount(), 2);
     EXPECT_EQ(list.size(), 1);
     EXPECT_EQ(readListFile(work + "pocketTaches.txt").records.size(), 2);
@@ -139,7 +139,7 @@ TEST(EncodingRun, EmptyListStartsNothing) {
     setup.workDir = work;
     setup.context = [] { return EncodeContext{}; };
     EncodingRun run(store, list, setup);
-    EXPECT_FALSE(run.encodeAll());
+    EXPECT_EQ(run.encodeAll(), RunStart::NothingToEncode);
     EXPECT_FALSE(QFile::exists(work + "pocketTaches.txt"));
     EXPECT_TRUE(QFile::exists(work + "1.txt"));
     EXPECT_TRUE(QFile::exists(work + "2.txt"));
@@ -162,4 +162,27 @@ TEST(EncodingRun, ALauncherThatCannotStartIsReportedAndTheTaskStays) {
     EXPECT_EQ(failure, "Unable to start " + work + "LauMin.exe.\nEncoding stopped.");
     EXPECT_EQ(list.size(), 1);
     EXPECT_EQ(readListFile(work + "pocketTaches.txt").records.size(), 1);
+}
+
+TEST(EncodingRun, AnInterruptedListIsReplacedOnlyByTheRunThatResumesIt) {
+    for (const bool resumes : {false, true}) {
+        SCOPED_TRACE(resumes ? "resuming" : "a new list");
+        QTemporaryDir dir;
+        const QString work = dir.path() + '/';
+        const QList<TaskRecord> left = {makePlainRecord("/v/a.avi", work + "a.avi", TaskValues{}),
+                                        makePlainRecord("/v/b.avi", work + "b.avi", TaskValues{})};
+        ASSERT_TRUE(writeListFile(work + "pocketTaches.txt", left));
+        ValueStore store(dir.filePath("values.reg"));
+        TaskList list;
+        list.add(makePlainRecord("/v/new.avi", work + "new.avi", TaskValues{}));
+        RunSetup setup;
+        setup.workDir = work; // holds no launcher: a started run fails at its first task
+        setup.context = [] { return EncodeContext{}; };
+        setup.resumesInterruptedList = resumes;
+        EncodingRun run(store, list, setup);
+        EXPECT_EQ(run.encodeAll(), resumes ? RunStart::Started : RunStart::InterruptedListInTheWay);
+        const ListLoadResult onDisk = readListFile(work + "pocketTaches.txt");
+        ASSERT_EQ(onDisk.records.size(), resumes ? 1 : 2);
+        EXPECT_EQ(onDisk.records[0].outputPath(), work + (resumes ? "new.avi" : "a.avi"));
+    }
 }
