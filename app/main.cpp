@@ -1,4 +1,5 @@
 #include "platform/InstanceLock.h"
+#include "platform/RunLock.h"
 #include "platform/ValueStore.h"
 #include "platform/WorkingDirectory.h"
 #include "resources/EmbeddedResources.h"
@@ -24,6 +25,12 @@ int main(int argc, char* argv[]) {
         return 1; // a second start ends silently
     if (!lock.acquired()) {
         QMessageBox::critical(nullptr, QStringLiteral("Vireo"), lock.error());
+        return 1;
+    }
+    // The run of a Vireo that was killed still uses the folder's tools: said, not replaced.
+    if (vireo::runStillWorking(workDir)) {
+        QMessageBox::information(nullptr, QStringLiteral("Vireo"),
+                                 vireo::runStillWorkingMessage(workDir));
         return 1;
     }
     vireo::initEmbeddedFiles();

@@ -84,6 +84,7 @@ int runConvertCommand(QStringList args) {
     CommandLine cl(std::move(args));
     RunSession session;
     session.takeSwitchOptions(cl);
+    session.takeDiscardOption(cl);
     NewTaskOptions options = takeNewTaskOptions(cl);
     takeSources(cl, options);
     if (options.list)
@@ -93,7 +94,8 @@ int runConvertCommand(QStringList args) {
     if (!sourcesUsable(options))
         return 1;
 
-    if (!session.prepareForNewTask())
+    // Refused before the analysis, which may take a while.
+    if (!session.prepareForNewTask() || !session.clearWayForNewList())
         return session.exitCode();
     NextTask task(session.settings());
     if (const std::optional<int> failed = buildNextTask(session, task, options, true))

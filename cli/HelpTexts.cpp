@@ -42,18 +42,27 @@ const CommandText kCommands[] = {
      "                  [--no-switch KEY ...] [--fps N]\n"
      "      Builds the same task as add and encodes it at once, as run does; the switch flags\n"
      "      apply after the analysis. Sources and outputs are checked as for add, before\n"
-     "      anything is encoded. Exit 0 when every output exists.\n",
+     "      anything is encoded. Exit 0 when every output exists.\n"
+     "      --discard-interrupted   drop the task list an interrupted run left (as for run).\n",
      true},
     {"run",
      "  run LIST.vireo [--device NAME] [--orientation O] [--settings FILE.vrx]\n"
      "                 [--switch KEY ...] [--no-switch KEY ...] [--fps N]\n"
      "      Encodes a task list. The switches start as Vireo has them after start-up, then the\n"
      "      settings file applies, then the flags. Ctrl-C stops. Exit 0 when every output\n"
-     "      exists.\n",
+     "      exists. A task list left by an interrupted run is never replaced unasked: run\n"
+     "      refuses (exit 1) until it is resumed or --discard-interrupted drops it.\n",
      false},
     {"resume",
      "  resume [the options of run]\n"
      "      Encodes what an interrupted run left in the working directory's task list.\n",
+     false},
+    {"stop",
+     "  stop\n"
+     "      Ends the processes of a run whose vireo-cli or window is gone (killed), keeping its\n"
+     "      task list for resume. Refused (exit 1) while a vireo-cli or the window still owns\n"
+     "      the working directory: that one stops its own run. Exit 0, also when no run is\n"
+     "      going on.\n",
      false},
     {"devices",
      "  devices\n"

@@ -10,7 +10,7 @@ namespace vireo::cli {
 
 namespace {
 
-int encodeListFile(RunSession& session, const QString& path) {
+int encodeListFile(RunSession& session, const QString& path, bool resuming) {
     const ListLoadResult loaded = readListFile(path);
     if (!loaded.opened) {
         std::fprintf(stderr, "vireo-cli: cannot read %s\n", path.toUtf8().constData());
@@ -21,7 +21,7 @@ int encodeListFile(RunSession& session, const QString& path) {
                      path.toUtf8().constData(), line);
     TaskList list;
     list.replace(loaded.records);
-    return session.encode(list);
+    return session.encode(list, resuming);
 }
 
 } // namespace
@@ -30,15 +30,16 @@ int runRunCommand(QStringList args) {
     CommandLine cl(std::move(args));
     RunSession session;
     session.takeSwitchOptions(cl);
+    session.takeDiscardOption(cl);
     const QStringList rest = cl.positional();
     if (cl.error().isEmpty() && rest.size() != 1)
         cl.fail(QStringLiteral("give one task list file"));
     if (!cl.error().isEmpty())
         return printError(cl.error());
     const QString list = QFileInfo(rest.first()).absoluteFilePath();
-    if (!session.prepare())
+    if (!session.prepare() || !session.clearWayForNewList())
         return session.exitCode();
-    return encodeListFile(session, list);
+    return encodeListFile(session, list, false);
 }
 
 int runResumeCommand(QStringList args) {
@@ -56,7 +57,7 @@ int runResumeCommand(QStringList args) {
         std::printf("Nothing to resume.\n");
         return 0;
     }
-    return encodeListFile(session, path);
+    return encodeListFile(session, path, true);
 }
 
 } // namespace vireo::cli

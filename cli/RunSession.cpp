@@ -5,9 +5,11 @@
 #include "cli/ProgressLine.h"
 #include "pipeline/EncodingRun.h"
 #include "pipeline/EncodingScript.h"
+#include "pipeline/InterruptedList.h"
 #include "pipeline/TaskStart.h"
 #include "platform/AtomicFile.h"
 #include "platform/InstanceLock.h"
+#include "platform/RunLock.h"
 #include "platform/ValueStore.h"
 #include "platform/WorkingDirectory.h"
 #include "resources/EmbeddedResources.h"
@@ -42,6 +44,13 @@ QString finalOutput(const TaskRecord& record, const EncodeContext& context) {
     return isRemuxDevice(context.device) ? remuxedPath(fich) : fich;
 }
 
+void refuseOverInterruptedList(const QString& workDir) {
+    std::fprintf(stderr,
+                 "vireo-cli: an interrupted run left %d task(s) in %s; `vireo-cli resume` "
+                 "finishes them, --discard-interrupted drops them.\n",
+                 interruptedTaskCount(workDir), interruptedListPath(workDir).toUtf8().constData());
+}
+
 // The device of a terminal user who never chose one.
 constexpr char kTerminalDefaultDevice[] = "PDA";
 
@@ -72,6 +81,31 @@ void RunSession::takeDeviceOptions(CommandLine& cl) {
     }
 }
 
+void RunSession::takeDiscardOption(CommandLine& cl) {
+    m_discardInterrupted = cl.takeFlag(QStringLiteral("--discard-interrupted"));
+}
+
+bool RunSession::clearWayForNewList() {
+    if (!hasInterruptedList(m_workDir))
+        return true;
+    if (!m_discardInterrupted) {
+        refuseOverInterruptedList(m_workDir);
+        m_exitCode = 1;
+        return false;
+    }
+    const int tasks = interruptedTaskCount(m_workDir);
+    if (const std::optional<QString> error = discardInterruptedList(m_workDir)) {
+        printError(*error);
+        m_exitCode = 1;
+        return false;
+    }
+    say(QStringLiteral("Discarded the interrupted list %1 (%2 task%3).")
+            .arg(interruptedListPath(m_workDir))
+            .arg(tasks)
+            .arg(tasks == 1 ? "" : "s"));
+    return true;
+}
+
 bool RunSession::openWorkingDirectory() {
     m_workDir = TmpRep(*m_store);
     if (!makeWorkingDirectory(m_workDir)) {
@@ -89,6 +123,13 @@ bool RunSession::openWorkingDirectory() {
         else
             std::fprintf(stderr, "vireo-cli: cannot lock the working directory: %s\n",
                          m_lock->error().toUtf8().constData());
+        m_exitCode = 1;
+        return false;
+    }
+    // A run whose owner was killed still uses the tools; writing them again would pull them away
+    // from under it.
+    if (runStillWorking(m_workDir)) {
+        printError(runStillWorkingMessage(m_workDir));
         m_exitCode = 1;
         return false;
     }
@@ -187,7 +228,7 @@ void RunSession::applySwitchFlags() {
         m_settings.setFramerate(*m_fps);
 }
 
-int RunSession::encode(TaskList& list) {
+int RunSession::encode(TaskList& list, bool resuming) {
     const EncodeContext context = m_settings.toEncodeContext();
     QStringList encoded, outputs;
     for (const TaskRecord& r : list.records()) {
@@ -198,6 +239,7 @@ int RunSession::encode(TaskList& list) {
     RunSetup setup;
     setup.workDir = m_workDir;
     setup.context = [this] { return m_settings.toEncodeContext(); };
+    setup.resumesInterruptedList = resuming;
     EncodingRun run(*m_store, list, setup);
     ProgressLine progress(isatty(STDOUT_FILENO));
     // The bar drops back to 0 when the run closes; that last state says nothing worth showing.
@@ -237,9 +279,15 @@ int RunSession::encode(TaskList& list) {
     });
     stopWatch.start(100);
 
-    if (!run.encodeAll()) {
+    switch (run.encodeAll()) {
+    case RunStart::Started:
+        break;
+    case RunStart::NothingToEncode:
         say(QStringLiteral("Nothing to encode."));
         return 0;
+    case RunStart::InterruptedListInTheWay:
+        refuseOverInterruptedList(m_workDir);
+        return 1;
     }
     if (run.isRunning())
         QCoreApplication::exec();

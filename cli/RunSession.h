@@ -25,6 +25,8 @@ class RunSession {
     void takeSwitchOptions(CommandLine& cl);
     // Takes --device and --settings only.
     void takeDeviceOptions(CommandLine& cl);
+    // Takes --discard-interrupted, for the commands that encode a new list.
+    void takeDiscardOption(CommandLine& cl);
 
     // Prepares the working directory, holding its single-instance lock, and applies the switches
     // in order: the settings key, the settings file, then the flags. Prints the device. Prints why
@@ -37,6 +39,10 @@ class RunSession {
     bool prepareForNewTask();
     // --switch, --no-switch and --fps.
     void applySwitchFlags();
+    // Before a new list is encoded: an interrupted run's list is dropped only when
+    // --discard-interrupted says so (and the drop is told); otherwise prints the refusal and gives
+    // false (exit status in exitCode()).
+    bool clearWayForNewList();
     int exitCode() const { return m_exitCode; }
 
     const QString& workDir() const { return m_workDir; }
@@ -44,8 +50,8 @@ class RunSession {
     ValueStore& store() { return *m_store; }
 
     // Encodes the list with the progress line; prints the outputs written, writes "Log.txt" and
-    // gives 0 when every output exists, 1 otherwise.
-    int encode(TaskList& list);
+    // gives 0 when every output exists, 1 otherwise. `resuming`: the list is the interrupted one.
+    int encode(TaskList& list, bool resuming = false);
 
   private:
     bool openWorkingDirectory();
@@ -64,6 +70,7 @@ class RunSession {
     int m_exitCode = 0;
 
     std::optional<QString> m_device, m_orientation, m_settingsFile, m_fps;
+    bool m_discardInterrupted = false;
     QStringList m_switchesOn, m_switchesOff;
 };
 

@@ -5,6 +5,7 @@
 #include "cli/OptionsCommand.h"
 #include "cli/ProbeCommand.h"
 #include "cli/RunCommand.h"
+#include "cli/StopCommand.h"
 #include "cli/StoreCommand.h"
 
 #include "task/SourceProbe.h"
@@ -45,6 +46,8 @@ int main(int argc, char* argv[]) {
         return runRunCommand(args);
     if (command == QLatin1String("resume"))
         return runResumeCommand(args);
+    if (command == QLatin1String("stop"))
+        return runStopCommand(args);
     if (command == QLatin1String("add"))
         return runAddCommand(args);
     if (command == QLatin1String("convert"))
