@@ -48,6 +48,7 @@ const CommandText kCommands[] = {
     {"run",
      "  run LIST.vireo [--device NAME] [--orientation O] [--settings FILE.vrx]\n"
      "                 [--switch KEY ...] [--no-switch KEY ...] [--fps N]\n"
+     "                 [--discard-interrupted]\n"
      "      Encodes a task list. The switches start as Vireo has them after start-up, then the\n"
      "      settings file applies, then the flags. Ctrl-C stops. Exit 0 when every output\n"
      "      exists. A task list left by an interrupted run is never replaced unasked: run\n"
