@@ -30,7 +30,12 @@ CommandLine::CommandLine(QStringList args) {
 
 std::optional<QString> CommandLine::takeValue(const QString& name) {
     std::optional<QString> value;
+    const QString joined = name + u'=';
     for (qsizetype i = 0; i < m_args.size();) {
+        if (m_args[i].startsWith(joined)) {
+            value = m_args.takeAt(i).mid(joined.size());
+            continue;
+        }
         if (m_args[i] != name) {
             ++i;
             continue;

@@ -12,7 +12,8 @@ class CommandLine {
     // Everything after a "--" is positional, whatever it looks like.
     explicit CommandLine(QStringList args);
 
-    // Takes "--name VALUE"; the last one given wins. Sets an error when the value is missing.
+    // Takes "--name VALUE" or "--name=VALUE"; the last one given wins. Sets an error when the value
+    // is missing.
     std::optional<QString> takeValue(const QString& name);
     // Takes every "--name A [B ...]": the values up to the next option ("-o" too), all occurrences.
     QStringList takeList(const QString& name);

@@ -39,7 +39,7 @@ const CommandText kCommands[] = {
      true},
     {"convert",
      "  convert SOURCE... [the options of add but --list] [--orientation O] [--switch KEY ...]\n"
-     "                  [--no-switch KEY ...] [--fps N]\n"
+     "                  [--no-switch KEY ...] [--fps N] [--quiet | --progress=json]\n"
      "      Builds the same task as add and encodes it at once, as run does; the switch flags\n"
      "      apply after the analysis. Sources and outputs are checked as for add, before\n"
      "      anything is encoded. Exit 0 when every output exists.\n",
@@ -47,9 +47,16 @@ const CommandText kCommands[] = {
     {"run",
      "  run LIST.vireo [--device NAME] [--orientation O] [--settings FILE.vrx]\n"
      "                 [--switch KEY ...] [--no-switch KEY ...] [--fps N]\n"
+     "                 [--quiet | --progress=json]\n"
      "      Encodes a task list. The switches start as Vireo has them after start-up, then the\n"
      "      settings file applies, then the flags. Ctrl-C stops. Exit 0 when every output\n"
-     "      exists.\n",
+     "      exists. On a terminal one progress line is redrawn (the task's output, its step,\n"
+     "      the speed, the projected size, the time left), elsewhere one line a step; each\n"
+     "      task ends with \"Done:\", its time and its size against the projection.\n"
+     "      --quiet prints only the outcome (Written:, Failed: ...) and errors.\n"
+     "      --progress=json prints one JSON object a line at each update: task (the output),\n"
+     "      step, step_percent, percent (of the run), speed_fps, projected_size_mb and\n"
+     "      remaining_seconds (null until known).\n",
      false},
     {"resume",
      "  resume [the options of run]\n"

@@ -3,6 +3,7 @@
 // GUI has them after start-up, and one run of a task list shown on the terminal.
 
 #include "cli/CommandLine.h"
+#include "cli/ProgressLine.h"
 #include "pipeline/TaskList.h"
 #include "settings/SettingsModel.h"
 
@@ -21,7 +22,8 @@ class RunSession {
     RunSession();
     ~RunSession();
 
-    // Takes --device, --orientation, --settings, --switch, --no-switch and --fps from the line.
+    // Takes --device, --orientation, --settings, --switch, --no-switch and --fps from the line,
+    // with the progress options --quiet and --progress=json.
     void takeSwitchOptions(CommandLine& cl);
     // Takes --device and --settings only.
     void takeDeviceOptions(CommandLine& cl);
@@ -63,6 +65,7 @@ class RunSession {
     QString m_workDir;
     int m_exitCode = 0;
 
+    std::optional<ProgressMode> m_progressMode; // unset: a line on a terminal, else plain lines
     std::optional<QString> m_device, m_orientation, m_settingsFile, m_fps;
     QStringList m_switchesOn, m_switchesOff;
 };
