@@ -69,11 +69,12 @@ const CommandText kCommands[] = {
      "      output is re-muxed into NAME_.avi.\n",
      false},
     {"probe",
-     "  probe FILE\n"
+     "  probe FILE [--json]\n"
      "      Prints what the media probe reads from FILE, one field of its record a line as\n"
      "      name=value in the record's order: yes/no fields as true/false, FPS with a full stop.\n"
-     "      Exit 1 when dsMediaVideoMajorType is FILE NOT FOUND or ERROR (not a file,\n"
-     "      unreadable).\n",
+     "      --json prints the same fields as one JSON object on one line, each value a\n"
+     "      string. Exit 1 when dsMediaVideoMajorType is FILE NOT FOUND or ERROR (not a\n"
+     "      file, unreadable).\n",
      false},
     {"options",
      "  options RECORD [--device NAME] [--orientation O] [--switch KEY ...] [--fps N]\n"

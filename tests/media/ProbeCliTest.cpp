@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -64,6 +66,29 @@ TEST(ProbeCli, PrintsEveryFieldInOrder) {
                              "dsMediaDuration=3", "dsMediaVideoWidth=160", "dsMediaAudioStreams=2",
                              "dsMediaAudioVBR=true", "dsMediaAudioFormat=", "FPS=25.0"})
         EXPECT_TRUE(lines.contains(QLatin1String(line))) << line;
+}
+
+// The same fields, as one JSON object on one line that a script can read, markers included.
+TEST(ProbeCli, JsonHoldsTheSameFieldsAsOneObject) {
+    const QString clip = test::probeClip(QStringLiteral("two-audio.mkv"));
+    ASSERT_FALSE(clip.isEmpty());
+    const QStringList plain = vireoCli({"probe", clip}).out.split(u'\n', Qt::SkipEmptyParts);
+    const auto r = vireoCli({"probe", "--json", clip});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ASSERT_EQ(r.out.count(u'\n'), 1);
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
+    QStringList fromJson;
+    for (const QString& name : kFieldOrder)
+        fromJson << name + u'=' + o.value(name).toString();
+    EXPECT_EQ(fromJson, plain);
+    EXPECT_EQ(o.size(), kFieldOrder.size());
+
+    const auto missing = vireoCli({"probe", "--json", clip + QStringLiteral(".gone")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(QJsonDocument::fromJson(missing.out.toUtf8())["dsMediaVideoMajorType"].toString(),
+              "FILE NOT FOUND");
 }
 
 TEST(ProbeCli, MarkersExitWithOneAndUsageWithTwo) {
