@@ -80,6 +80,15 @@ QStringList CommandLine::positional() {
     return m_args + m_afterOptions;
 }
 
+bool takeVerbose(QStringList& args) {
+    const qsizetype end = args.indexOf(kEndOfOptions);
+    const QStringList options = end < 0 ? args : args.mid(0, end);
+    const qsizetype count = options.count(QStringLiteral("--verbose"));
+    for (qsizetype i = 0; i < count; ++i)
+        args.removeOne(QStringLiteral("--verbose"));
+    return count > 0;
+}
+
 bool asksForHelp(const QStringList& args) {
     for (const QString& a : args) {
         if (a == kEndOfOptions)

@@ -39,6 +39,9 @@ inline constexpr int kUsageError = 2;
 
 int printError(const QString& message);
 
+// Takes every "--verbose" before any "--": whether one was there.
+bool takeVerbose(QStringList& args);
+
 // Whether an argument asks for help: "-h" or "--help" before any "--".
 bool asksForHelp(const QStringList& args);
 

@@ -104,6 +104,8 @@ const char kCommonOptions[] =
     "                    turn encoding switches on or off. KEY: 2pass Deinterlace VHQ\n"
     "                    DirectAudioStreamCopy DirectVideoStreamCopy NoAudio Framerate IVTC\n"
     "                    BFrames XviD volnorm live\n"
+    "  --verbose         lets the media libraries' own messages through (\"moov atom not\n"
+    "                    found\"); without it vireo-cli says what went wrong itself.\n"
     "  --                ends the options: what follows is a file even if it starts with -.\n"
     "  -h, --help        this text; after a command, that command's help.  --version\n"
     "Bad usage exits with status 2.\n";

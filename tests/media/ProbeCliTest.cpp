@@ -1,3 +1,4 @@
+#include "tests/helpers/MediaFixtures.h"
 #include "tests/helpers/QtPrinters.h"
 #include "tests/helpers/RunProgram.h"
 #include "tests/media/ProbeClips.h"
@@ -89,6 +90,30 @@ TEST(ProbeCli, JsonHoldsTheSameFieldsAsOneObject) {
     EXPECT_EQ(missing.exitCode, 1);
     EXPECT_EQ(QJsonDocument::fromJson(missing.out.toUtf8())["dsMediaVideoMajorType"].toString(),
               "FILE NOT FOUND");
+}
+
+// A file the libraries cannot read is told in vireo-cli's sentence only; --verbose, on any
+// command, lets the libraries' own message through.
+TEST(ProbeCli, MediaLibraryMessagesOnlyWhenVerbose) {
+    QTemporaryDir folder;
+    const QString whole = folder.filePath(QStringLiteral("whole.mp4"));
+    ASSERT_TRUE(test::ffmpeg(test::testSource(QStringLiteral("160x120"), 2, 440) +
+                             QStringList{QStringLiteral("-an"), whole}));
+    // The index of an MP4 comes last: the first bytes alone have none.
+    QFile file(whole);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString cut = folder.filePath(QStringLiteral("cut.mp4"));
+    QFile head(cut);
+    ASSERT_TRUE(head.open(QIODevice::WriteOnly));
+    head.write(file.read(4000));
+    head.close();
+
+    const auto plain = vireoCli({"probe", cut});
+    EXPECT_EQ(plain.exitCode, 1);
+    EXPECT_EQ(plain.err, "vireo-cli: " + cut + ": ERROR\n");
+    const auto verbose = vireoCli({"probe", "--verbose", cut});
+    EXPECT_EQ(verbose.exitCode, 1);
+    EXPECT_TRUE(verbose.err.contains("moov atom not found")) << verbose.err.toStdString();
 }
 
 TEST(ProbeCli, MarkersExitWithOneAndUsageWithTwo) {
