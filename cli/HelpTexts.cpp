@@ -63,10 +63,10 @@ const CommandText kCommands[] = {
      "      Encodes what an interrupted run left in the working directory's task list.\n",
      false},
     {"devices",
-     "  devices\n"
+     "  devices [--names]\n"
      "      Lists every device name --device accepts, with its maximum size, the video and\n"
      "      audio quality it starts from, whether it turns (--orientation) and whether its\n"
-     "      output is re-muxed into NAME_.avi.\n",
+     "      output is re-muxed into NAME_.avi. --names prints only the names, one a line.\n",
      false},
     {"probe",
      "  probe FILE [--json]\n"
