@@ -105,8 +105,9 @@ int runConvertCommand(QStringList args) {
     TaskList list;
     if (const int refused = reportAddOutcome(task.addTo(list, EspaceLibreMo)))
         return refused;
-    for (const QString& line : list.displayLines())
-        say(QStringLiteral("Converting: ") + line);
+    if (!session.isQuiet())
+        for (const QString& line : list.displayLines())
+            say(QStringLiteral("Converting: ") + line);
     return session.encode(list);
 }
 

@@ -30,7 +30,12 @@ CommandLine::CommandLine(QStringList args) {
 
 std::optional<QString> CommandLine::takeValue(const QString& name) {
     std::optional<QString> value;
+    const QString joined = name + u'=';
     for (qsizetype i = 0; i < m_args.size();) {
+        if (m_args[i].startsWith(joined)) {
+            value = m_args.takeAt(i).mid(joined.size());
+            continue;
+        }
         if (m_args[i] != name) {
             ++i;
             continue;
@@ -73,6 +78,15 @@ QStringList CommandLine::positional() {
             fail(QStringLiteral("unknown option %1 (a file whose name starts with - goes after --)")
                      .arg(a));
     return m_args + m_afterOptions;
+}
+
+bool takeVerbose(QStringList& args) {
+    const qsizetype end = args.indexOf(kEndOfOptions);
+    const QStringList options = end < 0 ? args : args.mid(0, end);
+    const qsizetype count = options.count(QStringLiteral("--verbose"));
+    for (qsizetype i = 0; i < count; ++i)
+        args.removeOne(QStringLiteral("--verbose"));
+    return count > 0;
 }
 
 bool asksForHelp(const QStringList& args) {

@@ -12,7 +12,8 @@ class CommandLine {
     // Everything after a "--" is positional, whatever it looks like.
     explicit CommandLine(QStringList args);
 
-    // Takes "--name VALUE"; the last one given wins. Sets an error when the value is missing.
+    // Takes "--name VALUE" or "--name=VALUE"; the last one given wins. Sets an error when the value
+    // is missing.
     std::optional<QString> takeValue(const QString& name);
     // Takes every "--name A [B ...]": the values up to the next option ("-o" too), all occurrences.
     QStringList takeList(const QString& name);
@@ -37,6 +38,9 @@ class CommandLine {
 inline constexpr int kUsageError = 2;
 
 int printError(const QString& message);
+
+// Takes every "--verbose" before any "--": whether one was there.
+bool takeVerbose(QStringList& args);
 
 // Whether an argument asks for help: "-h" or "--help" before any "--".
 bool asksForHelp(const QStringList& args);

@@ -26,10 +26,17 @@ QString audioDefault(const WidthPreset& preset) {
 
 int runDevicesCommand(QStringList args) {
     CommandLine cl(std::move(args));
+    const bool namesOnly = cl.takeFlag(QStringLiteral("--names"));
     if (!cl.positional().isEmpty())
         cl.fail(QStringLiteral("devices takes no argument"));
     if (!cl.error().isEmpty())
         return printError(cl.error());
+    // One name a line, for the shell's completion and for scripts.
+    if (namesOnly) {
+        for (const DeviceInfo& device : deviceCatalogue())
+            say(QLatin1String(device.name));
+        return 0;
+    }
 
     const auto row = [](const QString& name, const QString& size, const QString& video,
                         const QString& audio, const QString& fps, const QString& turns,

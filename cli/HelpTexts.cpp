@@ -39,7 +39,7 @@ const CommandText kCommands[] = {
      true},
     {"convert",
      "  convert SOURCE... [the options of add but --list] [--orientation O] [--switch KEY ...]\n"
-     "                  [--no-switch KEY ...] [--fps N]\n"
+     "                  [--no-switch KEY ...] [--fps N] [--quiet | --progress=json]\n"
      "      Builds the same task as add and encodes it at once, as run does; the switch flags\n"
      "      apply after the analysis. Sources and outputs are checked as for add, before\n"
      "      anything is encoded. Exit 0 when every output exists.\n"
@@ -48,11 +48,18 @@ const CommandText kCommands[] = {
     {"run",
      "  run LIST.vireo [--device NAME] [--orientation O] [--settings FILE.vrx]\n"
      "                 [--switch KEY ...] [--no-switch KEY ...] [--fps N]\n"
-     "                 [--discard-interrupted]\n"
+     "                 [--discard-interrupted] [--quiet | --progress=json]\n"
      "      Encodes a task list. The switches start as Vireo has them after start-up, then the\n"
      "      settings file applies, then the flags. Ctrl-C stops. Exit 0 when every output\n"
      "      exists. A task list left by an interrupted run is never replaced unasked: run\n"
-     "      refuses (exit 1) until it is resumed or --discard-interrupted drops it.\n",
+     "      refuses (exit 1) until it is resumed or --discard-interrupted drops it.\n"
+     "      On a terminal one progress line is redrawn (the task's output, its step,\n"
+     "      the speed, the projected size, the time left), elsewhere one line a step; each\n"
+     "      task ends with \"Done:\", its time and its size against the projection.\n"
+     "      --quiet prints only the outcome (Written:, Failed: ...) and errors.\n"
+     "      --progress=json prints one JSON object a line at each update: task (the output),\n"
+     "      step, step_percent, percent (of the run), speed_fps, projected_size_mb and\n"
+     "      remaining_seconds (null until known).\n",
      false},
     {"resume",
      "  resume [the options of run]\n"
@@ -66,17 +73,18 @@ const CommandText kCommands[] = {
      "      going on.\n",
      false},
     {"devices",
-     "  devices\n"
+     "  devices [--names]\n"
      "      Lists every device name --device accepts, with its maximum size, the video and\n"
      "      audio quality it starts from, whether it turns (--orientation) and whether its\n"
-     "      output is re-muxed into NAME_.avi.\n",
+     "      output is re-muxed into NAME_.avi. --names prints only the names, one a line.\n",
      false},
     {"probe",
-     "  probe FILE\n"
+     "  probe FILE [--json]\n"
      "      Prints what the media probe reads from FILE, one field of its record a line as\n"
      "      name=value in the record's order: yes/no fields as true/false, FPS with a full stop.\n"
-     "      Exit 1 when dsMediaVideoMajorType is FILE NOT FOUND or ERROR (not a file,\n"
-     "      unreadable).\n",
+     "      --json prints the same fields as one JSON object on one line, each value a\n"
+     "      string. Exit 1 when dsMediaVideoMajorType is FILE NOT FOUND or ERROR (not a\n"
+     "      file, unreadable).\n",
      false},
     {"options",
      "  options RECORD [--device NAME] [--orientation O] [--switch KEY ...] [--fps N]\n"
@@ -106,6 +114,8 @@ const char kCommonOptions[] =
     "                    turn encoding switches on or off. KEY: 2pass Deinterlace VHQ\n"
     "                    DirectAudioStreamCopy DirectVideoStreamCopy NoAudio Framerate IVTC\n"
     "                    BFrames XviD volnorm live\n"
+    "  --verbose         lets the media libraries' own messages through (\"moov atom not\n"
+    "                    found\"); without it vireo-cli says what went wrong itself.\n"
     "  --                ends the options: what follows is a file even if it starts with -.\n"
     "  -h, --help        this text; after a command, that command's help.  --version\n"
     "Bad usage exits with status 2.\n";

@@ -1,42 +1,76 @@
 #include "cli/ProgressLine.h"
 
+#include <QFileInfo>
 #include <cstdio>
 
 namespace vireo::cli {
 
-QString ProgressLine::text(const RunView& view) {
-    constexpr int kBarWidth = 20;
-    const int filled = qBound(0, view.percent, 100) * kBarWidth / 100;
-    QString line = u'[' + QString(filled, u'#') + QString(kBarWidth - filled, u'.') +
-                   QStringLiteral("] %1%").arg(view.percent, 3);
-    for (const QString& part :
-         {view.outputName, view.panels[0], view.panels[1], view.panels[2], view.message})
-        if (!part.isEmpty() && part != u" (0,00%)")
-            line += QStringLiteral("  ") + part;
-    return line;
+ProgressLine::ProgressLine(ProgressMode mode) : m_mode(mode) {
+    m_runClock.start();
 }
 
 void ProgressLine::show(const RunView& view) {
-    const QString line = text(view);
-    if (line == m_last)
+    if (m_mode == ProgressMode::Quiet || view.task == 0)
         return;
-    m_last = line;
-    if (m_terminal) {
-        std::printf("\r%s\033[K", line.toUtf8().constData());
-    } else {
-        // Plain lines only when the overall figure or the step moves, so logs stay short.
-        if (view.percent == m_lastPercent && view.stepLabel == m_lastStep)
-            return;
-        std::printf("%s\n", line.toUtf8().constData());
+    if (view.task != m_last.task)
+        m_taskClock.start();
+    const TerminalFigures figures = terminalFigures(view, m_runClock.elapsed() / 1000);
+    const TerminalFigures before = std::exchange(m_last, figures);
+    switch (m_mode) {
+    case ProgressMode::Terminal:
+        if (figures != before) {
+            std::printf("\r%s\033[K", progressLineText(figures).toUtf8().constData());
+            m_lineOpen = true;
+        }
+        break;
+    case ProgressMode::Plain:
+        // Plain lines only when the overall figure, the task or the step moves, so logs stay
+        // short.
+        if (figures.hundredths / 100 != before.hundredths / 100 || figures.task != before.task ||
+            figures.step != before.step)
+            print(progressLineText(figures));
+        break;
+    case ProgressMode::Json:
+        if (figures != before)
+            print(progressJson(figures));
+        break;
+    case ProgressMode::Quiet:
+        break;
     }
-    m_lastPercent = view.percent;
-    m_lastStep = view.stepLabel;
+    std::fflush(stdout);
+}
+
+void ProgressLine::taskEnded(const QString& output) {
+    if (m_mode == ProgressMode::Quiet || m_mode == ProgressMode::Json || m_last.task == 0)
+        return;
+    const QFileInfo file(output);
+    if (!file.isFile())
+        return; // a task that failed or stopped says so itself
+    QString line = QStringLiteral("Done: ") + file.fileName() + QStringLiteral(" in ") +
+                   elapsedText(m_taskClock.elapsed()) + QStringLiteral(", ") +
+                   megabytesText(file.size());
+    if (m_last.projectedSize)
+        line += QStringLiteral(" (projected %1 MB)").arg(*m_last.projectedSize);
+    finish();
+    print(line);
+}
+
+void ProgressLine::runEnded() {
+    if (m_mode == ProgressMode::Quiet || m_mode == ProgressMode::Json)
+        return;
+    finish();
+    print(QStringLiteral("Elapsed: ") + elapsedText(m_runClock.elapsed()));
+}
+
+void ProgressLine::print(const QString& line) {
+    std::printf("%s\n", line.toUtf8().constData());
     std::fflush(stdout);
 }
 
 void ProgressLine::finish() {
-    if (m_terminal && !m_last.isEmpty())
+    if (m_lineOpen)
         std::printf("\n");
+    m_lineOpen = false;
     std::fflush(stdout);
 }
 

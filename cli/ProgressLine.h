@@ -1,25 +1,34 @@
 #pragma once
-// The run's progress on a terminal: one line redrawn in place, or plain lines when the output is
-// not a terminal.
+// The run's progress on the terminal: one line redrawn in place on a terminal, plain lines
+// elsewhere, JSON lines for scripts, or nothing (--quiet).
 
-#include "pipeline/EncodingRun.h"
+#include "cli/TerminalFigures.h"
+
+#include <QElapsedTimer>
 
 namespace vireo::cli {
 
+enum class ProgressMode { Terminal, Plain, Json, Quiet };
+
 class ProgressLine {
   public:
-    explicit ProgressLine(bool terminal) : m_terminal(terminal) {}
+    explicit ProgressLine(ProgressMode mode);
     void show(const RunView& view);
+    // The task `view` shows no longer runs: its time and its output's size against the last
+    // projection. `output` is the file it left.
+    void taskEnded(const QString& output);
+    // The whole run is over: its time.
+    void runEnded();
     // Ends the redrawn line so that what follows starts on a line of its own.
     void finish();
 
-    static QString text(const RunView& view);
-
   private:
-    bool m_terminal;
-    QString m_last;
-    int m_lastPercent = -1;
-    QString m_lastStep;
+    void print(const QString& line);
+
+    ProgressMode m_mode;
+    QElapsedTimer m_runClock, m_taskClock;
+    TerminalFigures m_last;
+    bool m_lineOpen = false;
 };
 
 } // namespace vireo::cli

@@ -65,6 +65,14 @@ void RunSession::takeSwitchOptions(CommandLine& cl) {
     m_fps = takeChecked(cl, QStringLiteral("--fps"), fpsValue);
     m_switchesOn = cl.takeList(QStringLiteral("--switch"));
     m_switchesOff = cl.takeList(QStringLiteral("--no-switch"));
+    if (const auto progress = cl.takeValue(QStringLiteral("--progress"))) {
+        if (*progress == u"json")
+            m_progressMode = ProgressMode::Json;
+        else
+            cl.fail(QStringLiteral("--progress takes json, not \"%1\"").arg(*progress));
+    }
+    if (cl.takeFlag(QStringLiteral("--quiet")))
+        m_progressMode = ProgressMode::Quiet;
     for (const QString& key : m_switchesOn + m_switchesOff)
         if (!switchFromFileKey(key))
             cl.fail(QStringLiteral("unknown switch key: ") + key);
@@ -171,6 +179,8 @@ void RunSession::restoreStoredSettings() {
 }
 
 void RunSession::announceDevice() const {
+    if (m_progressMode == ProgressMode::Quiet)
+        return;
     const QString& orientation = m_settings.orientation();
     QString line = QStringLiteral("Device: ") + m_settings.device();
     if (deviceInfo(m_settings.device()).rotating && orientation != u"Normal")
@@ -241,11 +251,24 @@ int RunSession::encode(TaskList& list, bool resuming) {
     setup.context = [this] { return m_settings.toEncodeContext(); };
     setup.resumesInterruptedList = resuming;
     EncodingRun run(*m_store, list, setup);
-    ProgressLine progress(isatty(STDOUT_FILENO));
+    ProgressLine progress(m_progressMode.value_or(isatty(STDOUT_FILENO) ? ProgressMode::Terminal
+                                                                        : ProgressMode::Plain));
+    // The file task N (from 1) left, unless it broke off.
+    auto taskOutput = [&](int task) {
+        const qsizetype i = task - 1;
+        return i < 0 || i >= outputs.size() || run.failedOutputs().contains(encoded[i])
+                   ? QString()
+                   : outputs[i];
+    };
+    int shownTask = 0;
     // The bar drops back to 0 when the run closes; that last state says nothing worth showing.
     QObject::connect(&run, &EncodingRun::changed, [&] {
-        if (run.isRunning())
-            progress.show(run.view());
+        if (!run.isRunning())
+            return;
+        if (run.view().task != shownTask && shownTask != 0)
+            progress.taskEnded(taskOutput(shownTask));
+        shownTask = run.view().task;
+        progress.show(run.view());
     });
     // A task that cannot start ends the run: on a terminal nobody is there to press stop.
     QObject::connect(&run, &EncodingRun::failed, [&](const QString& message) {
@@ -260,6 +283,10 @@ int RunSession::encode(TaskList& list, bool resuming) {
     bool stopped = false;
     QObject::connect(&run, &EncodingRun::finished, [&](bool wasStopped) {
         stopped = wasStopped;
+        if (!stopped) {
+            progress.taskEnded(taskOutput(shownTask));
+            progress.runEnded();
+        }
         QCoreApplication::quit();
     });
 

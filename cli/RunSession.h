@@ -3,6 +3,7 @@
 // GUI has them after start-up, and one run of a task list shown on the terminal.
 
 #include "cli/CommandLine.h"
+#include "cli/ProgressLine.h"
 #include "pipeline/TaskList.h"
 #include "settings/SettingsModel.h"
 
@@ -21,7 +22,8 @@ class RunSession {
     RunSession();
     ~RunSession();
 
-    // Takes --device, --orientation, --settings, --switch, --no-switch and --fps from the line.
+    // Takes --device, --orientation, --settings, --switch, --no-switch and --fps from the line,
+    // with the progress options --quiet and --progress=json.
     void takeSwitchOptions(CommandLine& cl);
     // Takes --device and --settings only.
     void takeDeviceOptions(CommandLine& cl);
@@ -53,6 +55,11 @@ class RunSession {
     // gives 0 when every output exists, 1 otherwise. `resuming`: the list is the interrupted one.
     int encode(TaskList& list, bool resuming = false);
 
+    // --quiet or --progress=json: nothing but the outcome and errors in plain text.
+    bool isQuiet() const {
+        return m_progressMode == ProgressMode::Quiet || m_progressMode == ProgressMode::Json;
+    }
+
   private:
     bool openWorkingDirectory();
     // The settings as the store keeps them, brought to their device ("PDA" when none was ever
@@ -69,6 +76,7 @@ class RunSession {
     QString m_workDir;
     int m_exitCode = 0;
 
+    std::optional<ProgressMode> m_progressMode; // unset: a line on a terminal, else plain lines
     std::optional<QString> m_device, m_orientation, m_settingsFile, m_fps;
     bool m_discardInterrupted = false;
     QStringList m_switchesOn, m_switchesOff;

@@ -15,9 +15,9 @@
 
 int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
-    vireo::quietMediaLibraryNotes();
     using namespace vireo::cli;
     QStringList args = QCoreApplication::arguments().mid(1);
+    vireo::quietMediaLibraryNotes(takeVerbose(args));
     if (args.isEmpty()) {
         std::fputs(usageText().toUtf8().constData(), stderr);
         return kUsageError;

@@ -232,8 +232,8 @@ EnumVid GetMediaDetails(const QString& path) {
     return record;
 }
 
-void quietMediaLibraries() {
-    av_log_set_level(AV_LOG_ERROR);
+void quietMediaLibraries(bool verbose) {
+    av_log_set_level(verbose ? AV_LOG_WARNING : AV_LOG_QUIET);
 }
 
 MediaLibrariesSilenced::MediaLibrariesSilenced() : m_level(av_log_get_level()) {

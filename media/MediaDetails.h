@@ -11,8 +11,9 @@ namespace vireo {
 // dsMediaVideoMajorType, a file the libraries cannot read (or not within a few seconds) "ERROR".
 EnumVid GetMediaDetails(const QString& path);
 
-// Sets the FFmpeg libraries' own messages to errors only, for the whole process.
-void quietMediaLibraries();
+// For the whole process: the FFmpeg libraries print nothing, or (verbose) their errors and
+// warnings.
+void quietMediaLibraries(bool verbose);
 
 // While it lives, the FFmpeg libraries print nothing at all: for a caller that tells what went
 // wrong in a sentence of its own.

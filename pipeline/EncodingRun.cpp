@@ -80,6 +80,14 @@ void EncodingRun::toutCompresser() {
     if (m_list.isEmpty())
         return;
     m_view.outputName = m_task.outputName;
+    ++m_view.task;
+    m_view.outputPath = m_task.options.fich;
+    m_view.taskStep.clear();
+    m_view.speed = m_view.projectedSize = m_view.encoderMinutes = std::nullopt;
+    // The previous task's encoder figures would otherwise pass for this one's until its encoder
+    // writes; the window keeps its texts meanwhile, as before any value.
+    for (const char* name : {tools::kSpeedValue, tools::kSizeValue, tools::kTremValue})
+        m_store.deleteValue(kRoot, QLatin1String(name));
     m_dvd = m_task.dvd;
     m_phase = Phase::Starting;
     m_removalFailures = 0;
@@ -128,9 +136,15 @@ void EncodingRun::startLauncher() {
 void EncodingRun::readEncoderValues() {
     if (auto pos = m_store.readInteger(kRoot, QLatin1String(tools::kPosValue)))
         m_view.position = int(qMin<quint32>(*pos, 1000000));
-    if (auto speed = m_store.readInteger(kRoot, QLatin1String(tools::kSpeedValue)))
+    if (auto speed = m_store.readInteger(kRoot, QLatin1String(tools::kSpeedValue))) {
         m_view.panels[1] = m_setup.wording.speed + QStringLiteral(": %1 fps").arg(*speed);
+        m_view.speed = *speed;
+    }
     const auto size = m_store.readInteger(kRoot, QLatin1String(tools::kSizeValue));
+    if (size)
+        m_view.projectedSize = *size;
+    if (auto trem = m_store.readInteger(kRoot, QLatin1String(tools::kTremValue)))
+        m_view.encoderMinutes = *trem;
     // Only the last task's own figures describe what is left of the whole run.
     if (size && !m_dvd && m_list.isEmpty()) {
         m_estimateStopped = true;
@@ -177,18 +191,21 @@ void EncodingRun::pollTick() {
         newStep = step->toInt();
     if (auto label = m_store.readString(kSettingsKey, QLatin1String(tools::kStepLabelValue))) {
         m_view.stepLabel = *label;
+        m_view.taskStep = *label;
         m_view.fileLabel = m_setup.wording.whichFile + u' ' + m_view.outputName;
         m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStepLabelValue));
     }
 
     m_view.position = qMin(m_view.position, 10000);
-    m_view.percent = overallHundredths(m_vieux, m_jeune, m_view.position) / 100;
+    m_view.hundredths = overallHundredths(m_vieux, m_jeune, m_view.position);
+    m_view.percent = m_view.hundredths / 100;
     if (newJeune != m_jeune) {
         m_pendingPriority = true;
         m_vieux = m_jeune;
         m_jeune = newJeune;
         m_view.position = 0;
         m_view.percent = m_vieux;
+        m_view.hundredths = 100 * m_vieux;
     }
     if (newStep != m_step) {
         m_pendingPriority = true;

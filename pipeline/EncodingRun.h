@@ -14,6 +14,7 @@
 #include <QStringList>
 #include <QTimer>
 #include <functional>
+#include <optional>
 #include <sys/types.h>
 
 namespace vireo {
@@ -48,6 +49,14 @@ struct RunView {
     QString stepLabel;
     QString outputName; // file name of the running task's output
     int position = 0;   // the encoder's position in the running step, 0 to 10000
+
+    // The figures behind the texts, for a front end that lays them out itself (vireo-cli). They
+    // belong to the running task: unset until its own step and encoder report them.
+    int task = 0;       // the running task's number in the run, from 1
+    QString outputPath; // the running task's output
+    QString taskStep;   // its step label, empty before its first step
+    int hundredths = 0; // the overall progress in hundredths of a percent
+    std::optional<qint64> speed, projectedSize, encoderMinutes; // fps, MB (of 2^20), minutes
 };
 
 class EncodingRun : public QObject {

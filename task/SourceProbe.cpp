@@ -14,8 +14,8 @@ SourceProbe probeSource(const QString& path) {
     return probe;
 }
 
-void quietMediaLibraryNotes() {
-    quietMediaLibraries();
+void quietMediaLibraryNotes(bool verbose) {
+    quietMediaLibraries(verbose);
 }
 
 } // namespace vireo

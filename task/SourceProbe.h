@@ -15,7 +15,8 @@ struct SourceProbe {
 
 SourceProbe probeSource(const QString& path);
 
-// The media libraries' notes on odd files would bury Vireo's own messages; errors still show.
-void quietMediaLibraryNotes();
+// The media libraries' notes on odd files ("moov atom not found") would bury Vireo's own
+// sentences, which already say what went wrong; `verbose` lets their errors and warnings show.
+void quietMediaLibraryNotes(bool verbose);
 
 } // namespace vireo

@@ -1,9 +1,12 @@
+#include "tests/helpers/MediaFixtures.h"
 #include "tests/helpers/QtPrinters.h"
 #include "tests/helpers/RunProgram.h"
 #include "tests/media/ProbeClips.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -64,6 +67,53 @@ TEST(ProbeCli, PrintsEveryFieldInOrder) {
                              "dsMediaDuration=3", "dsMediaVideoWidth=160", "dsMediaAudioStreams=2",
                              "dsMediaAudioVBR=true", "dsMediaAudioFormat=", "FPS=25.0"})
         EXPECT_TRUE(lines.contains(QLatin1String(line))) << line;
+}
+
+// The same fields, as one JSON object on one line that a script can read, markers included.
+TEST(ProbeCli, JsonHoldsTheSameFieldsAsOneObject) {
+    const QString clip = test::probeClip(QStringLiteral("two-audio.mkv"));
+    ASSERT_FALSE(clip.isEmpty());
+    const QStringList plain = vireoCli({"probe", clip}).out.split(u'\n', Qt::SkipEmptyParts);
+    const auto r = vireoCli({"probe", "--json", clip});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    ASSERT_EQ(r.out.count(u'\n'), 1);
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(r.out.toUtf8(), &error).object();
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << r.out.toStdString();
+    QStringList fromJson;
+    for (const QString& name : kFieldOrder)
+        fromJson << name + u'=' + o.value(name).toString();
+    EXPECT_EQ(fromJson, plain);
+    EXPECT_EQ(o.size(), kFieldOrder.size());
+
+    const auto missing = vireoCli({"probe", "--json", clip + QStringLiteral(".gone")});
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_EQ(QJsonDocument::fromJson(missing.out.toUtf8())["dsMediaVideoMajorType"].toString(),
+              "FILE NOT FOUND");
+}
+
+// A file the libraries cannot read is told in vireo-cli's sentence only; --verbose, on any
+// command, lets the libraries' own message through.
+TEST(ProbeCli, MediaLibraryMessagesOnlyWhenVerbose) {
+    QTemporaryDir folder;
+    const QString whole = folder.filePath(QStringLiteral("whole.mp4"));
+    ASSERT_TRUE(test::ffmpeg(test::testSource(QStringLiteral("160x120"), 2, 440) +
+                             QStringList{QStringLiteral("-an"), whole}));
+    // The index of an MP4 comes last: the first bytes alone have none.
+    QFile file(whole);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString cut = folder.filePath(QStringLiteral("cut.mp4"));
+    QFile head(cut);
+    ASSERT_TRUE(head.open(QIODevice::WriteOnly));
+    head.write(file.read(4000));
+    head.close();
+
+    const auto plain = vireoCli({"probe", cut});
+    EXPECT_EQ(plain.exitCode, 1);
+    EXPECT_EQ(plain.err, "vireo-cli: " + cut + ": ERROR\n");
+    const auto verbose = vireoCli({"probe", "--verbose", cut});
+    EXPECT_EQ(verbose.exitCode, 1);
+    EXPECT_TRUE(verbose.err.contains("moov atom not found")) << verbose.err.toStdString();
 }
 
 TEST(ProbeCli, MarkersExitWithOneAndUsageWithTwo) {
