@@ -2,6 +2,8 @@
 #include "cli/CommandLine.h"
 
 #include "cli/RunSession.h"
+#include "pipeline/EncodingScript.h"
+#include "settings/DeviceCatalogue.h"
 #include "settings/SettingsModel.h"
 #include "task/AddToList.h"
 #include "task/NextTask.h"
@@ -289,9 +291,16 @@ std::optional<int> buildNextTask(RunSession& session, NextTask& task, const NewT
         return 1;
     }
     const QStringList outputs = task.modeDVD ? QStringList{task.outputField} : task.outputs;
+    // A re-muxing device writes NAME_.avi and removes NAME.avi: both are said.
+    const bool remux = isRemuxDevice(normaliseDeviceName(task.settings().device()));
     for (const QString& output : outputs) {
-        if (QFileInfo::exists(output))
-            warn(QStringLiteral("warning: %1 exists already and will be replaced").arg(output));
+        const QString written = remux ? remuxedPath(output) : output;
+        if (QFileInfo::exists(written))
+            warn(QStringLiteral("warning: %1 exists already and will be replaced").arg(written));
+        if (remux && QFileInfo::exists(output))
+            warn(QStringLiteral("warning: %1 exists already and will be deleted (this device's "
+                                "output is %2)")
+                     .arg(output, written));
     }
     reportChoices(task, o);
     return std::nullopt;

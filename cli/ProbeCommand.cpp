@@ -3,6 +3,7 @@
 #include "cli/CommandLine.h"
 #include "task/SourceProbe.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <cstdio>
@@ -42,8 +43,12 @@ int runProbeCommand(QStringList args) {
         for (const auto& [name, value] : probe.fields)
             std::printf("%s=%s\n", name.toUtf8().constData(), value.toUtf8().constData());
     if (probe.unreadable) {
+        // The record's marker stays as the probe writes it; the sentence says what happened.
+        const QString why = QFileInfo(files.first()).isFile()
+                                ? QStringLiteral("not a video file (no known format could read it)")
+                                : *probe.unreadable;
         std::fprintf(stderr, "vireo-cli: %s: %s\n", files.first().toLocal8Bit().constData(),
-                     probe.unreadable->toUtf8().constData());
+                     why.toUtf8().constData());
         return 1;
     }
     return 0;

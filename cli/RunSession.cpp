@@ -193,6 +193,16 @@ bool RunSession::chooseDeviceAndOrientation(const std::optional<QString>& device
     std::optional<QString> error;
     if (device)
         error = chooseDevice(m_settings, *m_store, *device);
+    // Only a device that turns has an orientation to choose; the others stay upright.
+    if (m_orientation && *m_orientation != u"Normal" && !error &&
+        !deviceInfo(m_settings.device()).rotating) {
+        std::fprintf(stderr,
+                     "vireo-cli: --orientation: %s does not turn (only PDA, VGA (e800), "
+                     "Smartphone and Tungsten T3 do)\n",
+                     m_settings.device().toUtf8().constData());
+        m_exitCode = kUsageError;
+        return false;
+    }
     if (m_orientation && !error)
         error = chooseOrientation(m_settings, *m_store, *m_orientation);
     if (error) {

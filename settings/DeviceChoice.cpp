@@ -38,7 +38,11 @@ std::optional<QString> chooseDevice(SettingsModel& settings, ValueStore& store,
 }
 
 std::optional<QString> chooseOrientation(SettingsModel& settings, ValueStore& store,
-                                         const QString& orientation) {
+                                         const QString& choice) {
+    // A device that cannot turn has no orientation control: it stays upright.
+    const QString orientation = deviceInfo(normaliseDeviceName(settings.device())).rotating
+                                    ? choice
+                                    : QStringLiteral("Normal");
     settings.setOrientation(orientation);
     const bool saved = SaveConfig(settings, store);
     RestoreConfig(settings, store);

@@ -43,8 +43,12 @@ _vireo_cli() {
     local options
     case $command in
     add) options=$add ;;
-    convert) options="${add/--list/} --orientation --switch --no-switch --fps $progress" ;;
-    run | resume) options="$switches $progress" ;;
+    convert)
+        options="${add/--list/} --orientation --switch --no-switch --fps $progress
+                 --discard-interrupted"
+        ;;
+    run) options="$switches $progress --discard-interrupted" ;;
+    resume) options="$switches $progress" ;;
     devices) options="--names" ;;
     probe) options="--json" ;;
     options) options="--device --orientation --switch --no-switch --fps --font --codepage

@@ -333,6 +333,35 @@ TEST_F(AddConvert, SubtitleFilesNamedWithDelimitersAreBurntInOrRefused) {
     EXPECT_FALSE(QFile::exists(out("never.vireo")));
 }
 
+TEST_F(AddConvert, WhatANewUserMeetsIsSaidPlainly) {
+    // A device that cannot turn refuses an orientation, before anything is encoded.
+    const ProgramResult turned = cli(
+        {"convert", clip("clip.avi"), "--device", "PC", "--orientation", "left", "-o", "pc.avi"});
+    EXPECT_EQ(turned.exitCode, 2) << shown(turned);
+    EXPECT_TRUE(turned.err.contains("PC does not turn")) << shown(turned);
+    EXPECT_FALSE(QFile::exists(out("pc.avi")));
+
+    // A re-muxing device's real output is the one said to be replaced.
+    QFile old(out("z_.avi"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("precious");
+    old.close();
+    const ProgramResult remux =
+        cli({"convert", clip("clip.avi"), "--device", "Archos AV300 series", "-o", "z.avi"});
+    EXPECT_EQ(remux.exitCode, 0) << shown(remux);
+    EXPECT_TRUE(remux.err.contains(out("z_.avi") + " exists already and will be replaced"))
+        << shown(remux);
+
+    // A file that exists but holds no media is not called missing.
+    QFile text(out("t.mp4"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("hello\n");
+    text.close();
+    const ProgramResult probed = cli({"probe", out("t.mp4")});
+    EXPECT_EQ(probed.exitCode, 1);
+    EXPECT_TRUE(probed.err.contains("not a video file")) << shown(probed);
+}
+
 TEST_F(AddConvert, DvdTitleThroughAddThenRun) {
     ASSERT_TRUE(dvdFixture().failure.isEmpty()) << dvdFixture().failure.toStdString();
     const QString title = out("dvd");

@@ -71,6 +71,16 @@ TEST(DeviceChoice, OrientationIsSavedAndReloaded) {
     }
 }
 
+TEST(DeviceChoice, ADeviceThatCannotTurnStaysUpright) {
+    QTemporaryDir dir;
+    ValueStore store(dir.filePath("values.reg"));
+    SettingsModel settings;
+    ASSERT_FALSE(chooseDevice(settings, store, "PC"));
+    EXPECT_FALSE(chooseOrientation(settings, store, "Gauche"));
+    EXPECT_EQ(settings.orientation(), "Normal");
+    EXPECT_EQ(settings.toEncodeContext().orientation, "Normal");
+}
+
 TEST(DeviceChoice, AStoreThatCannotBeWrittenIsSaid) {
     QTemporaryDir dir;
     // A folder where the store's file should be.
