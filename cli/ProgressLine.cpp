@@ -1,6 +1,8 @@
 #include "cli/ProgressLine.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <cstdio>
 
 namespace vireo::cli {
@@ -41,9 +43,20 @@ void ProgressLine::show(const RunView& view) {
 }
 
 void ProgressLine::taskEnded(const QString& output) {
-    if (m_mode == ProgressMode::Quiet || m_mode == ProgressMode::Json || m_last.task == 0)
+    if (m_mode == ProgressMode::Quiet || m_last.task == 0)
         return;
     const QFileInfo file(output);
+    if (m_mode == ProgressMode::Json) {
+        // The last update of a task: a reader learns it has ended without parsing the text lines.
+        QJsonObject done{{"task", output},
+                         {"done", true},
+                         {"written", file.isFile()},
+                         {"elapsed_seconds", double(m_taskClock.elapsed()) / 1000}};
+        if (file.isFile())
+            done.insert("size_mb", double(file.size()) / (1024 * 1024));
+        print(QString::fromUtf8(QJsonDocument(done).toJson(QJsonDocument::Compact)));
+        return;
+    }
     if (!file.isFile())
         return; // a task that failed or stopped says so itself
     QString line = QStringLiteral("Done: ") + file.fileName() + QStringLiteral(" in ") +

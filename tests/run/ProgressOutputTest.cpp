@@ -130,6 +130,7 @@ TEST_F(ProgressOutput, JsonLinesGiveEachTasksFiguresAndQuietGivesOnlyTheResult) 
     ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
     QMap<QString, double> lastPercent;
     QStringList order;
+    QStringList done;
     bool speed = false, size = false, remaining = false;
     for (const QString& line : json.out.split('\n')) {
         if (!line.startsWith('{'))
@@ -137,6 +138,13 @@ TEST_F(ProgressOutput, JsonLinesGiveEachTasksFiguresAndQuietGivesOnlyTheResult) 
         QJsonParseError error;
         const QJsonObject o = QJsonDocument::fromJson(line.toUtf8(), &error).object();
         ASSERT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
+        // Each task's last object says it has ended, and whether its output was written.
+        if (o.contains("done")) {
+            EXPECT_TRUE(o["written"].toBool()) << line.toStdString();
+            EXPECT_GT(o["size_mb"].toDouble(), 0) << line.toStdString();
+            done << o["task"].toString();
+            continue;
+        }
         for (const char* field :
              {"task", "step", "percent", "speed_fps", "projected_size_mb", "remaining_seconds"})
             EXPECT_TRUE(o.contains(field)) << field << " in " << line.toStdString();
@@ -152,6 +160,7 @@ TEST_F(ProgressOutput, JsonLinesGiveEachTasksFiguresAndQuietGivesOnlyTheResult) 
         EXPECT_FALSE(o["speed_fps"].isDouble() && o["speed_fps"].toDouble() == 0);
     }
     EXPECT_EQ(order, QStringList({out("first.avi"), out("second.avi")}));
+    EXPECT_EQ(done, order);
     EXPECT_TRUE(speed && size && remaining);
     EXPECT_LE(lastPercent[out("first.avi")], 50);
     EXPECT_TRUE(json.out.contains("Written: " + out("second.avi")));
