@@ -44,7 +44,9 @@ int runProbeCommand(QStringList args) {
             std::printf("%s=%s\n", name.toUtf8().constData(), value.toUtf8().constData());
     if (probe.unreadable) {
         // The record's marker stays as the probe writes it; the sentence says what happened.
-        const QString why = QFileInfo(files.first()).isFile()
+        const bool misnamed = *probe.unreadable == QLatin1String("FILE NOT FOUND") &&
+                              QFileInfo(files.first()).isFile();
+        const QString why = misnamed
                                 ? QStringLiteral("not a video file (no known format could read it)")
                                 : *probe.unreadable;
         std::fprintf(stderr, "vireo-cli: %s: %s\n", files.first().toLocal8Bit().constData(),
