@@ -26,6 +26,19 @@ class RunQueue : public RunFixture {
         f.write(bytes);
     }
 
+    // What the run printed until a line matches (or a minute has passed).
+    static QString readUntil(QProcess& cli, const char* pattern) {
+        const QRegularExpression expected(QString::fromLatin1(pattern));
+        QString printed;
+        QElapsedTimer clock;
+        clock.start();
+        while (!printed.contains(expected) && clock.elapsed() < 60000) {
+            cli.waitForReadyRead(200);
+            printed += QString::fromUtf8(cli.readAllStandardOutput());
+        }
+        return printed;
+    }
+
     static QString readText(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
@@ -87,15 +100,8 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     cli.start(VIREO_BUILD_DIR "/cli/vireo-cli",
               {"run", list, "--device", "PDA", "--switch", "2pass"});
     ASSERT_TRUE(cli.waitForStarted());
-    QString printed;
-    QElapsedTimer clock;
-    clock.start();
     // Wait until the second task is encoding.
-    while (!printed.contains(QRegularExpression("second\\.avi  Encoding PASS 1 \\([1-9]")) &&
-           clock.elapsed() < 60000) {
-        cli.waitForReadyRead(200);
-        printed += QString::fromUtf8(cli.readAllStandardOutput());
-    }
+    QString printed = readUntil(cli, "second\\.avi  Encoding PASS 1 \\([1-9]");
     ASSERT_TRUE(printed.contains("second.avi")) << printed.toStdString();
     EXPECT_FALSE(runProcesses(workDir()).isEmpty());
     kill(pid_t(cli.processId()), SIGINT);
@@ -266,14 +272,7 @@ TEST_F(RunQueue, ATaskWhoseLauncherDiesFailsAndTheRunGoesOn) {
         cli.setProcessEnvironment(m_env);
         cli.start(VIREO_BUILD_DIR "/cli/vireo-cli", {"run", list, "--device", "PDA"});
         ASSERT_TRUE(cli.waitForStarted());
-        QString printed;
-        QElapsedTimer clock;
-        clock.start();
-        while (!printed.contains(QRegularExpression("broken\\.avi  Encoding streams \\([1-9]")) &&
-               clock.elapsed() < 60000) {
-            cli.waitForReadyRead(200);
-            printed += QString::fromUtf8(cli.readAllStandardOutput());
-        }
+        QString printed = readUntil(cli, "broken\\.avi  Encoding streams \\([1-9]");
         const pid_t victim = runProcessNamed(workDir(), program, argument);
         ASSERT_NE(victim, 0) << printed.toStdString();
         kill(victim, SIGKILL);
@@ -299,14 +298,7 @@ TEST_F(RunQueue, ClosingTheTerminalStopsTheRunAsCtrlCDoes) {
     cli.setProcessEnvironment(m_env);
     cli.start(VIREO_BUILD_DIR "/cli/vireo-cli", {"run", list, "--device", "PDA"});
     ASSERT_TRUE(cli.waitForStarted());
-    QString printed;
-    QElapsedTimer clock;
-    clock.start();
-    while (!printed.contains(QRegularExpression("hup\\.avi  Encoding streams \\([1-9]")) &&
-           clock.elapsed() < 60000) {
-        cli.waitForReadyRead(200);
-        printed += QString::fromUtf8(cli.readAllStandardOutput());
-    }
+    QString printed = readUntil(cli, "hup\\.avi  Encoding streams \\([1-9]");
     ASSERT_FALSE(runProcesses(workDir()).isEmpty()) << printed.toStdString();
     kill(pid_t(cli.processId()), SIGHUP);
     ASSERT_TRUE(cli.waitForFinished(30000));
