@@ -299,18 +299,61 @@ TEST_F(EncoderFront, CropDetectionWritesItsFindingsToTheLog) {
     EXPECT_TRUE(m_out.contains("(-vf crop=320:240:0:0)")) << m_out.data();
 }
 
-TEST_F(EncoderFront, EndsWithTheEncodersExitStatus) {
-    int direct = -1;
-    runForOutput(QLatin1String(tools::kSystemEncoder),
-                 {path("missing.avi"), "-nosound", "-ovc", "lavc", "-o", path("x.avi")}, &direct);
-    ASSERT_NE(direct, 0);
-    EXPECT_EQ(runLine(QStringLiteral("./mencoder.exe \"%1\" -nosound -ovc lavc -o x.avi > 1.txt "
-                                     "2> 2.txt")
-                          .arg(path("missing.avi"))),
-              direct);
-    EXPECT_TRUE(m_out.startsWith("Starting mencoder.exe...\n"));
-    EXPECT_EQ(progress(tools::kPosValue), 0u) << "the values start at 0";
-    EXPECT_EQ(progress(tools::kSpeedValue), 0u);
+// What cannot be encoded whole ends with one sentence and a failing status, never with 0.
+TEST_F(EncoderFront, AFailureIsSaidInOneSentenceAndEndsWithAFailingStatus) {
+    {
+        QFile garbage(path("garbage.avi"));
+        ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(200000, 'x'));
+        QFile whole(clip("mp3.avi")), cut(path("cut.avi"));
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
+        cut.write(whole.read(whole.size() / 3)); // the header still promises 5 s
+    }
+    struct Case {
+        const char* line; // after "./mencoder.exe "
+        const char* sentence;
+    };
+    const Case cases[] = {
+        {"\"{dir}/missing.avi\" -nosound -ovc lavc -o x.avi", "Cannot read \""},
+        {"\"{dir}/garbage.avi\" -nosound -ovc lavc -o x.avi", "Cannot read \""},
+        {"\"{dir}/cut.avi\" -nosound -ovc lavc -o x.avi", "came out short"},
+        {"\"{clip}\" -nosound -ovc lavc -lavcopts vcodec=h264 -o x.avi",
+         "Only the MPEG-4 video codec is available"},
+        {"\"{mp4}\" -oac copy -ovc lavc -o x.avi", "An AVI file cannot carry AAC sound"},
+        {"\"{clip}\" -aid 3 -ovc lavc -o x.avi", "The source has no audio stream 3."},
+        {"\"{clip}\" -nosound -ovc lavc -o \"{dir}/no/such/folder/x.avi\"",
+         "FFmpeg could not encode"},
+        {"\"{clip}\" -sub \"{dir}/none.srt\" -ovc lavc -o x.avi", "cannot be found"},
+        {"\"{clip}\" -nosound -ovc lavc -lavcopts vpass=2 -o x.avi",
+         "The statistics of the first pass"},
+    };
+    for (const Case& c : cases) {
+        QString line = QLatin1String(c.line);
+        line.replace(QLatin1String("{dir}"), m_work.path())
+            .replace(QLatin1String("{clip}"), clip("mp3.avi"))
+            .replace(QLatin1String("{mp4}"), clip("h264.mp4"));
+        SCOPED_TRACE(line.toStdString());
+        QFile::remove(path(tools::kTwoPassLog));
+        EXPECT_EQ(runLine(QStringLiteral("./mencoder.exe %1 > 1.txt 2> 2.txt").arg(line)), 1);
+        EXPECT_TRUE(m_out.startsWith("Starting mencoder.exe...\n"));
+        EXPECT_FALSE(m_out.contains("Video stream:")) << m_out.data();
+        const QByteArray lastLine = m_err.trimmed().split('\n').last();
+        EXPECT_TRUE(lastLine.contains(c.sentence)) << m_err.right(400).data();
+        EXPECT_TRUE(progress(tools::kTremValue)) << "the values are written at the start";
+    }
+    EXPECT_TRUE(QDir(m_work.path()).entryList({"vireo-*"}).isEmpty()) << "scratch files left";
+}
+
+// The cropping dialog's fallback: pictures of every n-th frame.
+TEST_F(EncoderFront, UnderThePlayersNameWritesFramePictures) {
+    ASSERT_TRUE(QFile::copy(kFront, path(tools::kPlayer)));
+    ASSERT_EQ(runLine(QStringLiteral("./mplayer.exe -frames 100 -speed 100 -vf framestep=25 -vo "
+                                     "jpeg -nosound \"%1\" > 1.txt 2> 2.txt")
+                          .arg(clip("h264.mp4"))),
+              0)
+        << m_err.data();
+    EXPECT_EQ(QDir(m_work.path()).entryList({"*.jpg"}),
+              QStringList({"00000001.jpg", "00000002.jpg", "00000003.jpg", "00000004.jpg"}));
 }
 
 TEST_F(EncoderFront, UnderThePlayersNameRunsThePlayer) {
@@ -320,7 +363,7 @@ TEST_F(EncoderFront, UnderThePlayersNameRunsThePlayer) {
                           .arg(clip("mp3.avi"))),
               0)
         << m_err.data();
-    EXPECT_TRUE(m_out.startsWith("Starting mplayer.exe...\nMPlayer")) << m_out.left(200).data();
+    EXPECT_TRUE(m_out.startsWith("Starting mplayer.exe...\nID_VIDEO_ID=0\n")) << m_out.data();
     EXPECT_TRUE(m_out.contains("ID_VIDEO_WIDTH=320")) << m_out.data();
     EXPECT_FALSE(progress(tools::kPosValue)) << "the player reports no progress";
 }
@@ -365,7 +408,7 @@ TEST_P(EncoderFrontSignals, EndTheEncoderWaitingForInput) {
                     front = pid;
             const QList<pid_t> encoders = front ? childrenOf(front) : QList<pid_t>();
             encoder = encoders.isEmpty() ? 0 : encoders.first();
-            return encoder && QFileInfo::exists(path("out.avi"));
+            return encoder != 0;
         },
         10000));
     QThread::msleep(500);

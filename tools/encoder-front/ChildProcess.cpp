@@ -55,6 +55,8 @@ long long monotonicMs() {
     ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
     if (::dup2(output, STDOUT_FILENO) < 0)
         ::_exit(127);
+    if (input == ChildProcess::kNoInput)
+        input = ::open("/dev/null", O_RDONLY);
     if (input >= 0 && ::dup2(input, STDIN_FILENO) < 0)
         ::_exit(127);
     ::execv(argv[0], argv.data());

@@ -1,5 +1,5 @@
 #pragma once
-// The system encoder as a child process whose standard output comes back through a pipe.
+// A program the front runs (ffmpeg, ffprobe) as a child process whose standard output comes back through a pipe.
 // SIGINT, SIGTERM and SIGHUP sent to this process are passed on to it, and the kernel kills it
 // should this process die without passing anything on (SIGKILL).
 
@@ -16,13 +16,17 @@ class ChildProcess {
     ChildProcess& operator=(const ChildProcess&) = delete;
     ~ChildProcess();
 
+    // Standard input shared with this process, or read from nothing.
+    static constexpr int kSharedInput = -1;
+    static constexpr int kNoInput = -2;
+
     // Runs program with args (argv[0] is the program); standard error is shared, and so is
-    // standard input unless another descriptor is given for it.
-    bool start(const QByteArray& program, const QByteArrayList& args, int input = -1);
+    // standard input unless another descriptor (or kNoInput) is given for it.
+    bool start(const QByteArray& program, const QByteArrayList& args, int input = kSharedInput);
     pid_t pid() const { return m_pid; }
     // Reads the child's standard output like read(): 0 at its end. Once a signal has been passed
-    // on, a child that has not ended within a grace period is killed: MEncoder only looks at
-    // its signals between frames, so one waiting for input would otherwise stay.
+    // on, a child that has not ended within a grace period is killed: one waiting for input,
+    // or finishing its file slowly, would otherwise stay.
     long readOutput(char* buffer, unsigned long size);
     // Waits for the child to end and gives its wait status.
     int wait();

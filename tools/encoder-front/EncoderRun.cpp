@@ -3,17 +3,21 @@
 #include "platform/WriteAll.h"
 
 #include "tools/encoder-front/ChildProcess.h"
-#include "tools/encoder-front/EncoderArguments.h"
-#include "tools/encoder-front/MpegPipeFeeder.h"
+#include "tools/encoder-front/CommandLine.h"
+#include "tools/encoder-front/CropReport.h"
+#include "tools/encoder-front/FfmpegCommand.h"
+#include "tools/encoder-front/FfmpegProgress.h"
 #include "tools/encoder-front/ProgressFigures.h"
-#include "tools/encoder-front/ReadPosition.h"
-#include "tools/encoder-front/StatusLine.h"
+#include "tools/encoder-front/SourceFacts.h"
 #include "vocabulary/ToolContract.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QString>
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
 #include <cstdio>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -24,27 +28,30 @@ namespace vireo::front {
 namespace {
 
 const QString kProgressKey = QLatin1String(tools::kProgressKey);
+constexpr char kEngine[] = "/usr/bin/ffmpeg";
+constexpr char kFontScanner[] = "/usr/bin/fc-scan";
+// ffmpeg writes the statistics of the first pass under this prefix and "-0.log".
+constexpr char kPassLogPrefix[] = "divx2pass";
+// An output may end this much before the source and still be whole.
+constexpr double kDurationTolerance = 0.5;
 
 void writeToOutput(const QByteArray& bytes) {
     // Nobody may read the messages any more; the encoding goes on all the same.
     writeAll(STDOUT_FILENO, bytes.constData(), std::size_t(bytes.size()));
 }
 
-long long fileSize(const QByteArray& path) {
-    struct stat info {};
-    return !path.isEmpty() && ::stat(path.constData(), &info) == 0 ? info.st_size : 0;
+// Ends the encoding with one sentence for the log; the files made for it go on the way out.
+struct EncodeFailure {
+    QString sentence;
+};
+
+[[noreturn]] void fail(const QString& sentence) {
+    throw EncodeFailure{sentence};
 }
 
-InputFacts inputFactsOf(const QByteArray& input) {
-    InputFacts facts;
-    if (input.isEmpty() || input == "-")
-        return facts;
-    facts.file = true;
-    if (const auto streams = aviStreamsOfFile(QString::fromLocal8Bit(input))) {
-        facts.avi = true;
-        facts.streams = *streams;
-    }
-    return facts;
+long long fileSize(const QByteArray& path) {
+    struct stat info {};
+    return !path.isEmpty() && ::stat(path.constData(), &info) == 0 ? info.st_size : -1;
 }
 
 // The four values go in one write, so a poll never sees a new position with an old speed. A
@@ -74,76 +81,235 @@ class FiguresWriter {
     bool m_failureTold = false;
 };
 
-class ProgressReporter {
+// Files made for one run, removed when it ends however it ends (but a signal: the next run of
+// the same kind makes them again under the same names).
+class Scratch {
   public:
-    ProgressReporter(FiguresWriter& writer, pid_t encoder, const CommandFiles& files)
-        : m_writer(writer), m_input(encoder, files.input), m_output(files.output) {}
-
-    // Several status lines may come in one read; the values follow the latest.
-    void report(const StatusLine& status) {
-        if (!m_clock.isValid())
-            m_clock.start();
-        const double fraction = fractionOf(status);
-        const double seconds = double(m_clock.nsecsElapsed()) / 1e9;
-        if (const auto figures =
-                m_tracker.update(fraction, seconds, status.frames, fileSize(m_output)))
-            m_writer.write(*figures);
+    ~Scratch() {
+        for (const QString& path : m_paths)
+            QFileInfo(path).isDir() ? (void)QDir(path).removeRecursively()
+                                    : (void)QFile::remove(path);
+    }
+    QByteArray add(const QString& path) {
+        m_paths << path;
+        return QFile::encodeName(path);
     }
 
   private:
-    // Status lines can be read after MEncoder has closed its input (the front fell behind, or
-    // the run ends); its own percentage of the same file then stands in.
-    double fractionOf(const StatusLine& status) const {
-        if (const auto position = m_input.position())
-            return fractionRead(*position, m_input.length());
-        return m_input.length() > 1000 ? std::clamp(status.percent, 0, 100) / 100.0 : 0.0;
-    }
-
-    FiguresWriter& m_writer;
-    ReadPosition m_input;
-    QByteArray m_output;
-    ProgressTracker m_tracker;
-    QElapsedTimer m_clock; // encoding begins with the first status line
+    QStringList m_paths;
 };
+
+bool looksLikeMicroDvd(const QByteArray& path) {
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    for (int i = 0; i < 20 && !file.atEnd(); ++i) {
+        QByteArray line = file.readLine(4096).trimmed();
+        if (line.startsWith("\xEF\xBB\xBF"))
+            line.remove(0, 3);
+        if (!line.isEmpty())
+            return line.startsWith('{');
+    }
+    return false;
+}
+
+// Runs a helper program to its end; its standard output, or nothing when it failed.
+std::optional<QByteArray> runToEnd(const QByteArray& program, const QByteArrayList& args) {
+    ChildProcess child;
+    if (!child.start(program, args, ChildProcess::kNoInput))
+        return std::nullopt;
+    QByteArray output;
+    char buffer[16384];
+    for (long count; (count = child.readOutput(buffer, sizeof buffer)) > 0;)
+        output.append(buffer, count);
+    const int status = child.wait();
+    if (receivedSignal())
+        endLikeChild(status);
+    return status == 0 ? std::optional(output) : std::nullopt;
+}
+
+// The family a subtitle filter names the font by; only plain names, which need no quoting.
+QByteArray fontFamilyOf(const QByteArray& fontFile) {
+    const auto family =
+        runToEnd(kFontScanner, {"--format", "%{family[0]}", fontFile}).value_or(QByteArray());
+    const bool plain = std::all_of(family.begin(), family.end(), [](char c) {
+        return std::isalnum((unsigned char)c) || c == ' ' || c == '-' || c == '_' || c == '.';
+    });
+    return plain ? family.trimmed() : QByteArray();
+}
+
+// Subtitles in ASS under a plain name, and the chosen font in a folder of its own.
+void prepareSubtitles(const EncoderJob& job, const SourceFacts* facts, JobFiles& files,
+                      Scratch& scratch) {
+    const SubtitleFile& subtitles = *job.subtitles;
+    if (!QFileInfo(QString::fromLocal8Bit(subtitles.path)).isFile())
+        fail(QStringLiteral("The subtitle file \"%1\" cannot be found.")
+                 .arg(QString::fromLocal8Bit(subtitles.path)));
+    const QString pid = QString::number(::getpid());
+    files.subtitles = scratch.add(QStringLiteral("vireo-subtitles-%1.ass").arg(pid));
+    const double fps = facts ? facts->realFps() : 25;
+    if (!runToEnd(kEngine, subtitleConversionArguments(subtitles, fps,
+                                                      looksLikeMicroDvd(subtitles.path),
+                                                      files.subtitles)))
+        fail(QStringLiteral("The subtitle file \"%1\" cannot be read (code page %2).")
+                 .arg(QString::fromLocal8Bit(subtitles.path),
+                      QString::fromLatin1(subtitles.codePage)));
+    const QFileInfo font(QString::fromLocal8Bit(subtitles.fontFile));
+    if (subtitles.fontFile.isEmpty() || !font.isFile())
+        return; // the system's default font
+    const QString folder = QStringLiteral("vireo-fonts-%1").arg(pid);
+    files.fontsFolder = scratch.add(folder);
+    QDir().mkpath(folder);
+    QFile::link(font.absoluteFilePath(), folder + QLatin1Char('/') + font.fileName());
+    files.fontFamily = fontFamilyOf(subtitles.fontFile);
+}
+
+// The second pass reads the statistics where ffmpeg looks for them.
+void preparePasses(const EncoderJob& job, JobFiles& files, Scratch& scratch) {
+    files.passLog = kPassLogPrefix;
+    if (job.pass != 2)
+        return;
+    const QString engineLog = QStringLiteral("%1-0.log").arg(QLatin1String(kPassLogPrefix));
+    QFile::remove(engineLog);
+    if (!QFile::copy(QLatin1String(tools::kTwoPassLog), engineLog))
+        fail(QStringLiteral("The statistics of the first pass (%1) are missing; encode the "
+                            "first pass again.")
+                 .arg(QLatin1String(tools::kTwoPassLog)));
+    scratch.add(engineLog);
+}
+
+void keepFirstPassLog() {
+    const QString engineLog = QStringLiteral("%1-0.log").arg(QLatin1String(kPassLogPrefix));
+    QFile::remove(QLatin1String(tools::kTwoPassLog));
+    QFile::rename(engineLog, QLatin1String(tools::kTwoPassLog));
+}
+
+struct EngineResult {
+    int status = 0;
+    ProgressReport last;
+    double seconds = 0;
+};
+
+EngineResult runEngine(const QByteArrayList& args, double expectedSeconds,
+                       const QByteArray& output, FiguresWriter& writer) {
+    ChildProcess engine;
+    if (!engine.start(kEngine, args))
+        fail(QStringLiteral("Cannot run %1.").arg(QLatin1String(kEngine)));
+    FfmpegProgressReader reader;
+    ProgressTracker tracker;
+    QElapsedTimer clock;
+    clock.start();
+    EngineResult result;
+    char buffer[16384];
+    for (long count; (count = engine.readOutput(buffer, sizeof buffer)) > 0;) {
+        for (const ProgressReport& report : reader.feed(QByteArrayView(buffer, count))) {
+            result.last = report;
+            const double fraction =
+                expectedSeconds > 0 ? std::clamp(report.outSeconds / expectedSeconds, 0.0, 1.0)
+                                    : 0.0;
+            const long long written = std::max(report.bytes, fileSize(output));
+            if (const auto figures = tracker.update(fraction, double(clock.nsecsElapsed()) / 1e9,
+                                                    report.frames, std::max(0LL, written)))
+                writer.write(*figures);
+        }
+    }
+    result.status = engine.wait();
+    result.seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (receivedSignal())
+        endLikeChild(result.status);
+    return result;
+}
+
+QString seconds(double value) {
+    return QString::number(value, 'f', 1);
+}
+
+// An ffmpeg that ended well can still have written too little: a damaged source often decodes
+// to a few frames. That is a failure, and the file stays for a look.
+void checkOutput(const EncoderJob& job, const EngineResult& result, double expectedSeconds) {
+    const QString name = QString::fromLocal8Bit(job.output);
+    if (job.output.isEmpty())
+        return;
+    if (fileSize(job.output) <= 0)
+        fail(QStringLiteral("Nothing was written to \"%1\".").arg(name));
+    if (result.last.frames <= 0 && job.video != VideoCodec::Copy)
+        fail(QStringLiteral("No picture could be decoded from \"%1\"; \"%2\" holds no video.")
+                 .arg(QString::fromLocal8Bit(job.input), name));
+    if (expectedSeconds > 0 && result.last.outSeconds + kDurationTolerance < expectedSeconds)
+        fail(QStringLiteral("\"%1\" came out short: %2 s of the %3 s expected; the source may be "
+                            "damaged or cut short.")
+                 .arg(name, seconds(result.last.outSeconds), seconds(expectedSeconds)));
+}
 
 } // namespace
 
-void runEncoder(const QByteArray& encoder, const QByteArrayList& args, ValueStore& store) {
-    const QByteArrayList translated =
-        translateEncoderArguments(args, inputFactsOf(commandFilesOf(args).input));
-    const CommandFiles files = commandFilesOf(translated);
+namespace {
 
+void encode(const QByteArrayList& args, ValueStore& store) {
     FiguresWriter figuresWriter(store);
     figuresWriter.write(ProgressFigures{0, 0, 0, 0, true});
-    MpegPipeFeeder feeder;
-    const int input = readsMpegPipe(translated) ? feeder.open() : -1;
-    ChildProcess child;
-    if (!child.start(encoder, translated, input)) {
-        std::fprintf(stderr, "Cannot start %s\n", encoder.constData());
-        std::exit(127);
-    }
-    if (input >= 0) {
-        feeder.closeReadEnd();
-        feeder.start();
+
+    const ParsedCommandLine parsed = parseCommandLine(args);
+    if (!parsed.job)
+        fail(parsed.error);
+    const EncoderJob& job = *parsed.job;
+
+    std::optional<SourceFacts> facts;
+    if (job.input != "-") {
+        ProbedSource probed = probeSource(job.input);
+        if (!probed.facts)
+            fail(probed.error);
+        facts = std::move(probed.facts);
     }
 
-    ProgressReporter reporter(figuresWriter, child.pid(), files);
-    StatusLineFilter filter;
-    std::vector<StatusLine> statusLines;
-    char buffer[65536];
-    for (;;) {
-        const long count = child.readOutput(buffer, sizeof buffer);
-        if (count <= 0)
-            break;
-        writeToOutput(filter.feed(QByteArrayView(buffer, count), statusLines));
-        if (!statusLines.empty())
-            reporter.report(statusLines.back());
-        statusLines.clear();
+    Scratch scratch;
+    JobFiles files;
+    if (job.subtitles && job.video != VideoCodec::Copy)
+        prepareSubtitles(job, facts ? &*facts : nullptr, files, scratch);
+    if (job.has(VideoFilter::Kind::CropDetect))
+        files.cropReport =
+            scratch.add(QStringLiteral("vireo-crop-%1.txt").arg(QString::number(::getpid())));
+    preparePasses(job, files, scratch);
+
+    const FfmpegCommand command = ffmpegCommand(job, facts ? &*facts : nullptr, files);
+    if (!command.error.isEmpty())
+        fail(command.error);
+    const EngineResult result =
+        runEngine(command.arguments, command.expectedSeconds, job.output, figuresWriter);
+    if (result.status != 0)
+        fail(QStringLiteral("FFmpeg could not encode \"%1\" (its messages are above).")
+                 .arg(QString::fromLocal8Bit(job.input)));
+    if (job.pass == 1)
+        keepFirstPassLog();
+
+    if (!files.cropReport.isEmpty()) {
+        QFile report(QString::fromLocal8Bit(files.cropReport));
+        writeToOutput(cropLines(report.open(QIODevice::ReadOnly) ? report.readAll()
+                                                                 : QByteArray()));
     }
-    writeToOutput(filter.finish(statusLines));
-    if (!statusLines.empty())
-        reporter.report(statusLines.back());
-    endLikeChild(child.wait());
+    checkOutput(job, result, command.expectedSeconds);
+    const double speed = result.seconds > 0 ? double(result.last.frames) / result.seconds : 0;
+    writeToOutput(QStringLiteral("Video stream: %1 frames, %2 s, %3 bytes written, %4 fps.\n")
+                      .arg(result.last.frames)
+                      .arg(QString::number(result.last.outSeconds, 'f', 2))
+                      .arg(std::max(0LL, fileSize(job.output)))
+                      .arg(QString::number(speed, 'f', 0))
+                      .toLocal8Bit());
+}
+
+} // namespace
+
+void runEncoder(const QByteArrayList& args, ValueStore& store) {
+    int status = 0;
+    try {
+        encode(args, store);
+    } catch (const EncodeFailure& failure) {
+        std::fprintf(stderr, "%s\n", failure.sentence.toLocal8Bit().constData());
+        status = 1;
+    }
+    std::fflush(stderr);
+    std::fflush(stdout);
+    ::_exit(status);
 }
 
 } // namespace vireo::front

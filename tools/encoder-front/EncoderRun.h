@@ -1,16 +1,15 @@
 #pragma once
-// One run of the system encoder for the front: translates the arguments, passes MEncoder's
-// messages on without its status lines, and writes the progress values while it encodes.
+// One run of the encoder front as encoder: reads the command line, has ffmpeg do the job,
+// writes the progress values while it runs and checks what it wrote.
 
 #include "platform/ValueStore.h"
 
-#include <QByteArray>
 #include <QByteArrayList>
 
 namespace vireo::front {
 
-// Ends the process with the encoder's exit status (or by the signal that ended the front).
-[[noreturn]] void runEncoder(const QByteArray& encoder, const QByteArrayList& args,
-                             ValueStore& store);
+// Ends the process: 0 when the output was written whole, 1 with one sentence on standard
+// error otherwise, or by the signal that ended the front.
+[[noreturn]] void runEncoder(const QByteArrayList& args, ValueStore& store);
 
 } // namespace vireo::front

@@ -1,0 +1,286 @@
+#include "tools/encoder-front/FfmpegCommand.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <cmath>
+
+namespace vireo::front {
+
+namespace {
+
+using Kind = VideoFilter::Kind;
+
+// MEncoder's key frame interval: a player can seek every ten seconds or so.
+constexpr char kKeyFrameInterval[] = "250";
+// The MP3 encoder's sample rates; anything else is resampled to the nearest above or 48000.
+constexpr int kMp3Rates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
+// DVD stream ids: subpictures from 0x20.
+constexpr int kFirstSubpictureId = 0x20;
+
+QByteArray num(double value) {
+    return QByteArray::number(value, 'g', 10);
+}
+
+double valueAt(const VideoFilter& filter, std::size_t i, double fallback) {
+    return i < filter.values.size() ? filter.values[i] : fallback;
+}
+
+// MEncoder's scale sizes below 1 keep the source's or follow its shape.
+QByteArray scaleSize(double value, const char* source) {
+    if (value >= 1)
+        return num(std::round(value));
+    return value <= -2 ? QByteArray("-2") : QByteArray(source);
+}
+
+QByteArray filterText(const VideoFilter& filter, bool sharpScaler) {
+    switch (filter.kind) {
+    case Kind::Deinterlace:
+        return "yadif=mode=send_frame:parity=auto:deint=all";
+    case Kind::InverseTelecine:
+        return "fieldmatch,decimate";
+    case Kind::Crop: {
+        QByteArray text = "crop=" + num(filter.values[0]) + ':' + num(filter.values[1]);
+        if (filter.values.size() >= 4 && filter.values[2] >= 0 && filter.values[3] >= 0)
+            text += ':' + num(filter.values[2]) + ':' + num(filter.values[3]) + ":exact=1";
+        return text;
+    }
+    case Kind::Scale:
+        // The size asked for is the picture's: square pixels, not the source's shape kept.
+        return "scale=" + scaleSize(filter.values[0], "iw") + ':' +
+               scaleSize(filter.values[1], "ih") +
+               (sharpScaler ? ":flags=lanczos" : ":flags=bicubic") + ",setsar=1";
+    case Kind::Rotate: {
+        const int n = int(valueAt(filter, 0, 0));
+        // 4 to 7 turn only a picture taller than wide.
+        return "transpose=dir=" + QByteArray::number(n & 3) +
+               (n >= 4 ? ":passthrough=landscape" : "");
+    }
+    case Kind::Colour:
+        return "eq=gamma=" + num(valueAt(filter, 0, 1)) +
+               ":contrast=" + num(valueAt(filter, 1, 1)) +
+               ":brightness=" + num(valueAt(filter, 2, 0)) +
+               ":saturation=" + num(valueAt(filter, 3, 1));
+    case Kind::Expand: {
+        // Never smaller than the picture: the borders only add.
+        const QByteArray w = num(filter.values[0]), h = num(filter.values[1]);
+        return "pad=w='max(iw," + w + ")':h='max(ih," + h + ")':x=(ow-iw)/2:y=(oh-ih)/2";
+    }
+    case Kind::CropDetect:
+        return "cropdetect=skip=0"; // MEncoder measured from the first frame on
+    case Kind::FrameStep:
+        return "framestep=" + num(std::round(filter.values[0]));
+    }
+    return {};
+}
+
+QByteArray subtitleFilter(const JobFiles& files, const SubtitleFile& subtitles) {
+    QByteArray text = "subtitles=filename=" + files.subtitles;
+    if (!files.fontsFolder.isEmpty())
+        text += ":fontsdir=" + files.fontsFolder;
+    QByteArrayList style;
+    if (!files.fontFamily.isEmpty())
+        style << "FontName=" + files.fontFamily;
+    // The text scale is a share of the picture; 4.8 turns it into the script's 288 lines.
+    if (subtitles.textScale && *subtitles.textScale > 0)
+        style << "Fontsize=" + QByteArray::number(std::max(4L, std::lround(*subtitles.textScale *
+                                                                           4.8)));
+    if (!style.isEmpty())
+        text += ":force_style='" + style.join(',') + "'";
+    return text;
+}
+
+// The picture's chain: the command line's filters in their order, the subtitles drawn on the
+// scaled picture (so they come out sharp and at their size, and turn with it).
+QByteArrayList videoChain(const EncoderJob& job, const JobFiles& files) {
+    QByteArrayList chain;
+    bool subtitlesDrawn = !job.subtitles;
+    for (const VideoFilter& filter : job.filters) {
+        if (filter.kind == Kind::CropDetect && job.outputFps)
+            chain << "fps=" + rateText(*job.outputFps); // measures only the frames kept
+        chain << filterText(filter, job.sharpScaler);
+        if (filter.kind == Kind::CropDetect && !files.cropReport.isEmpty())
+            chain << "metadata=mode=print:file=" + files.cropReport;
+        if (filter.kind == Kind::Scale && !subtitlesDrawn) {
+            chain << subtitleFilter(files, *job.subtitles);
+            subtitlesDrawn = true;
+        }
+    }
+    if (!subtitlesDrawn)
+        chain << subtitleFilter(files, *job.subtitles);
+    return chain;
+}
+
+int mp3Rate(int sourceRate) {
+    for (int rate : kMp3Rates)
+        if (rate >= sourceRate)
+            return rate;
+    return 48000;
+}
+
+QByteArrayList audioFilters(const EncoderJob& job) {
+    QByteArrayList filters;
+    if (job.volumeDb != 0)
+        filters << "volume=" + num(job.volumeDb) + "dB";
+    if (job.normalise)
+        filters << "dynaudnorm";
+    if (job.stereoWidening != 0)
+        filters << "extrastereo=m=" + num(job.stereoWidening);
+    return filters;
+}
+
+double expectedSeconds(const EncoderJob& job, const SourceFacts* facts) {
+    if (!facts || facts->promisedDuration() <= 0)
+        return 0;
+    double seconds = std::max(0.0, facts->promisedDuration() - job.start.value_or(0));
+    if (job.length)
+        seconds = std::min(seconds, *job.length);
+    return seconds;
+}
+
+} // namespace
+
+QByteArray rateText(double fps) {
+    if (std::abs(fps - std::round(fps)) < 1e-3)
+        return QByteArray::number(std::llround(fps));
+    const double ntsc = fps * 1.001; // 29.97 is 30000/1001, 23.976 is 24000/1001
+    if (std::abs(ntsc - std::round(ntsc)) < 1e-3)
+        return QByteArray::number(std::llround(ntsc) * 1000) + "/1001";
+    return num(fps);
+}
+
+FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
+                            const JobFiles& files) {
+    FfmpegCommand command;
+    QByteArrayList& a = command.arguments;
+    const bool fromPipe = job.input == "-";
+    const bool firstPass = job.pass == 1;
+    const bool analysisOnly = job.output.isEmpty();
+    const SourceStream* video = facts ? facts->firstVideo() : nullptr;
+    if (facts && !video)
+        return {{}, QStringLiteral("The source holds no video."), 0};
+
+    a << "-hide_banner" << "-nostats" << "-loglevel" << "info";
+    if (!fromPipe)
+        a << "-nostdin";
+    a << "-progress" << "pipe:1";
+
+    // Input: a cut starts here, at the exact frame (ffmpeg decodes up to it).
+    if (job.start && *job.start > 0)
+        a << "-ss" << num(*job.start);
+    if (job.mpegProgramStream)
+        a << "-f" << "mpeg";
+    if (fromPipe)
+        // The streams of a title may begin well after the first packets.
+        a << "-probesize" << "50M" << "-analyzeduration" << "60M";
+    if (job.dvdSubtitles && !job.dvdSubtitles->ifoPath.isEmpty())
+        a << "-ifo_palette" << job.dvdSubtitles->ifoPath;
+    a << "-i" << (fromPipe ? QByteArray("pipe:0") : "file:" + job.input);
+
+    // Picture.
+    const QByteArrayList chain = job.video == VideoCodec::Copy ? QByteArrayList()
+                                                               : videoChain(job, files);
+    const QByteArray videoInput = video ? "0:" + QByteArray::number(video->index) : "0:v:0";
+    if (job.dvdSubtitles && job.video != VideoCodec::Copy) {
+        const QByteArray subtitleInput =
+            "0:i:" + QByteArray::number(kFirstSubpictureId + job.dvdSubtitles->id);
+        a << "-filter_complex"
+          << "[" + videoInput + "][" + subtitleInput + "]overlay" +
+                 (chain.isEmpty() ? QByteArray() : ',' + chain.join(',')) + "[picture]"
+          << "-map" << "[picture]";
+    } else {
+        a << "-map" << videoInput;
+        if (!chain.isEmpty())
+            a << "-vf" << chain.join(',');
+    }
+
+    if (job.video == VideoCodec::Copy) {
+        a << "-c:v" << "copy";
+    } else {
+        // FFmpeg's XviD encoder drops the last frames held for B-frames; its own MPEG-4
+        // encoder writes the same format whole, and the FourCC still says XVID.
+        const bool xvid = job.video == VideoCodec::Xvid && job.bFrames <= 0;
+        a << "-c:v" << (xvid ? "libxvid" : "mpeg4");
+        a << "-b:v" << QByteArray::number(job.videoKbps) + "k" << "-g" << kKeyFrameInterval
+          << "-bf" << QByteArray::number(std::clamp(job.bFrames, 0, 4));
+        if (job.highQuality && !(firstPass && job.fastFirstPass))
+            a << "-mbd" << "rd";
+        if (job.pass > 0)
+            a << "-pass" << QByteArray::number(job.pass) << "-passlogfile" << files.passLog;
+        // The picture keeps the source's real rate (the average of a variable-rate source, the
+        // frame rate of an interlaced stream) unless another is asked for.
+        if (job.outputFps && !job.has(Kind::CropDetect))
+            a << "-r" << rateText(*job.outputFps);
+        else if (facts && facts->realFps() > 0 && !job.has(Kind::InverseTelecine) &&
+                 !job.has(Kind::FrameStep) && !job.has(Kind::CropDetect))
+            a << "-r" << rateText(facts->realFps());
+    }
+    if (!job.fourCC.isEmpty())
+        a << "-tag:v" << job.fourCC;
+
+    // Sound. The first pass only measures the picture.
+    const auto audio = facts ? facts->audioStreams() : std::vector<const SourceStream*>();
+    const bool noSound = job.audio == AudioCodec::None || firstPass || analysisOnly ||
+                         (facts && audio.empty());
+    if (noSound) {
+        a << "-an";
+    } else {
+        const SourceStream* chosen = audio.empty() ? nullptr : audio.front();
+        if (job.mpegProgramStream && job.audioStream) {
+            a << "-map" << "0:i:" + QByteArray::number(*job.audioStream);
+        } else if (job.audioStream && facts) {
+            const int n = *job.audioStream;
+            if (n < 1 || std::size_t(n) > audio.size())
+                return {{}, QStringLiteral("The source has no audio stream %1.").arg(n), 0};
+            chosen = audio[std::size_t(n - 1)];
+            a << "-map" << "0:" + QByteArray::number(chosen->index);
+        } else {
+            a << "-map" << (chosen ? "0:" + QByteArray::number(chosen->index) : "0:a:0?");
+        }
+        if (job.audio == AudioCodec::Copy) {
+            if (chosen && !aviCarriesAudio(chosen->codec))
+                return {{},
+                        QStringLiteral("An AVI file cannot carry %1 sound; it must be encoded "
+                                       "to MP3 instead of copied.")
+                            .arg(QString::fromLatin1(chosen->codec.toUpper())),
+                        0};
+            a << "-c:a" << "copy";
+        } else {
+            a << "-c:a" << "libmp3lame" << "-b:a" << QByteArray::number(job.audioKbps) + "k";
+            if (job.channels > 0)
+                a << "-ac" << QByteArray::number(job.channels);
+            const int rate = job.sampleRate > 0 ? job.sampleRate
+                                                : chosen ? chosen->sampleRate : 0;
+            if (rate > 0)
+                a << "-ar" << QByteArray::number(mp3Rate(rate));
+            const QByteArrayList filters = audioFilters(job);
+            if (!filters.isEmpty())
+                a << "-af" << filters.join(',');
+        }
+    }
+
+    if (job.length)
+        a << "-t" << num(*job.length);
+    if (job.frameLimit)
+        a << "-frames:v" << QByteArray::number(*job.frameLimit);
+    a << "-max_muxing_queue_size" << "4096";
+    if (analysisOnly)
+        a << "-f" << "null" << "-";
+    else
+        a << "-f" << "avi" << "-y" << "file:" + job.output;
+    command.expectedSeconds = expectedSeconds(job, facts);
+    return command;
+}
+
+QByteArrayList subtitleConversionArguments(const SubtitleFile& subtitles, double fps,
+                                           bool microDvd, const QByteArray& assFile) {
+    QByteArrayList a{"-hide_banner", "-nostdin", "-loglevel", "error"};
+    if (!subtitles.codePage.isEmpty())
+        a << "-sub_charenc" << (subtitles.codePage == "utf8" ? QByteArray("UTF-8")
+                                                             : subtitles.codePage);
+    if (microDvd)
+        a << "-f" << "microdvd" << "-subfps" << rateText(fps > 0 ? fps : 25);
+    a << "-i" << "file:" + subtitles.path << "-y" << "file:" + assFile;
+    return a;
+}
+
+} // namespace vireo::front

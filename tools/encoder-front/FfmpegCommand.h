@@ -1,0 +1,40 @@
+#pragma once
+// Turns an encoder job into the ffmpeg command line that does it.
+
+#include "tools/encoder-front/EncoderJob.h"
+#include "tools/encoder-front/SourceFacts.h"
+
+#include <QByteArrayList>
+#include <QString>
+
+namespace vireo::front {
+
+// Files the front prepares around one ffmpeg run, named by the caller: they live in the
+// current (working) directory under plain names, so no user path ever enters a filter graph.
+struct JobFiles {
+    QByteArray subtitles;   // the subtitle file converted to ASS, empty when none
+    QByteArray fontsFolder; // a folder holding the chosen font, empty when none
+    QByteArray fontFamily;  // the font's family name, empty when unknown
+    QByteArray cropReport;  // where the crop detection writes what it measured
+    QByteArray passLog;     // the two-pass statistics' prefix, without "-0.log"
+};
+
+struct FfmpegCommand {
+    QByteArrayList arguments; // without the program
+    QString error;            // when the job cannot be done with this source
+    double expectedSeconds = 0; // the output's duration; 0 when unknown
+};
+
+// facts: the source's, or nothing for standard input.
+FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
+                            const JobFiles& files);
+
+// Converts a subtitle file to ASS, read in its code page; the frame numbers of a MicroDVD file
+// count at fps.
+QByteArrayList subtitleConversionArguments(const SubtitleFile& subtitles, double fps,
+                                           bool microDvd, const QByteArray& assFile);
+
+// A frame rate as ffmpeg reads it back exactly: "25", "30000/1001".
+QByteArray rateText(double fps);
+
+} // namespace vireo::front
