@@ -16,7 +16,11 @@ void ProgressLine::show(const RunView& view) {
         return;
     if (view.task != m_last.task)
         m_taskClock.start();
-    const TerminalFigures figures = terminalFigures(view, m_runClock.elapsed() / 1000);
+    TerminalFigures figures = terminalFigures(view, m_runClock.elapsed() / 1000);
+    // The encoder's last projection stands until it gives another: between two of its
+    // reports (and after its end) the task still has one to show.
+    if (figures.task == m_last.task && !figures.projectedSize)
+        figures.projectedSize = m_last.projectedSize;
     const TerminalFigures before = std::exchange(m_last, figures);
     switch (m_mode) {
     case ProgressMode::Terminal:

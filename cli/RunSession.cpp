@@ -18,6 +18,7 @@
 #include "settings/SettingsFile.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
+#include "task/OutputCheck.h"
 #include "vocabulary/ToolContract.h"
 
 #include <QCoreApplication>
@@ -251,7 +252,8 @@ void RunSession::applySwitchFlags() {
 int RunSession::encode(TaskList& list, bool resuming) {
     const EncodeContext context = m_settings.toEncodeContext();
     QStringList encoded, outputs;
-    for (const TaskRecord& r : list.records()) {
+    const QList<TaskRecord> tasks = list.records();
+    for (const TaskRecord& r : tasks) {
         encoded << outputPathOf(r);
         outputs << finalOutput(r, context);
     }
@@ -346,13 +348,21 @@ int RunSession::encode(TaskList& list, bool resuming) {
         const bool interrupted = stopped && run.interruptedOutput() == encoded[i];
         // The encoded file of a container step outlives it only when the step failed.
         const bool containerFailed = outputs[i] != encoded[i] && QFileInfo(encoded[i]).isFile();
-        const bool written =
-            !brokenOff && !interrupted && !containerFailed && QFileInfo(outputs[i]).isFile();
-        QString line = (written       ? QStringLiteral("Written: ")
-                        : brokenOff   ? QStringLiteral("Failed: ")
-                        : interrupted ? QStringLiteral("Stopped: ")
-                                      : QStringLiteral("Missing: ")) +
+        // An encoder that ended well may still have left a file without picture or sound, or
+        // cut short: that file stays for a look, and the task failed.
+        const std::optional<QString> problem =
+            !brokenOff && !interrupted && !containerFailed && QFileInfo(outputs[i]).isFile()
+                ? outputProblem(outputs[i], tasks[i], !context.switches[Switch::NoAudio])
+                : std::nullopt;
+        const bool written = !brokenOff && !interrupted && !containerFailed && !problem &&
+                             QFileInfo(outputs[i]).isFile();
+        QString line = (written                  ? QStringLiteral("Written: ")
+                        : brokenOff || problem   ? QStringLiteral("Failed: ")
+                        : interrupted            ? QStringLiteral("Stopped: ")
+                                                 : QStringLiteral("Missing: ")) +
                        outputs[i];
+        if (problem)
+            line += QStringLiteral(" (") + *problem + u')';
         if (containerFailed)
             line += QStringLiteral(" (the AVI container step failed; the encoded file is kept: ") +
                     encoded[i] + u')';

@@ -6,7 +6,7 @@ vireo_packages=(
     qt6-base-dev qt6-svg-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     libdvdread-dev libfontconfig-dev
-    mencoder mplayer ffmpeg dvdauthor
+    ffmpeg mpv fontconfig fonts-dejavu-core dvdauthor
     libgtest-dev
     xvfb xauth imagemagick xdg-utils
 )

@@ -109,14 +109,17 @@ QString playerProgram(const QString& workDir) {
     const QFileInfo local(QDir(workDir).absoluteFilePath(QLatin1String(tools::kPlayer)));
     if (!workDir.isEmpty() && local.isFile() && local.isExecutable())
         return local.absoluteFilePath();
-    return QLatin1String(tools::kSystemPlayer);
+    return {}; // the player is ours: nothing else would print the same lines
 }
 
 // The player's output, or nothing when it could not start. The player runs in a process group
 // of its own, so a hung one is killed with whatever it started.
 std::optional<QByteArray> runPlayer(const QString& path, const QString& workDir, int timeLimitMs) {
+    const QString program = playerProgram(workDir);
+    if (program.isEmpty())
+        return std::nullopt;
     QProcess player;
-    player.setProgram(playerProgram(workDir));
+    player.setProgram(program);
     // An absolute path never reads as an option or a stream address ("-x.avi", "dvd://").
     player.setArguments({QStringLiteral("-frames"), QStringLiteral("0"), QStringLiteral("-vo"),
                          QStringLiteral("null"), QStringLiteral("-ao"), QStringLiteral("null"),

@@ -22,7 +22,7 @@ IdentifyResult readIdentifyLines(const QStringList& lines, EnumVid& record);
 
 inline constexpr int kIdentifyTimeLimitMs = 5000;
 
-// Runs "./mplayer.exe" of the working directory (the system player when that is missing) on the
+// Runs "./mplayer.exe" of the working directory (nothing runs when it is missing) on the
 // file, with the working directory current, and reads what it prints. A player that does not end
 // within the time limit is killed and what it printed so far is read; one that cannot start
 // leaves the record as it was.

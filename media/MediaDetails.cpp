@@ -6,6 +6,7 @@
 
 extern "C" {
 #include <libavformat/avformat.h>
+#include <libavutil/display.h>
 #include <libavutil/pixdesc.h>
 }
 
@@ -148,9 +149,22 @@ void readWaveFormat(EnumVid& record, const AVCodecParameters* par) {
     record.dsMediaAudioChannels = QString::number(par->ch_layout.nb_channels);
 }
 
-void readFormatBlock(EnumVid& record, const StreamType& type, const AVCodecParameters* par) {
-    const QString width = QString::number(par->width);
-    const QString height = QString::number(par->height);
+// Whether players turn the picture a quarter (a phone held upright records a landscape picture
+// and a note to show it turned): the source is then analysed as it is shown.
+bool shownTurned(const AVStream* stream) {
+    size_t size = 0;
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (!matrix || size < 9 * sizeof(int32_t))
+        return false;
+    const double degrees = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    return std::isfinite(degrees) && std::lround(std::fabs(degrees) / 90.0) % 2 == 1;
+}
+
+void readFormatBlock(EnumVid& record, const StreamType& type, const AVStream* stream) {
+    const AVCodecParameters* par = stream->codecpar;
+    const bool turned = shownTurned(stream);
+    const QString width = QString::number(turned ? par->height : par->width);
+    const QString height = QString::number(turned ? par->width : par->height);
     switch (type.block) {
     case FormatBlock::None:
         break;
@@ -205,7 +219,7 @@ void readStream(EnumVid& record, const AVFormatContext* context, const AVStream*
         streamTypeOf(par->codec_type, par->codec_id, matchingTag(par), par->bits_per_coded_sample);
     setMajorType(record, type.majorType);
     setSubType(record, type);
-    readFormatBlock(record, type, par);
+    readFormatBlock(record, type, stream);
 }
 
 } // namespace

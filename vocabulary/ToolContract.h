@@ -42,11 +42,4 @@ inline constexpr char kTremValue[] = "MencoderTrem";
 inline constexpr char kSizeValue[] = "MencoderSize";
 inline constexpr char kSpeedValue[] = "MencoderSpeed";
 
-// The system programs the encoder front runs; a string value of the settings key may name
-// others (tests use this to put a wrapper in between).
-inline constexpr char kSystemEncoder[] = "/usr/bin/mencoder";
-inline constexpr char kSystemPlayer[] = "/usr/bin/mplayer";
-inline constexpr char kEncoderPathValue[] = "EncoderPath";
-inline constexpr char kPlayerPathValue[] = "PlayerPath";
-
 } // namespace vireo::tools

@@ -99,10 +99,12 @@ TEST(IdentifyLines, FirstKeyInTheLineDecides) {
     EXPECT_EQ(record.dsMediaDuration, 0);
 }
 
-TEST(IdentifyProbe, SystemPlayerOnARealClip) {
+TEST(IdentifyProbe, OurPlayerOnARealClip) {
     const QString clip = test::probeClip(QStringLiteral("mpeg4-mp3.avi"));
     ASSERT_FALSE(clip.isEmpty());
-    QTemporaryDir workDir; // no mplayer.exe in it: the system player runs
+    QTemporaryDir workDir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VIREO_BUILD_DIR "/tools/encoder-front/vireo-encoder-front"),
+                            QDir(workDir.path()).filePath(QStringLiteral("mplayer.exe"))));
     EnumVid record = failedProbe();
     const IdentifyResult result = identifyProbe(clip, record, workDir.path());
     EXPECT_TRUE(result.widthFound);
@@ -111,7 +113,7 @@ TEST(IdentifyProbe, SystemPlayerOnARealClip) {
     EXPECT_EQ(record.dsMediaVideoWidth, u"160");
     EXPECT_EQ(record.dsMediaVideoHeight, u"120");
     EXPECT_EQ(record.dsMediaVideoFourCC, u"DX50");
-    EXPECT_EQ(record.dsMediaDuration, 2); // the player prints ID_LENGTH=2.50 or so
+    EXPECT_EQ(record.dsMediaDuration, 2); // the player prints ID_LENGTH=2.50
     EXPECT_NEAR(record.FPS, 29.97, 0.01);
     EXPECT_EQ(record.dsMediaAudioHertz, u"44100");
 }
@@ -154,7 +156,7 @@ TEST(IdentifyProbe, AMissingFileLeavesTheRecord) {
     QTemporaryDir workDir;
     QFile player(QDir(workDir.path()).filePath(QStringLiteral("mplayer.exe")));
     ASSERT_TRUE(player.open(QIODevice::WriteOnly));
-    player.write("not a program"); // not executable: passed over for the system player
+    player.write("not a program"); // not executable: passed over
     player.close();
     EnumVid record = failedProbe();
     const IdentifyResult result = identifyProbe(

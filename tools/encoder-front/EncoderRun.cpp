@@ -190,10 +190,19 @@ struct EngineResult {
     double seconds = 0;
 };
 
-EngineResult runEngine(const QByteArrayList& args, double expectedSeconds,
-                       const QByteArray& output, FiguresWriter& writer) {
+// How far the encoding is: by frames when their number is known, else by time.
+double fractionDone(const ProgressReport& report, const FfmpegCommand& command) {
+    if (command.expectedFrames > 0)
+        return std::clamp(double(report.frames) / command.expectedFrames, 0.0, 1.0);
+    if (command.expectedSeconds > 0)
+        return std::clamp(report.outSeconds / command.expectedSeconds, 0.0, 1.0);
+    return 0; // a pipe: nothing to measure against
+}
+
+EngineResult runEngine(const FfmpegCommand& command, const QByteArray& output,
+                       FiguresWriter& writer) {
     ChildProcess engine;
-    if (!engine.start(kEngine, args))
+    if (!engine.start(kEngine, command.arguments))
         fail(QStringLiteral("Cannot run %1.").arg(QLatin1String(kEngine)));
     FfmpegProgressReader reader;
     ProgressTracker tracker;
@@ -204,9 +213,7 @@ EngineResult runEngine(const QByteArrayList& args, double expectedSeconds,
     for (long count; (count = engine.readOutput(buffer, sizeof buffer)) > 0;) {
         for (const ProgressReport& report : reader.feed(QByteArrayView(buffer, count))) {
             result.last = report;
-            const double fraction =
-                expectedSeconds > 0 ? std::clamp(report.outSeconds / expectedSeconds, 0.0, 1.0)
-                                    : 0.0;
+            const double fraction = fractionDone(report, command);
             const long long written = std::max(report.bytes, fileSize(output));
             if (const auto figures = tracker.update(fraction, double(clock.nsecsElapsed()) / 1e9,
                                                     report.frames, std::max(0LL, written)))
@@ -274,8 +281,7 @@ void encode(const QByteArrayList& args, ValueStore& store) {
     const FfmpegCommand command = ffmpegCommand(job, facts ? &*facts : nullptr, files);
     if (!command.error.isEmpty())
         fail(command.error);
-    const EngineResult result =
-        runEngine(command.arguments, command.expectedSeconds, job.output, figuresWriter);
+    const EngineResult result = runEngine(command, job.output, figuresWriter);
     if (result.status != 0)
         fail(QStringLiteral("FFmpeg could not encode \"%1\" (its messages are above).")
                  .arg(QString::fromLocal8Bit(job.input)));

@@ -162,7 +162,8 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
     a << "-hide_banner" << "-nostats" << "-loglevel" << "info";
     if (!fromPipe)
         a << "-nostdin";
-    a << "-progress" << "pipe:1";
+    // Reports often enough that a short encode still shows its speed and size.
+    a << "-progress" << "pipe:1" << "-stats_period" << "0.25";
 
     // Input: a cut starts here, at the exact frame (ffmpeg decodes up to it).
     if (job.start && *job.start > 0)
@@ -262,12 +263,19 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
         a << "-t" << num(*job.length);
     if (job.frameLimit)
         a << "-frames:v" << QByteArray::number(*job.frameLimit);
-    a << "-max_muxing_queue_size" << "4096";
+    // Each packet reaches the file at once, so the size so far (and the projection) is true.
+    a << "-max_muxing_queue_size" << "4096" << "-flush_packets" << "1";
     if (analysisOnly)
         a << "-f" << "null" << "-";
     else
         a << "-f" << "avi" << "-y" << "file:" + job.output;
     command.expectedSeconds = expectedSeconds(job, facts);
+    // The picture is most of the work and of the bytes: progress counts its frames, where the
+    // sound, quicker to encode, would run ahead in time.
+    const double fps = job.outputFps ? *job.outputFps : facts ? facts->realFps() : 0;
+    if (job.video != VideoCodec::Copy && !job.has(Kind::FrameStep) && !job.has(Kind::CropDetect) &&
+        !job.has(Kind::InverseTelecine))
+        command.expectedFrames = command.expectedSeconds * fps;
     return command;
 }
 

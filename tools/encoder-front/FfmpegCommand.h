@@ -23,6 +23,7 @@ struct FfmpegCommand {
     QByteArrayList arguments; // without the program
     QString error;            // when the job cannot be done with this source
     double expectedSeconds = 0; // the output's duration; 0 when unknown
+    double expectedFrames = 0;  // the pictures it will hold; 0 when unknown
 };
 
 // facts: the source's, or nothing for standard input.

@@ -1,0 +1,71 @@
+#include "media/StreamDurations.h"
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
+#include <QFile>
+#include <algorithm>
+#include <vector>
+
+namespace vireo {
+
+namespace {
+
+struct CloseInput {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+
+} // namespace
+
+StreamDurations readStreamDurations(const QString& path, bool scan) {
+    StreamDurations result;
+    AVFormatContext* context = nullptr;
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    const QByteArray url = "file:" + QFile::encodeName(path);
+    const int opened = avformat_open_input(&context, url.constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (opened < 0)
+        return result;
+    std::unique_ptr<AVFormatContext, CloseInput> input(context);
+    if (avformat_find_stream_info(context, nullptr) < 0)
+        return result;
+    result.readable = true;
+
+    const int video = av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+    const int audio = av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    result.hasVideo = video >= 0;
+    result.hasAudio = audio >= 0;
+    // The end of each stream: the latest packet end seen, in its time base.
+    std::vector<int64_t> start(context->nb_streams, AV_NOPTS_VALUE);
+    std::vector<int64_t> end(context->nb_streams, AV_NOPTS_VALUE);
+    AVPacket* packet = scan ? av_packet_alloc() : nullptr;
+    while (packet && av_read_frame(context, packet) >= 0) {
+        const int i = packet->stream_index;
+        const int64_t pts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
+        if (i >= 0 && unsigned(i) < context->nb_streams && pts != AV_NOPTS_VALUE) {
+            start[i] = start[i] == AV_NOPTS_VALUE ? pts : std::min(start[i], pts);
+            end[i] = end[i] == AV_NOPTS_VALUE ? pts + packet->duration
+                                              : std::max(end[i], pts + packet->duration);
+        }
+        if (i == video)
+            ++result.videoFrames;
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+
+    const auto seconds = [&](int i) {
+        if (i < 0 || start[i] == AV_NOPTS_VALUE)
+            return 0.0;
+        return double(end[i] - start[i]) * av_q2d(context->streams[i]->time_base);
+    };
+    result.video = seconds(video);
+    result.audio = seconds(audio);
+    result.file = std::max(result.video, result.audio);
+    if (!scan && context->duration != AV_NOPTS_VALUE && context->duration > 0)
+        result.file = double(context->duration) / AV_TIME_BASE;
+    return result;
+}
+
+} // namespace vireo

@@ -1,0 +1,67 @@
+#include "task/OutputCheck.h"
+
+#include "media/MediaDetails.h"
+#include "media/StreamDurations.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace vireo {
+
+namespace {
+
+QString secondsText(double seconds) {
+    return QString::number(seconds, 'f', 1);
+}
+
+struct Expected {
+    std::optional<double> length; // nothing when it cannot be known (a DVD title)
+    bool sound = true;             // false when the source has none
+};
+
+// What the output should hold: the source's length, or the cut's within it.
+Expected expectedOf(const TaskRecord& task) {
+    if (task.isDvd())
+        return {};
+    const StreamDurations source = readStreamDurations(task.sourcePath(), false);
+    if (!source.readable)
+        return {};
+    Expected expected;
+    expected.sound = source.hasAudio;
+    if (source.file <= 0)
+        return expected;
+    double length = source.file;
+    bool startOk = false, lengthOk = false;
+    const double cutStart = task.cutStart().trimmed().toDouble(&startOk);
+    const double cutLength = task.cutLength().trimmed().toDouble(&lengthOk);
+    if (startOk && lengthOk && cutStart >= 0 && cutLength > 0)
+        length = std::min(cutLength, std::max(0.0, source.file - cutStart));
+    expected.length = length;
+    return expected;
+}
+
+} // namespace
+
+std::optional<QString> outputProblem(const QString& output, const TaskRecord& task,
+                                     bool withSound) {
+    const QFileInfo file(output);
+    if (!file.isFile())
+        return QStringLiteral("not written");
+    if (file.size() == 0)
+        return QStringLiteral("the file is empty");
+    const MediaLibrariesSilenced quiet;
+    const StreamDurations written = readStreamDurations(output, true);
+    if (!written.readable)
+        return QStringLiteral("the file cannot be read back");
+    if (!written.hasVideo || written.videoFrames == 0)
+        return QStringLiteral("the file holds no picture");
+    const Expected expected = expectedOf(task);
+    if (withSound && expected.sound && !written.hasAudio)
+        return QStringLiteral("the file holds no sound");
+    if (expected.length && written.file + kLengthTolerance < *expected.length)
+        return QStringLiteral("cut short: %1 s of %2 s").arg(secondsText(written.file),
+                                                            secondsText(*expected.length));
+    return std::nullopt;
+}
+
+} // namespace vireo
