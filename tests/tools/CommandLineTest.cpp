@@ -160,7 +160,7 @@ TEST(FfmpegCommand, EncodesAsTheCommandLineAsks) {
           "-vf yadif=mode=send_frame:parity=auto:deint=all,crop=600:400:20:40:exact=1,"
           "scale=320:240:flags=lanczos,setsar=1,transpose=dir=2,"
           "eq=gamma=1:contrast=1.5:brightness=0.03:saturation=1.1",
-          "-c:v mpeg4 -b:v 248k -g 250 -bf 0 -mbd rd", "-r 25", "-tag:v DX50", "-map 0:1",
+          "-c:v mpeg4 -b:v 248k -g 250 -bf 0 -maxrate 248k -bufsize 124k -mbd rd", "-r 25", "-tag:v DX50", "-map 0:1",
           "-c:a libmp3lame -b:a 24k -ac 1 -ar 22050 -af volume=10dB,dynaudnorm",
           "-f avi -y file:o.avi"},
          {"-ss", "-t ", "-pass"}},
@@ -182,7 +182,7 @@ TEST(FfmpegCommand, EncodesAsTheCommandLineAsks) {
          {"-c:v mpeg4 -b:v 248k -g 250 -bf 2 -mbd rd -pass 2", "-tag:v XVID", "-c:a libmp3lame"},
          {"libxvid"}},
         {"c.mp4 -ovc xvid -xvidencopts vhq=4:max_bframes=0:bitrate=248 -o o.avi",
-         {"-c:v libxvid -b:v 248k -g 250 -bf 0 -mbd rd"},
+         {"-c:v libxvid -b:v 248k -g 250 -bf 0 -maxrate 248k -bufsize 124k -mbd rd"},
          {}},
         // The re-mux step and a video copy keep the picture as it is.
         {"o.avi -aid 2 -ovc copy -oac copy -ffourcc DX50 -o o_.avi",

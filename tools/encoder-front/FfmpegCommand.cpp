@@ -203,12 +203,22 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
         a << "-c:v" << (xvid ? "libxvid" : "mpeg4");
         a << "-b:v" << QByteArray::number(job.videoKbps) + "k" << "-g" << kKeyFrameInterval
           << "-bf" << QByteArray::number(std::clamp(job.bFrames, 0, 4));
+        // One pass: a rate buffer of half a second keeps every stretch, a short cut's first
+        // seconds included, at the rate the size estimate counted on. Two passes share the bits
+        // out by themselves.
+        if (job.pass == 0)
+            a << "-maxrate" << QByteArray::number(job.videoKbps) + "k" << "-bufsize"
+              << QByteArray::number(std::max(1, job.videoKbps / 2)) + "k";
         if (job.highQuality && !(firstPass && job.fastFirstPass))
             a << "-mbd" << "rd";
         if (job.pass > 0)
             a << "-pass" << QByteArray::number(job.pass) << "-passlogfile" << files.passLog;
         // The picture keeps the source's real rate (the average of a variable-rate source, the
         // frame rate of an interlaced stream) unless another is asked for.
+        // Every picture a real frame: FFmpeg would mark repeated pictures as empty AVI chunks,
+        // which a handheld's player may not repeat.
+        if (!analysisOnly)
+            a << "-fps_mode:v" << "cfr";
         if (job.outputFps && !job.has(Kind::CropDetect))
             a << "-r" << rateText(*job.outputFps);
         else if (facts && facts->realFps() > 0 && !job.has(Kind::InverseTelecine) &&
