@@ -285,7 +285,8 @@ std::optional<int> buildNextTask(RunSession& session, NextTask& task, const NewT
         session.applySwitchFlags();
     task.refreshEstimate();
 
-    if (const QStringList problems = checkOutputs(task); !problems.isEmpty()) {
+    if (const QStringList problems = checkOutputs(task) + checkAudioCopy(task);
+        !problems.isEmpty()) {
         for (const QString& problem : problems)
             warn(problem);
         return 1;

@@ -65,6 +65,14 @@ StreamDurations readStreamDurations(const QString& path, bool scan) {
     result.file = std::max(result.video, result.audio);
     if (!scan && context->duration != AV_NOPTS_VALUE && context->duration > 0)
         result.file = double(context->duration) / AV_TIME_BASE;
+    // A header's frame count can promise more than a file cut short still holds.
+    if (!scan && video >= 0) {
+        const AVStream* stream = context->streams[video];
+        const AVRational rate =
+            stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+        if (stream->nb_frames > 0 && rate.num > 0 && rate.den > 0)
+            result.file = std::max(result.file, double(stream->nb_frames) / av_q2d(rate));
+    }
     return result;
 }
 

@@ -1,10 +1,12 @@
 #include "task/SourceCheck.h"
 
+#include "media/AudioCodecs.h"
 #include "media/MediaDetails.h"
 #include "pipeline/EncodingScript.h"
 #include "settings/DeviceCatalogue.h"
 #include "settings/SettingsModel.h"
 #include "task/NextTask.h"
+#include "vocabulary/AviAudio.h"
 #include "vocabulary/FieldHelpers.h"
 
 #include <QDir>
@@ -103,6 +105,26 @@ QStringList checkOutputs(const NextTask& task) {
                 if (sameFile(file, source))
                     problems << QStringLiteral("the output %1 would overwrite the source %2")
                                     .arg(file, source);
+    }
+    return problems;
+}
+
+QStringList checkAudioCopy(const NextTask& task) {
+    const SettingsModel& settings = task.settings();
+    if (task.modeDVD || !settings.isOn(Switch::AudioCopy) ||
+        settings.isOn(Switch::NoAudio))
+        return {};
+    QStringList problems;
+    for (const QString& source : task.sources) {
+        const QByteArrayList codecs = audioCodecsOf(source);
+        // The stream chooser counts from 1; 0 is the first stream.
+        const qsizetype chosen = task.nb_audio > 0 ? task.nb_audio - 1 : 0;
+        if (chosen >= codecs.size() || aviCarriesAudio(codecs[chosen]))
+            continue;
+        problems << QStringLiteral("%1: its %2 sound cannot be copied into an AVI file; turn off "
+                                   "the audio copy so that it is encoded to MP3.")
+                        .arg(QDir::toNativeSeparators(source),
+                             QString::fromLatin1(codecs[chosen].toUpper()));
     }
     return problems;
 }

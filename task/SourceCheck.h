@@ -24,4 +24,9 @@ QStringList checkSources(const QStringList& paths);
 // of the sources. One sentence a problem.
 QStringList checkOutputs(const NextTask& task);
 
+// Why the next task's sound cannot be copied as it is: with the audio copy switch on, a chosen
+// stream an AVI cannot carry (AAC, Opus, Vorbis ...) is refused before anything is queued. One
+// sentence a source.
+QStringList checkAudioCopy(const NextTask& task);
+
 } // namespace vireo

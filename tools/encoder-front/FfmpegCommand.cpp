@@ -1,5 +1,7 @@
 #include "tools/encoder-front/FfmpegCommand.h"
 
+#include "vocabulary/AviAudio.h"
+
 #include <QByteArray>
 #include <algorithm>
 #include <cmath>

@@ -160,10 +160,4 @@ ProbedSource probeSource(const QByteArray& path) {
     return {facts, {}};
 }
 
-bool aviCarriesAudio(const QByteArray& codec) {
-    return codec == "mp3" || codec == "mp2" || codec == "mp1" || codec == "ac3" ||
-           codec == "dts" || codec.startsWith("pcm_") || codec.startsWith("adpcm_") ||
-           codec == "wmav1" || codec == "wmav2";
-}
-
 } // namespace vireo::front

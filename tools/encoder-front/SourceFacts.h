@@ -54,7 +54,4 @@ struct ProbedSource {
 };
 ProbedSource probeSource(const QByteArray& path);
 
-// Whether an AVI can carry this audio codec unchanged, as players of AVI files expect it.
-bool aviCarriesAudio(const QByteArray& codec);
-
 } // namespace vireo::front
