@@ -1,12 +1,14 @@
 #include "media/MediaDetails.h"
 
 #include "media/FourCC.h"
+#include "media/StreamDescription.h"
 #include "media/StreamTypes.h"
 #include "media/WaveFormatTags.h"
 
 extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/pixdesc.h>
+#include <libavutil/rational.h>
 }
 
 #include <QFile>
@@ -194,16 +196,36 @@ quint32 matchingTag(const AVCodecParameters* par) {
     }
 }
 
-void readStream(EnumVid& record, const AVFormatContext* context, const AVStream* stream) {
+// The width of one pixel to its height, where it is not square: a PAL DVD's 720x576 is shown
+// 4:3 or 16:9 by it.
+QString pixelAspect(AVFormatContext* context, AVStream* stream) {
+    const AVRational aspect = av_guess_sample_aspect_ratio(context, stream, nullptr);
+    if (aspect.num <= 0 || aspect.den <= 0 || aspect.num == aspect.den)
+        return {};
+    int num = 0, den = 0;
+    av_reduce(&num, &den, aspect.num, aspect.den, 1 << 20);
+    return QStringLiteral("%1:%2").arg(num).arg(den);
+}
+
+void readVideoShape(EnumVid& record, AVFormatContext* context, AVStream* stream) {
+    record.FPS = frameRate(stream);
+    record.pixelAspect = pixelAspect(context, stream);
+    record.fieldOrder = fieldOrderName(stream->codecpar->field_order);
+}
+
+void readStream(EnumVid& record, AVFormatContext* context, AVStream* stream) {
     const AVCodecParameters* par = stream->codecpar;
     if (par->codec_type == AVMEDIA_TYPE_VIDEO)
-        record.FPS = frameRate(stream);
+        readVideoShape(record, context, stream);
     // Every stream overwrites: the last one that knows its length gives the duration.
     if (const double seconds = streamSeconds(context, stream); seconds >= 0)
         record.dsMediaDuration = wholeSeconds(seconds);
     const StreamType type =
         streamTypeOf(par->codec_type, par->codec_id, matchingTag(par), par->bits_per_coded_sample);
     setMajorType(record, type.majorType);
+    if (isAudioGroup(type.majorType))
+        record.audioStreamLines << audioStreamLine(record.dsMediaAudioStreams.toInt(), par,
+                                                   stream->metadata);
     setSubType(record, type);
     readFormatBlock(record, type, par);
 }
@@ -223,7 +245,7 @@ EnumVid GetMediaDetails(const QString& path) {
         return record;
     }
     for (unsigned i = 0; i < input->nb_streams; ++i) {
-        const AVStream* stream = input->streams[i];
+        AVStream* stream = input->streams[i];
         // A cover picture is no stream of the film; the old detector never offered one.
         if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
             continue;

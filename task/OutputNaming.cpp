@@ -8,15 +8,24 @@ namespace vireo {
 
 namespace {
 
-constexpr std::array kListA{".avi", ".mpg", ".asf", ".mpeg", ".ty", ".mov",  ".rmvb",
-                            ".rm",  ".swf", ".ram", ".mkv",  ".dv", ".m1v",  ".m2v",
-                            ".mpe", ".mp4", ".rv9", ".dat",  ".qt", ".divx", ".vob"};
-constexpr std::array kListB{".avi", ".divx", ".mpg", ".ty",  ".rmvb", ".rm",   ".swf",
-                            ".ram", ".mkv",  ".dv",  ".m1v", ".m2v",  ".mpeg", ".mpe",
-                            ".mp4", ".rv9",  ".dat", ".mov", ".qt",   ".vob",  ".ogm"};
+// The lists as they were, then the containers of today's cameras, phones and web players that
+// the probe reads as well (sound-only files included: they are refused later, not misnamed).
+#define VIREO_TODAYS_CONTAINERS                                                                    \
+    ".webm", ".m4v", ".mts", ".m2ts", ".ts", ".3gp", ".3g2", ".flv", ".f4v", ".wmv", ".mxf",       \
+        ".ogv", ".ogg", ".mka", ".mod", ".tod", ".vro", ".mp3", ".m4a", ".wma", ".wav"
+
+constexpr std::array kListA{".avi", ".mpg",  ".asf", ".mpeg", ".ty",  ".mov", ".rmvb", ".rm",
+                            ".swf", ".ram",  ".mkv", ".dv",   ".m1v", ".m2v", ".mpe",  ".mp4",
+                            ".rv9", ".dat",  ".qt",  ".divx", ".vob", VIREO_TODAYS_CONTAINERS};
+constexpr std::array kListB{".avi", ".divx", ".mpg", ".ty",   ".rmvb", ".rm",  ".swf",
+                            ".ram", ".mkv",  ".dv",  ".m1v",  ".m2v",  ".mpeg", ".mpe",
+                            ".mp4", ".rv9",  ".dat", ".mov",  ".qt",   ".vob", ".ogm",
+                            ".asf", VIREO_TODAYS_CONTAINERS};
 constexpr std::array kListC{".avi", ".divx", ".mpg", ".mpeg", ".ty",  ".rmvb", ".rm",
                             ".swf", ".ram",  ".mkv", ".dv",   ".m1v", ".m2v",  ".mpe",
-                            ".mp4", ".rv9",  ".dat", ".mov",  ".qt",  ".ogm"};
+                            ".mp4", ".rv9",  ".dat", ".mov",  ".qt",  ".ogm",  ".asf",
+                            VIREO_TODAYS_CONTAINERS};
+#undef VIREO_TODAYS_CONTAINERS
 
 // The extension of the file name that is one of the list's, or empty.
 QString knownExtension(const QString& path, std::span<const char* const> extensions) {

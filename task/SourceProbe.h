@@ -9,7 +9,9 @@
 namespace vireo {
 
 struct SourceProbe {
-    QList<std::pair<QString, QString>> fields; // the probe record's fields, named, in order
+    // The probe record's fields, named, in order; then PixelAspect, FieldOrder and one
+    // AudioStreamN line per audio stream.
+    QList<std::pair<QString, QString>> fields;
     std::optional<QString> unreadable;         // "FILE NOT FOUND" or "ERROR"
 };
 
