@@ -52,7 +52,14 @@ std::optional<int> qualityCapOf(EnumVid& info) {
 // A dimension of fewer than two digits is unknown and stands for the device's largest.
 std::optional<QSize> outputSizeOf(const EnumVid& info, const SettingsModel& s, QString& error) {
     int dimensions[2] = {0, 0};
-    const QString* texts[2] = {&info.dsMediaVideoWidth, &info.dsMediaVideoHeight};
+    // An MPEG-1 or MPEG-2 picture has its size in the MPEG fields only; without it every such
+    // source would take the device's whole screen, whatever its shape.
+    const auto pick = [](const QString& video, const QString& mpeg2, const QString& mpeg1) {
+        return &(video.size() >= 2 ? video : mpeg2.size() >= 2 ? mpeg2 : mpeg1);
+    };
+    const QString* texts[2] = {
+        pick(info.dsMediaVideoWidth, info.dsMediaMpeg2Width, info.dsMediaMpeg1Width),
+        pick(info.dsMediaVideoHeight, info.dsMediaMpeg2Height, info.dsMediaMpeg1Height)};
     for (int i = 0; i < 2; ++i) {
         if (texts[i]->size() < 2)
             continue;
