@@ -6,6 +6,7 @@
 #include "media/WaveFormatTags.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/pixdesc.h>
 #include <libavutil/rational.h>
@@ -213,6 +214,44 @@ void readVideoShape(EnumVid& record, AVFormatContext* context, AVStream* stream)
     record.fieldOrder = fieldOrderName(stream->codecpar->field_order);
 }
 
+struct FreeCodec {
+    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+};
+struct FreePacket {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct FreeFrame {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+
+// Some codecs' headers do not say whether the picture is coded in fields (MPEG-4 Part 2 in an
+// AVI); their first decoded frame does.
+QString decodedFieldOrder(AVFormatContext* context, const AVStream* stream) {
+    constexpr int kPacketsRead = 100;
+    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!decoder)
+        return {};
+    std::unique_ptr<AVCodecContext, FreeCodec> codec(avcodec_alloc_context3(decoder));
+    if (!codec || avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0)
+        return {};
+    codec->thread_count = 1; // frame threads would hold the first frame back
+    std::unique_ptr<AVPacket, FreePacket> packet(av_packet_alloc());
+    std::unique_ptr<AVFrame, FreeFrame> frame(av_frame_alloc());
+    if (!packet || !frame || avcodec_open2(codec.get(), decoder, nullptr) < 0)
+        return {};
+    for (int read = 0; read < kPacketsRead && av_read_frame(context, packet.get()) >= 0; ++read) {
+        const bool ours = packet->stream_index == stream->index;
+        const bool sent = ours && avcodec_send_packet(codec.get(), packet.get()) >= 0;
+        av_packet_unref(packet.get());
+        if (sent && avcodec_receive_frame(codec.get(), frame.get()) >= 0) {
+            if (!frame->interlaced_frame)
+                return QStringLiteral("progressive");
+            return frame->top_field_first ? QStringLiteral("tff") : QStringLiteral("bff");
+        }
+    }
+    return {};
+}
+
 void readStream(EnumVid& record, AVFormatContext* context, AVStream* stream) {
     const AVCodecParameters* par = stream->codecpar;
     if (par->codec_type == AVMEDIA_TYPE_VIDEO)
@@ -244,13 +283,18 @@ EnumVid GetMediaDetails(const QString& path) {
         record.dsMediaVideoMajorType = QLatin1String(kProbeError);
         return record;
     }
+    const AVStream* video = nullptr;
     for (unsigned i = 0; i < input->nb_streams; ++i) {
         AVStream* stream = input->streams[i];
         // A cover picture is no stream of the film; the old detector never offered one.
         if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
             continue;
         readStream(record, input.get(), stream);
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            video = stream;
     }
+    if (video && record.fieldOrder.isEmpty())
+        record.fieldOrder = decodedFieldOrder(input.get(), video);
     return record;
 }
 

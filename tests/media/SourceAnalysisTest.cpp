@@ -489,6 +489,10 @@ TEST_F(SourceAnalysisTest, FieldOrderAndPixelShapeComeFromTheProbe) {
     const QString interlaced =
         clip("interlaced.mpg", pal + QStringList{"-vf", "setfield=tff", "-flags", "+ilme+ildct",
                                                  "-c:v", "mpeg2video", "-q:v", "4"});
+    // MPEG-4 in an AVI says it only on a decoded frame.
+    const QString interlacedAvi =
+        clip("interlaced.avi", pal + QStringList{"-vf", "setfield=tff", "-flags", "+ilme+ildct",
+                                                 "-c:v", "mpeg4", "-q:v", "4"});
     const QString progressive =
         clip("progressive.mpg", pal + QStringList{"-c:v", "mpeg2video", "-q:v", "4"});
     const QString wide = clip("wide-pal.mpg", pal + QStringList{"-vf", "setdar=16/9", "-c:v",
@@ -502,6 +506,9 @@ TEST_F(SourceAnalysisTest, FieldOrderAndPixelShapeComeFromTheProbe) {
     ASSERT_TRUE(s.analyse(progressive).completed);
     EXPECT_EQ(s.task.VidInfo.fieldOrder, "progressive");
     EXPECT_FALSE(s.settings.isOn(Switch::Deinterlace));
+    ASSERT_TRUE(s.analyse(interlacedAvi).completed);
+    EXPECT_EQ(s.task.VidInfo.fieldOrder, "tff");
+    EXPECT_TRUE(s.settings.isOn(Switch::Deinterlace));
 
     ASSERT_TRUE(s.analyse(wide).completed);
     EXPECT_EQ(s.task.VidInfo.pixelAspect, "64:45");
