@@ -18,15 +18,15 @@ struct CodecName {
 
 // The names people know these codecs by; any other codec goes by the libraries' own name.
 constexpr std::array kCodecNames{
-    CodecName{AV_CODEC_ID_MP3, "MP3"},        CodecName{AV_CODEC_ID_MP2, "MP2"},
-    CodecName{AV_CODEC_ID_MP1, "MP1"},        CodecName{AV_CODEC_ID_AAC, "AAC"},
-    CodecName{AV_CODEC_ID_AC3, "AC3"},        CodecName{AV_CODEC_ID_EAC3, "E-AC3"},
-    CodecName{AV_CODEC_ID_DTS, "DTS"},        CodecName{AV_CODEC_ID_VORBIS, "Vorbis"},
-    CodecName{AV_CODEC_ID_OPUS, "Opus"},      CodecName{AV_CODEC_ID_FLAC, "FLAC"},
-    CodecName{AV_CODEC_ID_ALAC, "ALAC"},      CodecName{AV_CODEC_ID_WMAV1, "WMA"},
-    CodecName{AV_CODEC_ID_WMAV2, "WMA"},      CodecName{AV_CODEC_ID_WMAPRO, "WMA Pro"},
-    CodecName{AV_CODEC_ID_AMR_NB, "AMR"},     CodecName{AV_CODEC_ID_AMR_WB, "AMR-WB"},
-    CodecName{AV_CODEC_ID_TRUEHD, "TrueHD"},  CodecName{AV_CODEC_ID_PCM_DVD, "LPCM"},
+    CodecName{AV_CODEC_ID_MP3, "MP3"},       CodecName{AV_CODEC_ID_MP2, "MP2"},
+    CodecName{AV_CODEC_ID_MP1, "MP1"},       CodecName{AV_CODEC_ID_AAC, "AAC"},
+    CodecName{AV_CODEC_ID_AC3, "AC3"},       CodecName{AV_CODEC_ID_EAC3, "E-AC3"},
+    CodecName{AV_CODEC_ID_DTS, "DTS"},       CodecName{AV_CODEC_ID_VORBIS, "Vorbis"},
+    CodecName{AV_CODEC_ID_OPUS, "Opus"},     CodecName{AV_CODEC_ID_FLAC, "FLAC"},
+    CodecName{AV_CODEC_ID_ALAC, "ALAC"},     CodecName{AV_CODEC_ID_WMAV1, "WMA"},
+    CodecName{AV_CODEC_ID_WMAV2, "WMA"},     CodecName{AV_CODEC_ID_WMAPRO, "WMA Pro"},
+    CodecName{AV_CODEC_ID_AMR_NB, "AMR"},    CodecName{AV_CODEC_ID_AMR_WB, "AMR-WB"},
+    CodecName{AV_CODEC_ID_TRUEHD, "TrueHD"}, CodecName{AV_CODEC_ID_PCM_DVD, "LPCM"},
 };
 
 QString codecName(AVCodecID codec) {

@@ -33,8 +33,8 @@ struct AddRequest {
     QString device;
     QString vidL = "320", vidH = "240", hauteur = "0";
     bool cropAvailable = false;
-    std::array<int, 4> crop{}; // width, height, left, top of the kept area
-    double estimateMb = 0;     // Taille_estimee
+    std::array<int, 4> crop{};         // width, height, left, top of the kept area
+    double estimateMb = 0;             // Taille_estimee
     QList<SourceNumbers> otherSources; // sources[1], sources[2] ... in order; none: shared values
     std::function<qint64(const QString& path)> freeSpaceMb;
 };

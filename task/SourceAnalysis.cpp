@@ -75,8 +75,8 @@ std::optional<QSize> outputSizeOf(const EnumVid& info, const SettingsModel& s, Q
 }
 
 QString probedFourCC(const QString& source, const EnumVid& info) {
-    const QString fourCC = extensionOf(source) == u".avi" ? info.dsMediaVideoFourCC
-                                                            : QStringLiteral("MOVI");
+    const QString fourCC =
+        extensionOf(source) == u".avi" ? info.dsMediaVideoFourCC : QStringLiteral("MOVI");
     return fourCC.size() < 2 ? QStringLiteral("none") : fourCC;
 }
 
@@ -341,7 +341,8 @@ void Analysis::offerAudioStreams() {
     // The probe's lines name each stream's language, codec and channels.
     const QStringList& lines = t.VidInfo.audioStreamLines;
     for (int n = 1; n <= streams; ++n)
-        t.audioChoices << (lines.size() == streams ? lines[n - 1] : QStringLiteral("Stream %1").arg(n));
+        t.audioChoices << (lines.size() == streams ? lines[n - 1]
+                                                   : QStringLiteral("Stream %1").arg(n));
     if (const std::optional<int> line = q.chooseAudioStream(t.audioChoices))
         applyAudioStreamChoice(t, *line);
 }
@@ -375,9 +376,9 @@ OtherSource analyseOtherSource(const QString& source, const SettingsModel& setti
         other.frameRate = QString::number(info.FPS, 'f', 3);
     }
     QString error;
-    other.size = roundForDevice(outputSizeOf(info, settings, error)
-                                    .value_or(QSize(settings.lMax(), settings.hMax())),
-                                settings.device());
+    other.size = roundForDevice(
+        outputSizeOf(info, settings, error).value_or(QSize(settings.lMax(), settings.hMax())),
+        settings.device());
     other.pixelWidth = pixelWidthOf(info);
     return other;
 }

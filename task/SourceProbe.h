@@ -12,7 +12,7 @@ struct SourceProbe {
     // The probe record's fields, named, in order; then PixelAspect, FieldOrder and one
     // AudioStreamN line per audio stream.
     QList<std::pair<QString, QString>> fields;
-    std::optional<QString> unreadable;         // "FILE NOT FOUND" or "ERROR"
+    std::optional<QString> unreadable; // "FILE NOT FOUND" or "ERROR"
 };
 
 SourceProbe probeSource(const QString& path);

@@ -64,9 +64,8 @@ TEST(OutputNamingTest, ListsDifferAsTheirUsesNeed) {
     // .vob only where a DVD title can be among the sources; today's containers and .asf in all.
     EXPECT_TRUE(has(sourceChoiceExtensions(), ".vob"));
     EXPECT_FALSE(has(outputChoiceExtensions(), ".vob"));
-    for (const char* extension :
-         {".asf", ".webm", ".m4v", ".mts", ".m2ts", ".ts", ".3gp", ".3g2", ".flv", ".f4v", ".wmv",
-          ".mxf", ".ogv", ".mp3", ".m4a", ".ogm"})
+    for (const char* extension : {".asf", ".webm", ".m4v", ".mts", ".m2ts", ".ts", ".3gp", ".3g2",
+                                  ".flv", ".f4v", ".wmv", ".mxf", ".ogv", ".mp3", ".m4a", ".ogm"})
         for (const auto& list :
              {namingRuleExtensions(), sourceChoiceExtensions(), outputChoiceExtensions()})
             EXPECT_TRUE(has(list, extension) || (list.data() == namingRuleExtensions().data() &&

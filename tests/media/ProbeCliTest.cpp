@@ -68,12 +68,11 @@ TEST(ProbeCli, PrintsEveryFieldInOrder) {
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(namesOf(lines), kFieldOrder);
-    for (const char* line : {"dsMediaOtherSubType=UnKnown ", "dsMediaVideoMajorType=Video",
-                             "dsMediaDuration=3", "dsMediaVideoWidth=160", "dsMediaAudioStreams=2",
-                             "dsMediaAudioVBR=true", "dsMediaAudioFormat=", "FPS=25.0",
-                             "PixelAspect=", "FieldOrder=progressive",
-                             "AudioStream1=Stream 1 - Vorbis, mono",
-                             "AudioStream2=Stream 2 - MP3, mono"})
+    for (const char* line :
+         {"dsMediaOtherSubType=UnKnown ", "dsMediaVideoMajorType=Video", "dsMediaDuration=3",
+          "dsMediaVideoWidth=160", "dsMediaAudioStreams=2", "dsMediaAudioVBR=true",
+          "dsMediaAudioFormat=", "FPS=25.0", "PixelAspect=", "FieldOrder=progressive",
+          "AudioStream1=Stream 1 - Vorbis, mono", "AudioStream2=Stream 2 - MP3, mono"})
         EXPECT_TRUE(lines.contains(QLatin1String(line))) << line;
 }
 

@@ -270,16 +270,38 @@ TEST_F(SourceAnalysisTest, SubtitleFilesBesideTheSourceAreOffered) {
 }
 
 TEST_F(SourceAnalysisTest, SeveralAudioStreamsOpenTheChooser) {
-    const QString three =
-        clip("three-audio.mkv", {"-f",   "lavfi", "-i",   "testsrc=size=160x120:rate=25:duration=1",
-                                 "-f",   "lavfi", "-i",   "sine=frequency=440:duration=1",
-                                 "-f",   "lavfi", "-i",   "sine=frequency=660:duration=1",
-                                 "-f",   "lavfi", "-i",   "sine=frequency=880:duration=1",
-                                 "-map", "0",     "-map", "1",
-                                 "-map", "2",     "-map", "3",
-                                 "-c:v", "mpeg4", "-c:a", "libmp3lame",
-                                 "-metadata:s:a:0", "language=eng",
-                                 "-metadata:s:a:1", "language=fre"});
+    const QString three = clip("three-audio.mkv", {"-f",
+                                                   "lavfi",
+                                                   "-i",
+                                                   "testsrc=size=160x120:rate=25:duration=1",
+                                                   "-f",
+                                                   "lavfi",
+                                                   "-i",
+                                                   "sine=frequency=440:duration=1",
+                                                   "-f",
+                                                   "lavfi",
+                                                   "-i",
+                                                   "sine=frequency=660:duration=1",
+                                                   "-f",
+                                                   "lavfi",
+                                                   "-i",
+                                                   "sine=frequency=880:duration=1",
+                                                   "-map",
+                                                   "0",
+                                                   "-map",
+                                                   "1",
+                                                   "-map",
+                                                   "2",
+                                                   "-map",
+                                                   "3",
+                                                   "-c:v",
+                                                   "mpeg4",
+                                                   "-c:a",
+                                                   "libmp3lame",
+                                                   "-metadata:s:a:0",
+                                                   "language=eng",
+                                                   "-metadata:s:a:1",
+                                                   "language=fre"});
     // What the file tells of each stream; the last has no language.
     const QStringList lines{"Stream 1 - eng, MP3, mono", "Stream 2 - fre, MP3, mono",
                             "Stream 3 - MP3, mono"};
@@ -495,8 +517,8 @@ TEST_F(SourceAnalysisTest, FieldOrderAndPixelShapeComeFromTheProbe) {
                                                  "-c:v", "mpeg4", "-q:v", "4"});
     const QString progressive =
         clip("progressive.mpg", pal + QStringList{"-c:v", "mpeg2video", "-q:v", "4"});
-    const QString wide = clip("wide-pal.mpg", pal + QStringList{"-vf", "setdar=16/9", "-c:v",
-                                                                "mpeg2video", "-q:v", "4"});
+    const QString wide = clip(
+        "wide-pal.mpg", pal + QStringList{"-vf", "setdar=16/9", "-c:v", "mpeg2video", "-q:v", "4"});
 
     Session s("PDA");
     s.settings.setSwitch(Switch::Deinterlace, false);

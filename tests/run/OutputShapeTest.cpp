@@ -6,8 +6,8 @@
 #include "tests/run/RunFixture.h"
 
 #include <QFile>
-#include <QSize>
 #include <QRegularExpression>
+#include <QSize>
 
 using namespace vireo;
 using namespace vireo::test;
@@ -67,8 +67,8 @@ class OutputShape : public RunFixture {
         makeClip("box169.avi", boxSource("1280x720", 128, 72, 1024, 576));
         makeClip("portrait.avi", boxSource("360x640", 36, 64, 288, 512));
         const QStringList pal{"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25:duration=2"};
-        makeClip("interlaced.mpg", pal + QStringList{"-vf", "setfield=tff", "-flags",
-                                                     "+ilme+ildct", "-c:v", "mpeg2video"});
+        makeClip("interlaced.mpg", pal + QStringList{"-vf", "setfield=tff", "-flags", "+ilme+ildct",
+                                                     "-c:v", "mpeg2video"});
         makeClip("progressive.mpg", pal + QStringList{"-c:v", "mpeg2video"});
     }
 
@@ -116,8 +116,8 @@ TEST_F(OutputShape, TwoSourcesOfDifferentShapesInOneAdd) {
 }
 
 TEST_F(OutputShape, ACroppedSourceKeepsTheKeptAreasShape) {
-    const ProgramResult r = convert({clip("box169.avi"), "--device", "PDA", "--crop",
-                                     "640:320:0:0", "-o", out("crop.avi")});
+    const ProgramResult r = convert(
+        {clip("box169.avi"), "--device", "PDA", "--crop", "640:320:0:0", "-o", out("crop.avi")});
     ASSERT_EQ(r.exitCode, 0) << (r.out + r.err).toStdString();
     // Kept: 640x320 from the top left, 2:1, shown 320x160 rather than stretched to 320x180;
     // the box starts at 128,72 and fills the rest of it, 512x248.

@@ -66,7 +66,7 @@ TEST(OutputGeometry, EverySourceKeepsItsShapeOnEveryDevice) {
         double pixelWidth; // 1 square; 16/15 a PAL 4:3 picture, 64/45 a PAL 16:9 one
     };
     const Source sources[] = {
-        {{640, 480}, 1.0},         {{1280, 720}, 1.0},       {{1920, 1080}, 1.0},
+        {{640, 480}, 1.0},         {{1280, 720}, 1.0},        {{1920, 1080}, 1.0},
         {{720, 576}, 16.0 / 15.0}, {{720, 576}, 64.0 / 45.0}, {{1080, 1920}, 1.0},
         {{321, 241}, 1.0},         {{160, 120}, 1.0},
     };
@@ -77,11 +77,10 @@ TEST(OutputGeometry, EverySourceKeepsItsShapeOnEveryDevice) {
             const QSizeF shown(source.pixels.width() * source.pixelWidth, source.pixels.height());
             const QSize out = sourceOutputSize(shown, maximum, device.name);
             const double ratio = shown.width() / shown.height();
-            const std::string what = std::string(device.name) + " " +
-                                     std::to_string(source.pixels.width()) + "x" +
-                                     std::to_string(source.pixels.height()) + " -> " +
-                                     std::to_string(out.width()) + "x" +
-                                     std::to_string(out.height());
+            const std::string what =
+                std::string(device.name) + " " + std::to_string(source.pixels.width()) + "x" +
+                std::to_string(source.pixels.height()) + " -> " + std::to_string(out.width()) +
+                "x" + std::to_string(out.height());
             EXPECT_NEAR(double(out.width()) / out.height() / ratio, 1.0, 0.02) << what;
             EXPECT_LE(out.width(), maximum.width()) << what;
             EXPECT_LE(out.height(), maximum.height()) << what;
@@ -107,11 +106,11 @@ TEST(OutputGeometry, SizesThatUsedToBeStretched) {
         QSize expected;
     };
     const Case cases[] = {
-        {{640, 480}, "Tungsten T3", {426, 320}},   // 4:3 on a 3:2 screen
-        {{1080, 1920}, "PDA", {136, 240}},         // a phone held upright
-        {{1080, 1920}, "Tungsten T3", {180, 320}}, //
-        {{1024, 576}, "PDA", {320, 180}},          // 720x576 shown 16:9
-        {{768, 576}, "PDA", {320, 240}},           // 720x576 shown 4:3
+        {{640, 480}, "Tungsten T3", {426, 320}},                 // 4:3 on a 3:2 screen
+        {{1080, 1920}, "PDA", {136, 240}},                       // a phone held upright
+        {{1080, 1920}, "Tungsten T3", {180, 320}},               //
+        {{1024, 576}, "PDA", {320, 180}},                        // 720x576 shown 16:9
+        {{768, 576}, "PDA", {320, 240}},                         // 720x576 shown 4:3
         {{1920, 1080}, "Archos AV100/AV300 series", {624, 352}}, // 640x368 would be 2.2 % off
         {{1920, 1080}, "Archos JBMM10/20 series", {336, 192}},
         {{160, 120}, "Archos AV100/AV300 series", {640, 480}}, // this one enlarges
@@ -136,8 +135,8 @@ TEST(OutputGeometry, ACropKeepsTheKeptAreasShape) {
     const Case cases[] = {
         {{200, 100}, 320, "PDA", {320, 160}},
         {{720, 432}, 320, "PDA", {320, 192}},
-        {{1280, 536}, 640, "VGA (e800)", {640, 268}},  // 267.9: the nearest multiple of 4
-        {{100, 200}, 320, "PDA", {120, 240}},          // taller than the screen allows
+        {{1280, 536}, 640, "VGA (e800)", {640, 268}}, // 267.9: the nearest multiple of 4
+        {{100, 200}, 320, "PDA", {120, 240}},         // taller than the screen allows
         {{200, 100}, 640, "Archos AV100/AV300 series", {640, 320}},
         {{720, 405}, 320, "Archos JBMM10/20 series", {288, 160}}, // 320x176 is 2.3 % off
     };
@@ -150,7 +149,8 @@ TEST(OutputGeometry, ACropKeepsTheKeptAreasShape) {
     for (const DeviceInfo& device : deviceCatalogue()) {
         const QSize maximum(device.maxWidth, device.maxHeight);
         const QSize full = sourceOutputSize({1280, 720}, maximum, device.name);
-        const QSize out = croppedOutputSize({1280, 544}, full.width(), maximum.height(), device.name);
+        const QSize out =
+            croppedOutputSize({1280, 544}, full.width(), maximum.height(), device.name);
         EXPECT_NEAR(double(out.width()) / out.height() / (1280.0 / 544), 1.0, 0.02) << device.name;
         EXPECT_LE(out.width(), full.width()) << device.name;
         EXPECT_EQ(out.height() % (roundsTo16(device.name) ? 16 : 4), 0) << device.name;
