@@ -3,6 +3,7 @@
 // about one source. Numbers that travel as text elsewhere in Vireo are held as text here too.
 
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 namespace vireo {
@@ -43,6 +44,18 @@ struct EnumVid {
     qint64 dsMediaBitrate = 0;
     bool dsMediaAudioVBR = false;
     double FPS = 0.0;
+
+    // Beyond the record the old detector filled: what keeps a picture's shape, tells an
+    // interlaced source and names the audio streams.
+    QString pixelAspect;          // width of one pixel to its height, "64:45"; empty: square
+    QString fieldOrder;           // "progressive", "tff", "bff", "tb", "bt"; empty: unknown
+    QStringList audioStreamLines; // "Stream 1 - eng, AAC, stereo", one per audio stream
 };
+
+// A field order that stores two fields in each frame.
+bool isInterlaced(const EnumVid& record);
+
+// The width of one pixel to its height (pixelAspect as a number); 1 when square or unknown.
+double pixelWidthOf(const EnumVid& record);
 
 } // namespace vireo

@@ -1,13 +1,16 @@
 #include "media/MediaDetails.h"
 
 #include "media/FourCC.h"
+#include "media/StreamDescription.h"
 #include "media/StreamTypes.h"
 #include "media/WaveFormatTags.h"
 
 extern "C" {
+#include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
 #include <libavutil/display.h>
 #include <libavutil/pixdesc.h>
+#include <libavutil/rational.h>
 }
 
 #include <QFile>
@@ -208,16 +211,74 @@ quint32 matchingTag(const AVCodecParameters* par) {
     }
 }
 
-void readStream(EnumVid& record, const AVFormatContext* context, const AVStream* stream) {
+// The width of one pixel to its height, where it is not square: a PAL DVD's 720x576 is shown
+// 4:3 or 16:9 by it.
+QString pixelAspect(AVFormatContext* context, AVStream* stream) {
+    const AVRational aspect = av_guess_sample_aspect_ratio(context, stream, nullptr);
+    if (aspect.num <= 0 || aspect.den <= 0 || aspect.num == aspect.den)
+        return {};
+    int num = 0, den = 0;
+    av_reduce(&num, &den, aspect.num, aspect.den, 1 << 20);
+    return QStringLiteral("%1:%2").arg(num).arg(den);
+}
+
+void readVideoShape(EnumVid& record, AVFormatContext* context, AVStream* stream) {
+    record.FPS = frameRate(stream);
+    record.pixelAspect = pixelAspect(context, stream);
+    record.fieldOrder = fieldOrderName(stream->codecpar->field_order);
+}
+
+struct FreeCodec {
+    void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+};
+struct FreePacket {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+struct FreeFrame {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+
+// Some codecs' headers do not say whether the picture is coded in fields (MPEG-4 Part 2 in an
+// AVI); their first decoded frame does.
+QString decodedFieldOrder(AVFormatContext* context, const AVStream* stream) {
+    constexpr int kPacketsRead = 100;
+    const AVCodec* decoder = avcodec_find_decoder(stream->codecpar->codec_id);
+    if (!decoder)
+        return {};
+    std::unique_ptr<AVCodecContext, FreeCodec> codec(avcodec_alloc_context3(decoder));
+    if (!codec || avcodec_parameters_to_context(codec.get(), stream->codecpar) < 0)
+        return {};
+    codec->thread_count = 1; // frame threads would hold the first frame back
+    std::unique_ptr<AVPacket, FreePacket> packet(av_packet_alloc());
+    std::unique_ptr<AVFrame, FreeFrame> frame(av_frame_alloc());
+    if (!packet || !frame || avcodec_open2(codec.get(), decoder, nullptr) < 0)
+        return {};
+    for (int read = 0; read < kPacketsRead && av_read_frame(context, packet.get()) >= 0; ++read) {
+        const bool ours = packet->stream_index == stream->index;
+        const bool sent = ours && avcodec_send_packet(codec.get(), packet.get()) >= 0;
+        av_packet_unref(packet.get());
+        if (sent && avcodec_receive_frame(codec.get(), frame.get()) >= 0) {
+            if (!frame->interlaced_frame)
+                return QStringLiteral("progressive");
+            return frame->top_field_first ? QStringLiteral("tff") : QStringLiteral("bff");
+        }
+    }
+    return {};
+}
+
+void readStream(EnumVid& record, AVFormatContext* context, AVStream* stream) {
     const AVCodecParameters* par = stream->codecpar;
     if (par->codec_type == AVMEDIA_TYPE_VIDEO)
-        record.FPS = frameRate(stream);
+        readVideoShape(record, context, stream);
     // Every stream overwrites: the last one that knows its length gives the duration.
     if (const double seconds = streamSeconds(context, stream); seconds >= 0)
         record.dsMediaDuration = wholeSeconds(seconds);
     const StreamType type =
         streamTypeOf(par->codec_type, par->codec_id, matchingTag(par), par->bits_per_coded_sample);
     setMajorType(record, type.majorType);
+    if (isAudioGroup(type.majorType))
+        record.audioStreamLines << audioStreamLine(record.dsMediaAudioStreams.toInt(), par,
+                                                   stream->metadata);
     setSubType(record, type);
     readFormatBlock(record, type, stream);
 }
@@ -236,13 +297,18 @@ EnumVid GetMediaDetails(const QString& path) {
         record.dsMediaVideoMajorType = QLatin1String(kProbeError);
         return record;
     }
+    const AVStream* video = nullptr;
     for (unsigned i = 0; i < input->nb_streams; ++i) {
-        const AVStream* stream = input->streams[i];
+        AVStream* stream = input->streams[i];
         // A cover picture is no stream of the film; the old detector never offered one.
         if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
             continue;
         readStream(record, input.get(), stream);
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+            video = stream;
     }
+    if (video && record.fieldOrder.isEmpty())
+        record.fieldOrder = decodedFieldOrder(input.get(), video);
     return record;
 }
 

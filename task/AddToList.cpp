@@ -63,7 +63,11 @@ AddOutcome addToList(TaskList& list, const AddRequest& r) {
         out.hauteur = QString::number(roundTo16(out.hauteur.toInt()));
     }
 
-    const double needed = r.estimateMb * 1.1;
+    // Every source's output takes its own room on the disk.
+    double estimateMb = r.estimateMb;
+    for (const SourceNumbers& other : r.otherSources)
+        estimateMb += other.estimateMb;
+    const double needed = estimateMb * 1.1;
     const qint64 free = r.freeSpaceMb ? r.freeSpaceMb(r.outputField) : 0;
     if (r.freeSpaceMb && free < needed) {
         out.result = AddOutcome::Result::NotEnoughSpace;
@@ -85,7 +89,18 @@ AddOutcome addToList(TaskList& list, const AddRequest& r) {
         return out;
     }
     for (const auto& [source, output] : sourcesWithOutputs(r)) {
-        list.add(makePlainRecord(source, output, values));
+        TaskValues own = values;
+        if (out.added > 0 && out.added <= r.otherSources.size()) {
+            const SourceNumbers& numbers = r.otherSources[out.added - 1];
+            own.size = numbers.size;
+            own.durationSeconds = numbers.vidsizeMs / 1000;
+            if (own.durationSeconds == 0)
+                own.durationSeconds = 1000;
+            own.frameRate = numbers.frameRate;
+            own.fourCC = numbers.fourCC;
+            own.videoQuality = numbers.videoQuality;
+        }
+        list.add(makePlainRecord(source, output, own));
         ++out.added;
     }
     return out;

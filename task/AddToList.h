@@ -10,6 +10,17 @@
 
 namespace vireo {
 
+// What a source after the first brings to its own record when several are added at once; the
+// first source's numbers are the next task's own.
+struct SourceNumbers {
+    QString size = "320x240"; // output width "x" height, as the device receives it
+    qint64 vidsizeMs = 0;     // its duration
+    QString frameRate = "25.000";
+    QString fourCC = " ";
+    QString videoQuality = "12"; // capped at its own bit rate
+    double estimateMb = 0;
+};
+
 struct AddRequest {
     QString sourceField; // the main window's source and output fields
     QString outputField;
@@ -22,8 +33,9 @@ struct AddRequest {
     QString device;
     QString vidL = "320", vidH = "240", hauteur = "0";
     bool cropAvailable = false;
-    std::array<int, 4> crop{}; // width, height, left, top of the kept area
-    double estimateMb = 0;     // Taille_estimee
+    std::array<int, 4> crop{};         // width, height, left, top of the kept area
+    double estimateMb = 0;             // Taille_estimee
+    QList<SourceNumbers> otherSources; // sources[1], sources[2] ... in order; none: shared values
     std::function<qint64(const QString& path)> freeSpaceMb;
 };
 

@@ -2,8 +2,11 @@
 
 #include "settings/DeviceCatalogue.h"
 #include "settings/DeviceChoice.h"
+#include "settings/OutputGeometry.h"
 #include "settings/Quality.h"
 #include "settings/SettingsModel.h"
+
+#include <algorithm>
 
 namespace vireo {
 
@@ -34,6 +37,9 @@ void NextTask::resetForSource(const QString& source) {
     subtitleHint.clear();
     nb_audio = 0;
     Vidsize = 0;
+    heightSetByHand = false;
+    qualityCapped.reset();
+    otherSources.clear();
     m_settings.setHauteur(QStringLiteral("0"));
 }
 
@@ -56,6 +62,45 @@ double NextTask::Taille_estimee() const {
     return currentEstimate().value_or(m_estimateMb);
 }
 
+bool NextTask::cropsOutput() const {
+    return m_settings.isEnabled(Control::CroppingButton) && crop[0] > 0 && crop[1] > 0 &&
+           !heightSetByHand;
+}
+
+QList<SourceNumbers> NextTask::otherSourceNumbers() const {
+    const SettingsModel& s = m_settings;
+    const int position = s.value(Slider::VideoQuality);
+    const int base =
+        qualityCapped && qualityCapped->second == position ? qualityCapped->first : position;
+    QList<SourceNumbers> list;
+    for (const OtherSource& other : otherSources) {
+        QSize size = other.size;
+        if (cropsOutput())
+            size = croppedOutputSize(QSizeF(crop[0] * other.pixelWidth, crop[1]), size.width(),
+                                     s.hMax(), s.device());
+        size = roundForDevice(size, s.device());
+        const int quality =
+            std::clamp(other.qualityCap ? std::min(base, *other.qualityCap) : base,
+                       s.minimum(Slider::VideoQuality), s.maximum(Slider::VideoQuality));
+        SourceNumbers n;
+        n.size = QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+        n.vidsizeMs = other.vidsizeMs;
+        n.frameRate = QString(s.isFramerateFieldVisible() ? s.framerate() : other.frameRate)
+                          .replace(u',', u'.');
+        n.fourCC = other.fourCC;
+        n.videoQuality = QString::number(quality);
+        SizeEstimateInput input;
+        input.vidsizeMs = other.vidsizeMs;
+        input.cutLength = Coup2;
+        input.outputWidth = size.width();
+        input.videoPosition = quality;
+        input.audioBitrateKbps = s.audioBitrateText().toInt();
+        n.estimateMb = MAJTaille(input).value_or(0);
+        list << n;
+    }
+    return list;
+}
+
 AddRequest NextTask::addRequest(std::function<qint64(const QString&)> freeSpaceMb) const {
     const SettingsModel& s = m_settings;
     AddRequest r;
@@ -72,7 +117,16 @@ AddRequest NextTask::addRequest(std::function<qint64(const QString&)> freeSpaceM
     r.hauteur = s.hauteur();
     r.cropAvailable = s.isEnabled(Control::CroppingButton);
     r.crop = crop;
+    // A crop keeps the output's width; its height follows the kept area.
+    if (cropsOutput()) {
+        const QSize size = croppedOutputSize(QSizeF(crop[0] * pixelWidthOf(VidInfo), crop[1]),
+                                             s.vidL().toInt(), s.hMax(), s.device());
+        r.vidL = QString::number(size.width());
+        r.hauteur = QString::number(size.height());
+    }
     r.estimateMb = Taille_estimee();
+    if (!modeDVD)
+        r.otherSources = otherSourceNumbers();
     r.freeSpaceMb = std::move(freeSpaceMb);
 
     TaskValues& v = r.values;

@@ -9,6 +9,7 @@
 #include "task/AddToList.h"
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -19,6 +20,17 @@ namespace vireo {
 
 class SettingsModel;
 class ValueStore;
+
+// What the analysis found out about a source chosen after the first: each source of one add
+// gets a record of its own numbers.
+struct OtherSource {
+    QSize size;              // its output size on the device
+    double pixelWidth = 1.0; // width of one of its pixels to its height
+    qint64 vidsizeMs = 1;    // duration; 1 unknown
+    QString frameRate = "25.000";
+    QString fourCC = "none";
+    std::optional<int> qualityCap; // the video quality its bit rate reaches
+};
 
 class NextTask : public QObject {
     Q_OBJECT
@@ -47,6 +59,13 @@ class NextTask : public QObject {
     QString Coup2 = " ";       // cut length
     std::array<int, 4> crop{}; // Crop1..Crop4: width, height, left, top of the kept area
     bool MP3 = false;          // the source's audio is MP3
+    // The output height was set in a dialog: a crop then leaves it as it is.
+    bool heightSetByHand = false;
+    // The video quality before and after the analysis capped it at the first source's bit
+    // rate: the sources after the first are capped from the position before, unless the user
+    // moved the slider since.
+    std::optional<std::pair<int, int>> qualityCapped;
+    QList<OtherSource> otherSources; // sources[1] ... in order
 
     bool modeDVD = false;
     DvdTitle dvd; // nbVobs, substream, fich_vob
@@ -90,6 +109,8 @@ class NextTask : public QObject {
 
   private:
     std::optional<double> currentEstimate() const;
+    bool cropsOutput() const;
+    QList<SourceNumbers> otherSourceNumbers() const;
 
     SettingsModel& m_settings;
     double m_estimateMb = 0; // Taille_estimee

@@ -8,15 +8,40 @@ namespace vireo {
 
 namespace {
 
-constexpr std::array kListA{".avi", ".mpg", ".asf", ".mpeg", ".ty", ".mov",  ".rmvb",
-                            ".rm",  ".swf", ".ram", ".mkv",  ".dv", ".m1v",  ".m2v",
-                            ".mpe", ".mp4", ".rv9", ".dat",  ".qt", ".divx", ".vob"};
-constexpr std::array kListB{".avi", ".divx", ".mpg", ".ty",  ".rmvb", ".rm",   ".swf",
-                            ".ram", ".mkv",  ".dv",  ".m1v", ".m2v",  ".mpeg", ".mpe",
-                            ".mp4", ".rv9",  ".dat", ".mov", ".qt",   ".vob",  ".ogm"};
-constexpr std::array kListC{".avi", ".divx", ".mpg", ".mpeg", ".ty",  ".rmvb", ".rm",
-                            ".swf", ".ram",  ".mkv", ".dv",   ".m1v", ".m2v",  ".mpe",
-                            ".mp4", ".rv9",  ".dat", ".mov",  ".qt",  ".ogm"};
+template <std::size_t N, std::size_t M>
+constexpr std::array<const char*, N + M> joined(const std::array<const char*, N>& first,
+                                                const std::array<const char*, M>& second) {
+    std::array<const char*, N + M> all{};
+    for (std::size_t i = 0; i < N; ++i)
+        all[i] = first[i];
+    for (std::size_t i = 0; i < M; ++i)
+        all[N + i] = second[i];
+    return all;
+}
+
+// The containers of today's cameras, phones and web players, which the probe reads as well as
+// the old ones; sound-only files too, so that they are refused for holding no picture rather
+// than named "clip.mp3_S.avi".
+constexpr std::array<const char*, 21> kTodaysContainers{
+    ".webm", ".m4v", ".mts", ".m2ts", ".ts",  ".3gp", ".3g2", ".flv", ".f4v", ".wmv", ".mxf",
+    ".ogv",  ".ogg", ".mka", ".mod",  ".tod", ".vro", ".mp3", ".m4a", ".wma", ".wav"};
+
+constexpr auto kListA =
+    joined(std::array<const char*, 21>{".avi", ".mpg", ".asf", ".mpeg", ".ty", ".mov",  ".rmvb",
+                                       ".rm",  ".swf", ".ram", ".mkv",  ".dv", ".m1v",  ".m2v",
+                                       ".mpe", ".mp4", ".rv9", ".dat",  ".qt", ".divx", ".vob"},
+           kTodaysContainers);
+// ".asf" is named like the rest in every list, not only in the naming rule's.
+constexpr auto kListB = joined(
+    std::array<const char*, 22>{".avi", ".divx", ".mpg", ".ty",  ".rmvb", ".rm",  ".swf", ".ram",
+                                ".mkv", ".dv",   ".m1v", ".m2v", ".mpeg", ".mpe", ".mp4", ".rv9",
+                                ".dat", ".mov",  ".qt",  ".vob", ".ogm",  ".asf"},
+    kTodaysContainers);
+constexpr auto kListC =
+    joined(std::array<const char*, 21>{".avi", ".divx", ".mpg", ".mpeg", ".ty",  ".rmvb", ".rm",
+                                       ".swf", ".ram",  ".mkv", ".dv",   ".m1v", ".m2v",  ".mpe",
+                                       ".mp4", ".rv9",  ".dat", ".mov",  ".qt",  ".ogm",  ".asf"},
+           kTodaysContainers);
 
 // The extension of the file name that is one of the list's, or empty.
 QString knownExtension(const QString& path, std::span<const char* const> extensions) {

@@ -34,6 +34,52 @@ bool isDvdTitle(const QString& source) {
     return hasExtension(source, QLatin1String(".vob"));
 }
 
+// The video quality a source's bit rate reaches, once the bit rate is known (worked out from the
+// file's size and duration when the probe gave none).
+std::optional<int> qualityCapOf(EnumVid& info) {
+    if (info.dsMediaBitrate == 0) {
+        // Without a duration the bit rate is unknown and the quality stays.
+        if (info.dsMediaDuration == 0)
+            return std::nullopt;
+        info.dsMediaBitrate =
+            info.dsMediaFileSize * 8 / info.dsMediaDuration - info.dsMediaAudioBitrate;
+    }
+    return qint32(std::clamp<qint64>(videoPositionForKbps(info.dsMediaBitrate), INT_MIN, INT_MAX));
+}
+
+// The output size of an ordinary source: its picture, as it is shown, fitted into the device's
+// largest size, never enlarged except on the devices that may show more than the source has.
+// A dimension of fewer than two digits is unknown and stands for the device's largest.
+std::optional<QSize> outputSizeOf(const EnumVid& info, const SettingsModel& s, QString& error) {
+    int dimensions[2] = {0, 0};
+    // An MPEG-1 or MPEG-2 picture has its size in the MPEG fields only; without it every such
+    // source would take the device's whole screen, whatever its shape.
+    const auto pick = [](const QString& video, const QString& mpeg2, const QString& mpeg1) {
+        return &(video.size() >= 2 ? video : mpeg2.size() >= 2 ? mpeg2 : mpeg1);
+    };
+    const QString* texts[2] = {
+        pick(info.dsMediaVideoWidth, info.dsMediaMpeg2Width, info.dsMediaMpeg1Width),
+        pick(info.dsMediaVideoHeight, info.dsMediaMpeg2Height, info.dsMediaMpeg1Height)};
+    for (int i = 0; i < 2; ++i) {
+        if (texts[i]->size() < 2)
+            continue;
+        bool ok = false;
+        dimensions[i] = texts[i]->toInt(&ok);
+        if (!ok) {
+            error = QStringLiteral("'%1' is not a valid integer value").arg(*texts[i]);
+            return std::nullopt;
+        }
+    }
+    const QSizeF shown(dimensions[0] * pixelWidthOf(info), dimensions[1]);
+    return sourceOutputSize(shown, QSize(s.lMax(), s.hMax()), s.device());
+}
+
+QString probedFourCC(const QString& source, const EnumVid& info) {
+    const QString fourCC =
+        extensionOf(source) == u".avi" ? info.dsMediaVideoFourCC : QStringLiteral("MOVI");
+    return fourCC.size() < 2 ? QStringLiteral("none") : fourCC;
+}
+
 class Analysis {
   public:
     Analysis(NextTask& task, const QString& source, const QString& workDir, SourceQuestions& q)
@@ -143,7 +189,9 @@ QString Analysis::readProbedFile() {
     info.dsMediaFileSize = file.size() / 1024;
     file.close();
 
+    const int before = s.value(Slider::VideoQuality);
     capVideoQuality();
+    t.qualityCapped = std::pair(before, s.value(Slider::VideoQuality));
     if (s.device() != u"iRiver H340")
         lowerAudioForPoorSource();
 
@@ -166,17 +214,10 @@ QString Analysis::readProbedFile() {
 
 void Analysis::capVideoQuality() {
     EnumVid& info = t.VidInfo;
-    if (info.dsMediaBitrate == 0) {
-        // Without a duration the bit rate is unknown and the quality stays.
-        if (info.dsMediaDuration == 0)
-            return;
-        info.dsMediaBitrate =
-            info.dsMediaFileSize * 8 / info.dsMediaDuration - info.dsMediaAudioBitrate;
-    }
-    const qint64 position = videoPositionForKbps(info.dsMediaBitrate);
-    s.setValue(Slider::VideoQuality,
-               GetMin(s.value(Slider::VideoQuality),
-                      qint32(std::clamp<qint64>(position, INT_MIN, INT_MAX))));
+    const std::optional<int> cap = qualityCapOf(info);
+    if (!cap)
+        return;
+    s.setValue(Slider::VideoQuality, GetMin(s.value(Slider::VideoQuality), *cap));
     log(QStringLiteral("bit rate %1 kbps, video quality %2")
             .arg(info.dsMediaBitrate)
             .arg(s.value(Slider::VideoQuality)));
@@ -200,8 +241,6 @@ void Analysis::lowerAudioForPoorSource() {
         s.setValue(Slider::SampleRate, 7); // 11025 Hz
 }
 
-// The output size of an ordinary source: its picture fitted into the device's largest size,
-// never enlarged except on the devices that may show more than the source has.
 QString Analysis::fitOutputSize() {
     const EnumVid& info = t.VidInfo;
     t.MP3 = info.dsMediaAudioFormatTag == u"MPEGLAYER3" || info.dsMediaAudioFormatTag == u"MP3";
@@ -210,23 +249,19 @@ QString Analysis::fitOutputSize() {
     if (t.FourCC.size() < 2)
         t.FourCC = QStringLiteral("none");
 
-    // A dimension of fewer than two digits is unknown and stands for the device's largest.
-    int dimensions[2] = {0, 0};
-    const QString* texts[2] = {&info.dsMediaVideoWidth, &info.dsMediaVideoHeight};
-    for (int i = 0; i < 2; ++i) {
-        if (texts[i]->size() < 2)
-            continue;
-        bool ok = false;
-        dimensions[i] = texts[i]->toInt(&ok);
-        if (!ok)
-            return QStringLiteral("'%1' is not a valid integer value").arg(*texts[i]);
-    }
-    const bool enlarge =
-        mayEnlarge(s.device()) || info.dsMediaVideoMajorType == QLatin1String(kFileNotFound);
-    const QSize size =
-        fitSourceSize(QSize(dimensions[0], dimensions[1]), QSize(s.lMax(), s.hMax()), enlarge);
-    s.setVidL(QString::number(size.width()));
-    s.setVidH(QString::number(size.height()));
+    QString error;
+    const std::optional<QSize> size = outputSizeOf(info, s, error);
+    if (!size)
+        return error;
+    s.setVidL(QString::number(size->width()));
+    s.setVidH(QString::number(size->height()));
+
+    // A source coded in fields is combed on a handheld's progressive screen unless
+    // deinterlaced; a progressive one (or one that does not say) only loses detail by it.
+    if (s.isEnabled(Switch::Deinterlace))
+        s.setSwitch(Switch::Deinterlace, isInterlaced(info));
+    log(QStringLiteral("field order \"%1\", pixel aspect \"%2\"")
+            .arg(info.fieldOrder, info.pixelAspect));
     return {};
 }
 
@@ -303,8 +338,11 @@ void Analysis::offerAudioStreams() {
         t.nb_audio = 0;
         return;
     }
+    // The probe's lines name each stream's language, codec and channels.
+    const QStringList& lines = t.VidInfo.audioStreamLines;
     for (int n = 1; n <= streams; ++n)
-        t.audioChoices << QStringLiteral("Stream %1").arg(n);
+        t.audioChoices << (lines.size() == streams ? lines[n - 1]
+                                                   : QStringLiteral("Stream %1").arg(n));
     if (const std::optional<int> line = q.chooseAudioStream(t.audioChoices))
         applyAudioStreamChoice(t, *line);
 }
@@ -319,6 +357,30 @@ void Analysis::showFramerate() {
 AnalysisOutcome analyseSource(NextTask& task, const QString& source, const QString& workDir,
                               SourceQuestions& questions) {
     return Analysis(task, source, workDir, questions).run();
+}
+
+OtherSource analyseOtherSource(const QString& source, const SettingsModel& settings,
+                               const QString& workDir) {
+    OtherSource other;
+    EnumVid info = GetMediaDetails(source);
+    if (info.dsMediaVideoMajorType.contains(QLatin1String(kProbeError)))
+        identifyProbe(source, info, workDir);
+    const bool probed = !info.dsMediaVideoMajorType.contains(QLatin1String(kProbeError)) &&
+                        info.dsMediaVideoMajorType != QLatin1String(kFileNotFound);
+    if (probed) {
+        info.dsMediaFileSize = QFileInfo(source).size() / 1024;
+        other.qualityCap = qualityCapOf(info);
+        other.fourCC = probedFourCC(source, info);
+        if (info.dsMediaDuration > 0)
+            other.vidsizeMs = qint64(info.dsMediaDuration) * 1000;
+        other.frameRate = QString::number(info.FPS, 'f', 3);
+    }
+    QString error;
+    other.size = roundForDevice(
+        outputSizeOf(info, settings, error).value_or(QSize(settings.lMax(), settings.hMax())),
+        settings.device());
+    other.pixelWidth = pixelWidthOf(info);
+    return other;
 }
 
 bool applyAudioStreamChoice(NextTask& task, int line) {

@@ -12,6 +12,8 @@
 namespace vireo {
 
 class NextTask;
+class SettingsModel;
+struct OtherSource;
 
 struct AnalysisOutcome {
     // False when the analysis stopped on an error: the values set before stay, and the busy flag
@@ -24,6 +26,12 @@ struct AnalysisOutcome {
 // lister run in workDir.
 AnalysisOutcome analyseSource(NextTask& task, const QString& source, const QString& workDir,
                               SourceQuestions& questions);
+
+// A source chosen together with the first, analysed for the numbers its own task record
+// carries: output size, duration, frame rate, FourCC and the quality its bit rate reaches. The
+// settings are read, never changed.
+OtherSource analyseOtherSource(const QString& source, const SettingsModel& settings,
+                               const QString& workDir);
 
 // The stream chooser's answers, also when they come after the analysis has ended. Each gives
 // false, changing nothing, for a line that is not offered.

@@ -9,8 +9,10 @@
 namespace vireo {
 
 struct SourceProbe {
-    QList<std::pair<QString, QString>> fields; // the probe record's fields, named, in order
-    std::optional<QString> unreadable;         // "FILE NOT FOUND" or "ERROR"
+    // The probe record's fields, named, in order; then PixelAspect, FieldOrder and one
+    // AudioStreamN line per audio stream.
+    QList<std::pair<QString, QString>> fields;
+    std::optional<QString> unreadable; // "FILE NOT FOUND" or "ERROR"
 };
 
 SourceProbe probeSource(const QString& path);

@@ -36,6 +36,10 @@ SourceChoice chooseSources(NextTask& task, const QStringList& files, const QStri
         return {false, analysis.error};
 
     task.sources = files;
+    // Each source is its own film: its size, length, frame rate and bit rate go into its record.
+    if (!task.modeDVD)
+        for (const QString& source : files.mid(1))
+            task.otherSources << analyseOtherSource(source, task.settings(), workDir);
     const QString S = shortDevice(task);
     task.setOutputField(proposeOutputName(files.first(), task.outputField, S));
     if (task.outputField.size() > 2) {

@@ -43,8 +43,14 @@ TEST(OutputNamingTest, NamingRuleForOneSource) {
         {"/v/a\\b.avi", "", "/v/a\\b_PocketPC.avi"},
         {"/v/a\\\\b.avi", "", "/v/a\\\\b_PocketPC.avi"},
         {"/v/ab\\.avi", "", "/v/ab\\_PocketPC.avi"},
+        // Today's containers, sound-only ones too, go the same way.
+        {"/v/clip.webm", "", "/v/clip_PocketPC.avi"},
+        {"/v/clip.3gp", "", "/v/clip_PocketPC.avi"},
+        {"/v/clip.M2TS", "", "/v/clip_PocketPC.avi"},
+        {"/v/clip.mp3", "", "/v/clip_PocketPC.avi"},
+        {"/v/clip.m4a", "", "/v/clip_PocketPC.avi"},
         // No known extension: the name stays as it is (the per-source outputs add one).
-        {"/v/clip.3gp", "", "/v/clip.3gp"},
+        {"/v/clip.xyz", "", "/v/clip.xyz"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(proposeOutputName(c.source, c.output, "PocketPC"), c.expected) << c.source;
@@ -55,15 +61,16 @@ TEST(OutputNamingTest, ListsDifferAsTheirUsesNeed) {
         return std::any_of(list.begin(), list.end(),
                            [&](const char* e) { return QLatin1String(e) == extension; });
     };
-    EXPECT_EQ(namingRuleExtensions().size(), 21u);
-    EXPECT_EQ(sourceChoiceExtensions().size(), 21u);
-    EXPECT_EQ(outputChoiceExtensions().size(), 20u);
-    EXPECT_TRUE(has(namingRuleExtensions(), ".asf"));
-    EXPECT_FALSE(has(sourceChoiceExtensions(), ".asf"));
+    // .vob only where a DVD title can be among the sources; today's containers and .asf in all.
     EXPECT_TRUE(has(sourceChoiceExtensions(), ".vob"));
-    EXPECT_FALSE(has(outputChoiceExtensions(), ".asf"));
     EXPECT_FALSE(has(outputChoiceExtensions(), ".vob"));
-    EXPECT_TRUE(has(outputChoiceExtensions(), ".ogm"));
+    for (const char* extension : {".asf", ".webm", ".m4v", ".mts", ".m2ts", ".ts", ".3gp", ".3g2",
+                                  ".flv", ".f4v", ".wmv", ".mxf", ".ogv", ".mp3", ".m4a", ".ogm"})
+        for (const auto& list :
+             {namingRuleExtensions(), sourceChoiceExtensions(), outputChoiceExtensions()})
+            EXPECT_TRUE(has(list, extension) || (list.data() == namingRuleExtensions().data() &&
+                                                 QLatin1String(extension) == ".ogm"))
+                << extension;
 }
 
 TEST(OutputNamingTest, OutputsInAFolderDropTheirListsExtensions) {
@@ -74,11 +81,13 @@ TEST(OutputNamingTest, OutputsInAFolderDropTheirListsExtensions) {
     } cases[] = {
         {"/y/b.mov", sourceChoiceExtensions(), "/x/b_S.avi"},
         {"/y/b.OGM", sourceChoiceExtensions(), "/x/b_S.avi"},
-        {"/y/b.asf", sourceChoiceExtensions(), "/x/b.asf_S.avi"},
+        {"/y/b.asf", sourceChoiceExtensions(), "/x/b_S.avi"},
+        {"/y/b.webm", sourceChoiceExtensions(), "/x/b_S.avi"},
         {"/y/VTS_01_1.vob", sourceChoiceExtensions(), "/x/VTS_01_1_S.avi"},
         {"/y/VTS_01_1.vob", outputChoiceExtensions(), "/x/VTS_01_1.vob_S.avi"},
         {"/y/b.mpeg", outputChoiceExtensions(), "/x/b_S.avi"},
-        {"/y/clip.3gp", outputChoiceExtensions(), "/x/clip.3gp_S.avi"},
+        {"/y/clip.3gp", outputChoiceExtensions(), "/x/clip_S.avi"},
+        {"/y/clip.xyz", outputChoiceExtensions(), "/x/clip.xyz_S.avi"},
         {"/y.avi/b.avi.mkv", sourceChoiceExtensions(), "/x/b.avi_S.avi"},
         {"/y/b.Part.AVI", outputChoiceExtensions(), "/x/b.Part_S.avi"},
         {"/y/a\\b.avi", sourceChoiceExtensions(), "/x/a\\b_S.avi"},

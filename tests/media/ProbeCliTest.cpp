@@ -47,6 +47,11 @@ const QStringList kFieldOrder = {
     "dsMediaBitrate",
     "dsMediaAudioVBR",
     "FPS",
+    // Beyond the record: the picture's shape and fields, and one line per audio stream.
+    "PixelAspect",
+    "FieldOrder",
+    "AudioStream1",
+    "AudioStream2",
 };
 
 QStringList namesOf(const QStringList& lines) {
@@ -63,9 +68,11 @@ TEST(ProbeCli, PrintsEveryFieldInOrder) {
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
     EXPECT_EQ(namesOf(lines), kFieldOrder);
-    for (const char* line : {"dsMediaOtherSubType=UnKnown ", "dsMediaVideoMajorType=Video",
-                             "dsMediaDuration=3", "dsMediaVideoWidth=160", "dsMediaAudioStreams=2",
-                             "dsMediaAudioVBR=true", "dsMediaAudioFormat=", "FPS=25.0"})
+    for (const char* line :
+         {"dsMediaOtherSubType=UnKnown ", "dsMediaVideoMajorType=Video", "dsMediaDuration=3",
+          "dsMediaVideoWidth=160", "dsMediaAudioStreams=2", "dsMediaAudioVBR=true",
+          "dsMediaAudioFormat=", "FPS=25.0", "PixelAspect=", "FieldOrder=progressive",
+          "AudioStream1=Stream 1 - Vorbis, mono", "AudioStream2=Stream 2 - MP3, mono"})
         EXPECT_TRUE(lines.contains(QLatin1String(line))) << line;
 }
 
@@ -143,7 +150,8 @@ TEST(ProbeCli, MarkersExitWithOneAndUsageWithTwo) {
         EXPECT_EQ(r.exitCode, c.exitCode);
         EXPECT_FALSE(r.err.isEmpty());
         if (c.marker) {
-            EXPECT_EQ(namesOf(r.out.split(u'\n', Qt::SkipEmptyParts)), kFieldOrder);
+            // No audio stream: no stream lines.
+            EXPECT_EQ(namesOf(r.out.split(u'\n', Qt::SkipEmptyParts)), kFieldOrder.mid(0, 33));
             EXPECT_TRUE(r.out.split(u'\n').contains(QLatin1String(c.marker)));
         } else {
             EXPECT_TRUE(r.out.isEmpty());

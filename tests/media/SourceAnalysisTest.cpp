@@ -100,15 +100,18 @@ TEST_F(SourceAnalysisTest, OutputSizeFitsTheDeviceAndIsEnlargedOnlyWhereAllowed)
         const char* device;
         const char* expected;
     } cases[] = {
-        {"pal.avi", "720x576", "PDA", "320x240"}, // 576 x 320 / 720 = 256, capped at 240
+        // Square pixels, 5:4: the height is the limit, the width follows it.
+        {"pal.avi", "720x576", "PDA", "300x240"},
         {"vga.avi", "640x480", "PDA", "320x240"},
+        {"vga.avi", "640x480", "Tungsten T3", "426x320"},
         {"small.avi", "160x120", "PDA", "160x120"}, // never enlarged
         {"small.avi", "160x120", "VGA (e800)", "160x120"},
         {"wide.avi", "640x360", "Tungsten T3", "480x270"},
+        {"portrait.avi", "360x640", "PDA", "136x240"},
         {"small.avi", "160x120", "Archos AV100/AV300 series", "640x480"},
-        // Enlarged to 352x264, then both rounded to 16: 264 + 8 = 272.
-        {"small.avi", "160x120", "Archos JBMM10/20 series", "352x272"},
-        {"pal.avi", "720x576", "Archos AV300 series", "640x480"}, // no 16-pixel rounding there
+        // 352x272 in steps of 16 would be 3 % off the shape.
+        {"small.avi", "160x120", "Archos JBMM10/20 series", "336x256"},
+        {"pal.avi", "720x576", "Archos AV300 series", "600x480"}, // no 16-pixel rounding there
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.clip) + " on " + c.device);
@@ -267,15 +270,41 @@ TEST_F(SourceAnalysisTest, SubtitleFilesBesideTheSourceAreOffered) {
 }
 
 TEST_F(SourceAnalysisTest, SeveralAudioStreamsOpenTheChooser) {
-    const QString three =
-        clip("three-audio.mkv", {"-f",   "lavfi", "-i",   "testsrc=size=160x120:rate=25:duration=1",
-                                 "-f",   "lavfi", "-i",   "sine=frequency=440:duration=1",
-                                 "-f",   "lavfi", "-i",   "sine=frequency=660:duration=1",
-                                 "-f",   "lavfi", "-i",   "sine=frequency=880:duration=1",
-                                 "-map", "0",     "-map", "1",
-                                 "-map", "2",     "-map", "3",
-                                 "-c:v", "mpeg4", "-c:a", "libmp3lame"});
-    const QStringList lines{"Stream 1", "Stream 2", "Stream 3"};
+    const QString three = clip("three-audio.mkv", {"-f",
+                                                   "lavfi",
+                                                   "-i",
+                                                   "testsrc=size=160x120:rate=25:duration=1",
+                                                   "-f",
+                                                   "lavfi",
+                                                   "-i",
+                                                   "sine=frequency=440:duration=1",
+                                                   "-f",
+                                                   "lavfi",
+                                                   "-i",
+                                                   "sine=frequency=660:duration=1",
+                                                   "-f",
+                                                   "lavfi",
+                                                   "-i",
+                                                   "sine=frequency=880:duration=1",
+                                                   "-map",
+                                                   "0",
+                                                   "-map",
+                                                   "1",
+                                                   "-map",
+                                                   "2",
+                                                   "-map",
+                                                   "3",
+                                                   "-c:v",
+                                                   "mpeg4",
+                                                   "-c:a",
+                                                   "libmp3lame",
+                                                   "-metadata:s:a:0",
+                                                   "language=eng",
+                                                   "-metadata:s:a:1",
+                                                   "language=fre"});
+    // What the file tells of each stream; the last has no language.
+    const QStringList lines{"Stream 1 - eng, MP3, mono", "Stream 2 - fre, MP3, mono",
+                            "Stream 3 - MP3, mono"};
 
     Session s("PDA");
     s.answers.audioAnswer = 1;
@@ -314,7 +343,7 @@ TEST_F(SourceAnalysisTest, NewSourceResetsWhatTheLastOneSet) {
     EXPECT_EQ(s.task.Coup2, " ");
     EXPECT_EQ(s.task.crop, (std::array<int, 4>{0, 0, 0, 0}));
     EXPECT_EQ(s.settings.value(Slider::Volume), 0);
-    EXPECT_EQ(s.size(), "320x240");
+    EXPECT_EQ(s.size(), "300x240");
 
     // An empty source empties the lists and forgets the duration.
     s.task.sources = QStringList{"x"};
@@ -425,7 +454,7 @@ TEST_F(SourceAnalysisTest, AddedTaskFreezesTheValuesAndEmptiesTheFields) {
     Session s("Archos JBMM10/20 series");
     const QString source = video("small.avi", "160x120");
     ASSERT_TRUE(chooseSources(s.task, {source}, QString(), s.answers).opened);
-    ASSERT_EQ(s.size(), "352x272");
+    ASSERT_EQ(s.size(), "336x256");
     s.settings.setValue(Slider::VideoQuality, 30);
     s.settings.setValue(Slider::Brightness, 9);
     s.settings.setValue(Slider::Contrast, 7);
@@ -433,9 +462,11 @@ TEST_F(SourceAnalysisTest, AddedTaskFreezesTheValuesAndEmptiesTheFields) {
     s.task.Coup1 = "0";
     s.task.Coup2 = "1";
     s.task.nb_audio = 2;
-    // What the dimension dialog might leave: a size the device needs rounded.
+    // What the dimension dialog might leave: a size the device needs rounded, set by hand, so
+    // that the crop leaves it as it is.
     s.settings.setVidL("360");
     s.settings.setHauteur("270");
+    s.task.heightSetByHand = true;
 
     TaskList list;
     qint64 askedFor = 0;
@@ -471,6 +502,104 @@ TEST_F(SourceAnalysisTest, AddedTaskFreezesTheValuesAndEmptiesTheFields) {
     EXPECT_EQ(s.task.Vidsize, 0);
     EXPECT_FALSE(s.task.Lockage);
     EXPECT_EQ(s.task.addTo(list, roomy).result, AddOutcome::Result::EmptyField);
+}
+
+// A source coded in fields gets the deinterlace switch, a progressive one loses it; an anamorphic
+// PAL picture is fitted by the shape it is shown at.
+TEST_F(SourceAnalysisTest, FieldOrderAndPixelShapeComeFromTheProbe) {
+    const QStringList pal{"-f", "lavfi", "-i", "testsrc=size=720x576:rate=25:duration=1"};
+    const QString interlaced =
+        clip("interlaced.mpg", pal + QStringList{"-vf", "setfield=tff", "-flags", "+ilme+ildct",
+                                                 "-c:v", "mpeg2video", "-q:v", "4"});
+    // MPEG-4 in an AVI says it only on a decoded frame.
+    const QString interlacedAvi =
+        clip("interlaced.avi", pal + QStringList{"-vf", "setfield=tff", "-flags", "+ilme+ildct",
+                                                 "-c:v", "mpeg4", "-q:v", "4"});
+    const QString progressive =
+        clip("progressive.mpg", pal + QStringList{"-c:v", "mpeg2video", "-q:v", "4"});
+    const QString wide = clip(
+        "wide-pal.mpg", pal + QStringList{"-vf", "setdar=16/9", "-c:v", "mpeg2video", "-q:v", "4"});
+
+    Session s("PDA");
+    s.settings.setSwitch(Switch::Deinterlace, false);
+    ASSERT_TRUE(s.analyse(interlaced).completed);
+    EXPECT_EQ(s.task.VidInfo.fieldOrder, "tff");
+    EXPECT_TRUE(s.settings.isOn(Switch::Deinterlace));
+    ASSERT_TRUE(s.analyse(progressive).completed);
+    EXPECT_EQ(s.task.VidInfo.fieldOrder, "progressive");
+    EXPECT_FALSE(s.settings.isOn(Switch::Deinterlace));
+    ASSERT_TRUE(s.analyse(interlacedAvi).completed);
+    EXPECT_EQ(s.task.VidInfo.fieldOrder, "tff");
+    EXPECT_TRUE(s.settings.isOn(Switch::Deinterlace));
+
+    ASSERT_TRUE(s.analyse(wide).completed);
+    EXPECT_EQ(s.task.VidInfo.pixelAspect, "64:45");
+    EXPECT_EQ(s.size(), "320x180");
+    ASSERT_TRUE(s.analyse(progressive).completed);
+    EXPECT_EQ(s.size(), "300x240"); // square pixels: 5:4
+}
+
+// Several sources in one add: each record carries its own size, duration, frame rate and quality
+// cap, and the free space asked for is the sum of their estimates.
+TEST_F(SourceAnalysisTest, EachSourceOfOneAddKeepsItsOwnNumbers) {
+    const QString wide = clip("wide-2s.avi", test::testSource("640x360", 2, 440, 30) +
+                                                 QStringList{"-c:v", "mpeg4", "-q:v", "2", "-c:a",
+                                                             "libmp3lame", "-ac", "2"});
+    const QString poor = poorClip("poor-22050.avi", 22050);
+
+    const auto neededFor = [&](const QStringList& sources) {
+        Session s("PDA");
+        EXPECT_TRUE(chooseSources(s.task, sources, QString(), s.answers).opened);
+        TaskList list;
+        return s.task.addTo(list, [](const QString&) { return qint64(0); }).neededMb;
+    };
+    const qint64 wideAlone = neededFor({wide});
+    const qint64 poorAlone = neededFor({poor});
+    EXPECT_NEAR(neededFor({wide, poor}), wideAlone + poorAlone, 1);
+
+    Session s("PDA");
+    ASSERT_TRUE(chooseSources(s.task, {wide, poor}, QString(), s.answers).opened);
+    TaskList list;
+    ASSERT_EQ(s.task.addTo(list, [](const QString&) { return qint64(1) << 40; }).result,
+              AddOutcome::Result::Added);
+    ASSERT_EQ(list.size(), 2);
+    const TaskRecord& first = list.records()[0];
+    const TaskRecord& second = list.records()[1];
+    EXPECT_EQ(first.size, "320x180");
+    EXPECT_EQ(first.duration(), "2");
+    EXPECT_EQ(first.frameRate(), "30.000");
+    EXPECT_EQ(second.size, "160x120");
+    EXPECT_EQ(second.duration(), "4");
+    EXPECT_EQ(second.frameRate(), "25.000");
+    EXPECT_EQ(second.fourCC(), "fmp4");
+    // Each source is capped at its own bit rate, from the quality before any cap.
+    Session alone("PDA");
+    ASSERT_TRUE(alone.analyse(poor).completed);
+    const QString poorQuality = QString::number(alone.settings.value(Slider::VideoQuality));
+    ASSERT_LT(poorQuality.toInt(), 12);
+    EXPECT_EQ(second.videoQuality(), poorQuality);
+    EXPECT_EQ(first.videoQuality(), "12");
+
+    Session reversed("PDA");
+    ASSERT_TRUE(chooseSources(reversed.task, {poor, wide}, QString(), reversed.answers).opened);
+    TaskList again;
+    ASSERT_EQ(reversed.task.addTo(again, [](const QString&) { return qint64(1) << 40; }).result,
+              AddOutcome::Result::Added);
+    EXPECT_EQ(again.records()[0].videoQuality(), poorQuality);
+    EXPECT_EQ(again.records()[1].videoQuality(), "12");
+}
+
+// A crop keeps the output's width and its height follows the kept area.
+TEST_F(SourceAnalysisTest, ACropSetsTheHeightOfTheKeptArea) {
+    const QString hd = video("hd.avi", "1280x720");
+    Session s("PDA");
+    ASSERT_TRUE(chooseSources(s.task, {hd}, QString(), s.answers).opened);
+    ASSERT_EQ(s.size(), "320x180");
+    s.task.crop = {200, 100, 0, 0};
+    TaskList list;
+    ASSERT_EQ(s.task.addTo(list, [](const QString&) { return qint64(1) << 40; }).result,
+              AddOutcome::Result::Added);
+    EXPECT_EQ(list.records().first().size, "320x160");
 }
 
 } // namespace

@@ -76,7 +76,7 @@ TEST_F(AddConvert, AddThenRunFitsAPalClipToThePda) {
     const TaskRecord& t = list.first();
     EXPECT_EQ(t.sourcePath(), out("pal.avi"));
     EXPECT_EQ(t.outputPath(), out("pal_PocketPC.avi"));
-    EXPECT_EQ(t.size, "320x240");
+    EXPECT_EQ(t.size, "300x240"); // square pixels, 5:4
     EXPECT_EQ(t.videoQuality(), "12");
     EXPECT_EQ(t.duration(), "4");
     EXPECT_EQ(t.frameRate(), "25.000");
@@ -91,7 +91,7 @@ TEST_F(AddConvert, AddThenRunFitsAPalClipToThePda) {
     ASSERT_EQ(run.exitCode, 0) << shown(run);
     const auto video = streamOf(probeStreams(out("pal_PocketPC.avi")), "video");
     ASSERT_TRUE(video);
-    EXPECT_EQ(video->width, 320);
+    EXPECT_EQ(video->width, 300);
     EXPECT_EQ(video->height, 240);
     EXPECT_EQ(video->packets, videoFrames(clip("pal.avi")));
 }

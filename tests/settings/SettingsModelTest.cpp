@@ -292,7 +292,7 @@ TEST(SettingsModel, DeviceUpdateBringsTheOutputSizeToTheDevice) {
     };
     const Case cases[] = {
         {"VGA (e800)", "320", "240", "640", "480", 640, 480},
-        {"Smartphone", "320", "136", "220", "92", 220, 176},
+        {"Smartphone", "320", "136", "220", "94", 220, 176}, // 93.5 kept to its shape
         {"PDA", "640", "480", "320", "240", 320, 240},
         {"Generic screen", "320", "240", "512", "384", 512, 384},
         {"Archos AV400 series", "0", "abc", "720", "576", 720, 576}, // unusable size: the maximum
