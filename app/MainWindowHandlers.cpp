@@ -11,6 +11,7 @@
 #include "settings/DeviceChoice.h"
 #include "settings/SettingsFile.h"
 #include "task/SourceAnalysis.h"
+#include "task/SourceCheck.h"
 #include "task/SourceSelection.h"
 #include "vocabulary/FieldHelpers.h"
 
@@ -82,8 +83,16 @@ void TForm1::chooseSources(const QStringList& files) {
         return;
     auto questions = std::make_shared<WindowQuestions>(*this);
     auto choice = std::make_shared<SourceChoice>();
-    m_afterAnalysis << [this, questions, choice] {
+    auto problems = std::make_shared<QStringList>();
+    m_afterAnalysis << [this, questions, choice, problems] {
         m_log.deb(QStringLiteral("Button1 : end"));
+        if (!problems->isEmpty()) {
+            ask(QStringLiteral("Vireo"),
+                QLatin1String(kCannotOpenSource) + QStringLiteral("\n\n") +
+                    problems->join(u'\n'),
+                false);
+            return;
+        }
         if (!choice->opened) {
             if (!choice->error.isEmpty())
                 ask(QStringLiteral("Vireo"), choice->error, false);
@@ -96,8 +105,11 @@ void TForm1::chooseSources(const QStringList& files) {
         }
     };
     const QString workDir = m_workDir;
-    startAnalysis([this, files, workDir, questions, choice] {
-        *choice = vireo::chooseSources(m_task, files, workDir, *questions);
+    startAnalysis([this, files, workDir, questions, choice, problems] {
+        // A file that holds no video is refused before it becomes the next task.
+        *problems = checkSources(files);
+        if (problems->isEmpty())
+            *choice = vireo::chooseSources(m_task, files, workDir, *questions);
     });
 }
 
@@ -140,6 +152,12 @@ void TForm1::addToList() {
         m_taskPanel.unfold();
         m_taskPanelTimer->start();
     }
+    // An output that cannot be written, or that would overwrite a source, is never queued.
+    if (!m_task.sourceField.isEmpty() && !m_task.outputField.isEmpty())
+        if (const QStringList problems = checkOutputs(m_task); !problems.isEmpty()) {
+            ask(QStringLiteral("Vireo"), problems.join(u'\n'), false);
+            return;
+        }
     const AddOutcome outcome = m_task.addTo(m_list, EspaceLibreMo);
     switch (outcome.result) {
     case AddOutcome::Result::Added:
