@@ -125,6 +125,13 @@ class GuiFixture : public ::testing::Test {
         return true;
     }
 
+    // Lets the event loop run for a while.
+    static void QTest_wait(int ms) {
+        QElapsedTimer t;
+        t.start();
+        waitFor([&] { return t.elapsed() >= ms; }, ms + 1000);
+    }
+
     void chooseSource(const QStringList& files) {
         main()->chooseSources(files);
         ASSERT_TRUE(waitFor([&] { return !main()->analysing(); }));
