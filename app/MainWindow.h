@@ -117,6 +117,7 @@ class TForm1 : public QWidget {
     bool message(const QString& title, const QString& text, bool question = false);
     void saveSettingsNow();
     void runEnded(bool stopped);
+    void notifyRunEnd(bool stopped, int tasks);
     void FormCreate();
 
     ValueStore& m_store;

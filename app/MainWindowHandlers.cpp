@@ -22,6 +22,8 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QMimeData>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
@@ -342,6 +344,7 @@ void TForm1::runEnded(bool stopped) {
         else
             setEnabled(true);
     };
+    notifyRunEnd(stopped, tasks);
     if (shutdown) {
         auto* countdown = new PowerOffCountdown(this);
         connect(countdown, &PowerOffCountdown::cancelled, this, showEnd);
@@ -350,6 +353,17 @@ void TForm1::runEnded(bool stopped) {
         showEnd();
     }
     emit runFinished(stopped);
+}
+
+void TForm1::notifyRunEnd(bool stopped, int tasks) {
+    // A desktop notification where the desktop offers one; the window may be out of sight.
+    const QString notifier = QStandardPaths::findExecutable(QStringLiteral("notify-send"));
+    if (notifier.isEmpty() || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    QProcess::startDetached(notifier,
+                            {QStringLiteral("--app-name=Vireo"), QStringLiteral("Vireo"),
+                             stopped ? QStringLiteral("Encoding stopped.")
+                                     : QStringLiteral("%1 task(s) encoded.").arg(tasks)});
 }
 
 // ---- Files dropped on the window ------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QShowEvent>
 #include <QThread>
 #include <QTimer>
@@ -40,9 +41,12 @@ void TForm1::FormCreate() {
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // FormActivate: its work once, after the window is on the screen.
-    if (Fois != 2)
+    // FormActivate: its work once, after the window is on the screen, centred.
+    if (Fois != 2) {
+        if (const QScreen* screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
         QTimer::singleShot(0, this, &TForm1::firstActivation);
+    }
 }
 
 void TForm1::firstActivation() {

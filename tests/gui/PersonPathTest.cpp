@@ -88,3 +88,23 @@ TEST_F(PersonPath, ASourceTheProbeCannotReadIsRefusedAndTheWindowStaysUsable) {
     control<QPushButton>("dxButton3")->click();
     EXPECT_EQ(main()->taskList().size(), 0);
 }
+
+TEST_F(PersonPath, ASourceWithTwoAudioStreamsOffersTheChooser) {
+    const QString source = out("dual.avi");
+    ASSERT_TRUE(ffmpeg(testSource("320x240", 2, 440) +
+                       QStringList{"-f", "lavfi", "-i", "sine=frequency=880:duration=2", "-map",
+                                   "0:v", "-map", "1:a", "-map", "2:a", "-c:v", "mpeg4", "-c:a",
+                                   "libmp3lame", source}));
+    chooseDevice("PDA");
+    chooseSource({source});
+    auto* chooser = m_windows->form5.get();
+    ASSERT_TRUE(chooser->isVisible());
+    EXPECT_FALSE(main()->isEnabled());
+    ASSERT_EQ(chooser->audioList()->count(), 2);
+    EXPECT_EQ(chooser->audioList()->item(1)->text(), "Stream 2");
+    chooser->audioList()->setCurrentRow(1);
+    chooser->apply();
+    EXPECT_FALSE(chooser->isVisible());
+    EXPECT_TRUE(main()->isEnabled());
+    EXPECT_EQ(main()->nextTask().nb_audio, 2);
+}
