@@ -10,7 +10,7 @@
 #include "settings/SettingsModel.h"
 #include "task/NextTask.h"
 
-#include <QPointer>
+#include <QUrl>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -71,6 +71,8 @@ class TForm1 : public QWidget {
     void orientationClicked();
     void toggleTaskPanel();    // "Options avancees"
     void toggleAudioPanel();   // the ">" / "<" link
+    // Files dropped on the window, taken as the command line's argument would be.
+    bool takeDroppedFiles(const QList<QUrl>& urls);
     // FormActivate's work, done once.
     void firstActivation();
 

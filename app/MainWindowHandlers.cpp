@@ -374,13 +374,18 @@ void TForm1::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 void TForm1::dropEvent(QDropEvent* event) {
+    if (takeDroppedFiles(event->mimeData()->urls()))
+        event->acceptProposedAction();
+}
+
+bool TForm1::takeDroppedFiles(const QList<QUrl>& urls) {
     QStringList files;
-    for (const QUrl& url : event->mimeData()->urls())
+    for (const QUrl& url : urls)
         if (url.isLocalFile())
             files << url.toLocalFile();
-    if (files.isEmpty())
-        return;
-    event->acceptProposedAction();
+    if (files.isEmpty() || !isEnabled())
+        return false;
+    // As the command line's argument: a settings file, a task list, else sources.
     const QString& first = files.first();
     if (first.contains(QLatin1String(".vrx")))
         openSettingsFile(first);
@@ -388,6 +393,7 @@ void TForm1::dropEvent(QDropEvent* event) {
         loadListFile(first);
     else
         chooseSources(files);
+    return true;
 }
 
 } // namespace vireo

@@ -1,5 +1,6 @@
 // TForm1's creation, first activation and closing.
 
+#include "app/CodePage.h"
 #include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
 #include "pipeline/EncodingRun.h"
@@ -27,6 +28,12 @@ namespace vireo {
 
 void TForm1::FormCreate() {
     m_log.setFolder(m_workDir);
+    m_settings.setSubtitleEncoding(subtitleEncodingFor(localeCodeset()));
+    // The subtitle font chosen in the preferences; the font lookup comes with that window.
+    if (const auto font = m_store.readString(kSettingsKey, storeNames::kFontFile))
+        m_settings.setFontFile(*font);
+    if (const auto size = m_store.readString(kSettingsKey, storeNames::kSubSize))
+        m_settings.setSubSize(*size);
     // The working directory is current from here on, as the scripts expect.
     QDir::setCurrent(m_workDir);
     QFile::remove(m_workDir + QStringLiteral("pocketEtat.txt"));

@@ -87,6 +87,7 @@ class GuiFixture : public ::testing::Test {
             m_messages << title + ": " + text;
             return m_answer;
         };
+        main()->setArgument(m_argument);
         main()->show();
         waitFor([&] { return !main()->isHidden(); });
         QApplication::processEvents();
@@ -156,6 +157,7 @@ class GuiFixture : public ::testing::Test {
     QString m_workDir;
     QStringList m_messages;
     bool m_answer = true;
+    QString m_argument; // the command line's first argument at the next openWindows()
 };
 
 } // namespace vireo::test
