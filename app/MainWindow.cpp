@@ -148,6 +148,9 @@ void TForm1::connectControls() {
             const bool open = m_audioPanel.isOpen();
             AudioToggle->setText(open ? QStringLiteral("<") : QStringLiteral(">"));
             AudioToggle->move(open ? 0 : 346, 1);
+            // The spins are out of sight while the panel is shut: the keyboard skips them.
+            for (QScrollBar* spin : {UpDown1, UpDown2, UpDown3})
+                spin->setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
             Label8->move(192, open ? 184 : 196);
         }
     });

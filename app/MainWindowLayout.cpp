@@ -56,7 +56,7 @@ QScrollBar* spin(QWidget* parent, const char* name, int minimum, int maximum, in
     s->setRange(minimum, maximum);
     s->setValue(value);
     s->setGeometry(x, 1, 16, 24);
-    s->setFocusPolicy(Qt::StrongFocus);
+    s->setFocusPolicy(Qt::NoFocus); // until the panel slides in
     return s;
 }
 

@@ -161,3 +161,21 @@ TEST(Language, TheLocaleTableAndTheSavedChoice) {
     EXPECT_EQ(chooseLanguage("00000409", store), "de");
     EXPECT_EQ(chooseLanguage("0000040C", store), "fr");
 }
+
+TEST_F(RunWindows, ClosingTheProgressWindowStopsTheRun) {
+    chooseDevice("PDA");
+    TaskValues v;
+    v.durationSeconds = 40;
+    ASSERT_TRUE(writeListFile(out("long.vireo"), {makePlainRecord(local("long.avi"), out("l.avi"), v),
+                                                 makePlainRecord(local("long.avi"), out("m.avi"), v)}));
+    main()->loadListFile(out("long.vireo"));
+    control<QPushButton>("dxButton4")->click();
+    ASSERT_TRUE(waitFor([&] { return progress()->panelText(0).contains('%'); }, 60000));
+    progress()->close();
+    // Nobody would follow a run that went on unseen: it stops, and its tasks are kept.
+    ASSERT_TRUE(waitFor([&] { return end()->isVisible(); }, 60000));
+    EXPECT_FALSE(main()->run()->isRunning());
+    EXPECT_TRUE(runProcesses(m_workDir).isEmpty());
+    EXPECT_TRUE(QFile::exists(m_workDir + "pocketTaches.txt"));
+    EXPECT_FALSE(QFile::exists(out("m.avi")));
+}
