@@ -7,6 +7,7 @@
 #include "app/StreamChooser.h"
 #include "app/WindowQuestions.h"
 #include "pipeline/EncodingRun.h"
+#include "pipeline/InterruptedList.h"
 #include "platform/FreeSpace.h"
 #include "settings/DeviceChoice.h"
 #include "settings/SettingsFile.h"
@@ -337,6 +338,13 @@ void TForm1::runEnded(bool stopped) {
     const bool shutdown = !stopped && m_progress && m_progress->shutdownTicked();
     if (m_progress)
         m_progress->hide();
+    // After a stop the list file holds the interrupted task first: the list shown is that file,
+    // so that the next "encode all" takes the interrupted task up again instead of dropping it.
+    if (stopped && hasInterruptedList(m_workDir)) {
+        const ListLoadResult left = readListFile(interruptedListPath(m_workDir));
+        if (left.opened)
+            m_list.replace(left.records);
+    }
     refreshTaskView();
     auto showEnd = [this, tasks, report] {
         if (m_end)

@@ -81,6 +81,11 @@ void TForm1::firstActivation() {
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
+    // The analysis may be waiting for an answer from this thread: the window closes after it.
+    if (analysing()) {
+        event->ignore();
+        return;
+    }
     if (!m_closing)
         cz();
     event->accept();

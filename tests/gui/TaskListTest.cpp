@@ -90,6 +90,10 @@ TEST_F(TaskListWindow, AStoppedRunIsOfferedAgainAtTheNextStart) {
     progress()->findChild<QPushButton*>("Button1")->click();
     ASSERT_TRUE(waitFor([&] { return end()->isVisible(); }, 60000));
     EXPECT_TRUE(QFile::exists(m_workDir + "pocketTaches.txt"));
+    // The interrupted task is shown again, first, and the next run would take it up.
+    ASSERT_EQ(main()->taskList().size(), 2);
+    EXPECT_EQ(outputPathOf(main()->taskList().records().first()), out("o1.avi"));
+    EXPECT_EQ(control<QListWidget>("ListBox4")->count(), 2);
     end()->close();
 
     // The program again: the question, and yes takes both tasks up, the interrupted one first.
