@@ -2,7 +2,9 @@
 
 #include "app/DevicePictures.h"
 #include "pipeline/EncodingRun.h"
+#include "platform/ValueStore.h"
 #include "settings/DeviceCatalogue.h"
+#include "settings/SettingsKeys.h"
 #include "settings/Quality.h"
 #include "settings/SettingsStore.h"
 
@@ -128,7 +130,11 @@ void TForm1::connectControls() {
     auto* devices = new QMenu(DeviceButton);
     for (const DeviceInfo& device : deviceCatalogue()) {
         const QString name = QLatin1String(device.name);
-        devices->addAction(name, this, [this, name] { chooseDevice(name); });
+        devices->addAction(name, this, [this, name] {
+            chooseDevice(name);
+            // A device chosen here is the first run's choice made: the menu stops opening itself.
+            m_store.writeInteger(kSettingsKey, storeNames::kSeenDeviceWarning, 1);
+        });
     }
     DeviceButton->setMenu(devices);
 
