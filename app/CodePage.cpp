@@ -19,8 +19,8 @@ QString subtitleEncodingFor(const QString& codeset) {
         // which holds ASCII unchanged.
         static const QRegularExpression codePage(QStringLiteral("^(?:CP|WINDOWS-|IBM)(\\d+)$"));
         const QRegularExpressionMatch number = codePage.match(upper);
-        encoding = number.hasMatch() ? QStringLiteral("cp") + number.captured(1)
-                                     : QStringLiteral("utf8");
+        encoding =
+            number.hasMatch() ? QStringLiteral("cp") + number.captured(1) : QStringLiteral("utf8");
     }
     if (encoding == u"cp1252")
         return QStringLiteral("latin1");

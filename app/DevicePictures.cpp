@@ -16,9 +16,8 @@ QIcon devicePicture(const QString& device) {
     p.setPen(QPen(QColor(60, 60, 70), 4));
     p.setBrush(QColor(225, 232, 240));
     // Upright devices are drawn tall, the others wide.
-    const QRectF body = info.maxWidth > info.maxHeight && !info.rotating
-                            ? QRectF(6, 22, 100, 68)
-                            : QRectF(22, 6, 68, 100);
+    const QRectF body = info.maxWidth > info.maxHeight && !info.rotating ? QRectF(6, 22, 100, 68)
+                                                                         : QRectF(22, 6, 68, 100);
     p.drawRoundedRect(body, 10, 10);
     p.setBrush(QColor(40, 70, 110));
     p.drawRect(body.adjusted(10, 10, -10, -24));

@@ -73,7 +73,8 @@ void TForm8::reportClicked() {
     }
     const QString log = m_workDir + QStringLiteral("Log.txt");
     if (!writeLinesAtomically(log, reportLines())) {
-        QMessageBox::information(this, QStringLiteral("Vireo"), QStringLiteral("Cannot write ") + log);
+        QMessageBox::information(this, QStringLiteral("Vireo"),
+                                 QStringLiteral("Cannot write ") + log);
         return;
     }
     const QString support =

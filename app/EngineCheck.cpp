@@ -16,8 +16,7 @@ QString ffmpegList(const QString& what) {
 }
 
 bool listed(const QString& list, const char* name) {
-    return list.contains(
-        QRegularExpression(QStringLiteral("\\s%1\\s").arg(QLatin1String(name))));
+    return list.contains(QRegularExpression(QStringLiteral("\\s%1\\s").arg(QLatin1String(name))));
 }
 
 } // namespace

@@ -87,8 +87,8 @@ void MailSender::send(const MailMessage& message, const QString& fallbackLink) {
                 if (how == QProcess::NormalExit && status == 0)
                     emit done(true, QString());
                 else
-                    fallback(mailErrorText(QStringLiteral("xdg-email ended with status %1")
-                                               .arg(status)));
+                    fallback(mailErrorText(
+                        QStringLiteral("xdg-email ended with status %1").arg(status)));
             });
     connect(process, &QProcess::errorOccurred, this,
             [process, fallback](QProcess::ProcessError error) {

@@ -2,10 +2,11 @@
 
 #include "app/DevicePictures.h"
 #include "pipeline/EncodingRun.h"
+#include "platform/FreeSpace.h"
 #include "platform/ValueStore.h"
 #include "settings/DeviceCatalogue.h"
-#include "settings/SettingsKeys.h"
 #include "settings/Quality.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 
 #include <QCheckBox>
@@ -44,6 +45,7 @@ class FramerateValidator : public QValidator {
 
 TForm1::TForm1(ValueStore& store, const QString& workDir, QWidget* parent)
     : QWidget(parent), m_store(store), m_workDir(workDir), m_task(m_settings) {
+    freeSpaceMb = EspaceLibreMo;
     ask = [this](const QString& title, const QString& text, bool question) {
         return message(title, text, question);
     };
@@ -241,8 +243,7 @@ void TForm1::refresh() {
     Edit5->setText(m_task.outputsText);
     Edit4->setToolTip(Edit4->text());
     Edit5->setToolTip(Edit5->text());
-    const QString height =
-        s.hauteur().isEmpty() || s.hauteur() == u"0" ? s.vidH() : s.hauteur();
+    const QString height = s.hauteur().isEmpty() || s.hauteur() == u"0" ? s.vidH() : s.hauteur();
     Label7->setText(m_texts.Lang_VideoSize + QStringLiteral(" : ") + s.vidL() + u'x' + height);
     Label8->setText(m_task.Vidsize < 2
                         ? QString()

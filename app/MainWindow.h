@@ -69,8 +69,8 @@ class TForm1 : public QWidget {
     bool saveSettingsFile(const QString& path);
     void chooseDevice(const QString& device);
     void orientationClicked();
-    void toggleTaskPanel();    // "Options avancees"
-    void toggleAudioPanel();   // the ">" / "<" link
+    void toggleTaskPanel();  // "Options avancees"
+    void toggleAudioPanel(); // the ">" / "<" link
     // Files dropped on the window, taken as the command line's argument would be.
     bool takeDroppedFiles(const QList<QUrl>& urls);
     // FormActivate's work, done once.
@@ -80,6 +80,8 @@ class TForm1 : public QWidget {
     bool analysing() const { return m_analysis != nullptr; }
     // Called on the analysis thread before it starts (tests hold it here).
     std::function<void()> analysisGate;
+    // The free space of an output's disk in megabytes (tests stand in for a full disk).
+    std::function<qint64(const QString&)> freeSpaceMb;
     // Message boxes go through here, so that tests can answer them.
     std::function<bool(const QString& title, const QString& text, bool question)> ask;
 
@@ -147,10 +149,10 @@ class TForm1 : public QWidget {
     QScrollBar *ScrollBar1, *ScrollBar2, *ScrollBar4, *ScrollBar5, *ScrollBar6, *ScrollBar7;
     QLabel *Label5, *Label13, *Label11, *Label18, *Label20, *Label21, *Label25;
     QLabel *Label4, *Label12, *Label10, *Label19, *Label22, *Label24;
-    QLabel *Label8;  // size estimate
-    QLabel *Label7;  // output size
-    QLabel *Label9;  // device
-    QLabel *Label28; // orientation caption
+    QLabel* Label8;  // size estimate
+    QLabel* Label7;  // output size
+    QLabel* Label9;  // device
+    QLabel* Label28; // orientation caption
     QWidget* Panel2; // advanced audio panel
     QLabel *StaticText1, *StaticText2, *StaticText3, *Label29, *Label30;
     QScrollBar *UpDown1, *UpDown2, *UpDown3;

@@ -44,9 +44,9 @@ void TForm1::browseSources() {
     m_log.deb(QStringLiteral("Button1 : begin"));
     // The device's presets first, as the analysis fits the source to them.
     m_settings.applyDeviceUpdate();
-    const QStringList files = QFileDialog::getOpenFileNames(
-        this, QString(), QFileInfo(m_task.sourceField).absolutePath(),
-        QLatin1String(kSourceFilter));
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, QString(), QFileInfo(m_task.sourceField).absolutePath(),
+                                      QLatin1String(kSourceFilter));
     chooseSources(files);
 }
 
@@ -91,8 +91,7 @@ void TForm1::chooseSources(const QStringList& files) {
         m_log.deb(QStringLiteral("Button1 : end"));
         if (!problems->isEmpty()) {
             ask(QStringLiteral("Vireo"),
-                QLatin1String(kCannotOpenSource) + QStringLiteral("\n\n") +
-                    problems->join(u'\n'),
+                QLatin1String(kCannotOpenSource) + QStringLiteral("\n\n") + problems->join(u'\n'),
                 false);
             return;
         }
@@ -150,8 +149,8 @@ void TForm1::browseSubtitles() {
 // ---- The task list --------------------------------------------------------------------------
 
 void TForm1::addToList() {
-    if (m_task.sourceField.size() > 0 && m_task.outputField.size() > 0 && m_taskPanel.height < 200 &&
-        !m_taskPanel.moving()) {
+    if (m_task.sourceField.size() > 0 && m_task.outputField.size() > 0 &&
+        m_taskPanel.height < 200 && !m_taskPanel.moving()) {
         m_taskPanel.unfold();
         m_taskPanelTimer->start();
     }
@@ -161,7 +160,7 @@ void TForm1::addToList() {
             ask(QStringLiteral("Vireo"), problems.join(u'\n'), false);
             return;
         }
-    const AddOutcome outcome = m_task.addTo(m_list, EspaceLibreMo);
+    const AddOutcome outcome = m_task.addTo(m_list, freeSpaceMb);
     switch (outcome.result) {
     case AddOutcome::Result::Added:
         break;
@@ -215,8 +214,8 @@ void TForm1::loadListFile(const QString& path) {
     m_list.replace(loaded.records);
     refreshTaskView();
     if (!loaded.rejectedLines.isEmpty())
-        ask(QStringLiteral("Vireo"),
-            m_texts.Lang_ListLinesLeftOut.arg(loaded.rejectedLines.size()), false);
+        ask(QStringLiteral("Vireo"), m_texts.Lang_ListLinesLeftOut.arg(loaded.rejectedLines.size()),
+            false);
 }
 
 void TForm1::browseListToSave() {
@@ -245,8 +244,9 @@ bool TForm1::saveListFile(const QString& path) {
 // ---- Settings, device, orientation ----------------------------------------------------------
 
 void TForm1::browseSettingsToOpen() {
-    const QString path = QFileDialog::getOpenFileName(
-        this, QStringLiteral(" Open settings"), QString(), QStringLiteral("Vireo settings (*.vrx)"));
+    const QString path =
+        QFileDialog::getOpenFileName(this, QStringLiteral(" Open settings"), QString(),
+                                     QStringLiteral("Vireo settings (*.vrx)"));
     if (!path.isEmpty())
         openSettingsFile(path);
 }
@@ -368,10 +368,9 @@ void TForm1::notifyRunEnd(bool stopped, int tasks) {
     const QString notifier = QStandardPaths::findExecutable(QStringLiteral("notify-send"));
     if (notifier.isEmpty() || qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return;
-    QProcess::startDetached(notifier,
-                            {QStringLiteral("--app-name=Vireo"), QStringLiteral("Vireo"),
-                             stopped ? QStringLiteral("Encoding stopped.")
-                                     : QStringLiteral("%1 task(s) encoded.").arg(tasks)});
+    QProcess::startDetached(notifier, {QStringLiteral("--app-name=Vireo"), QStringLiteral("Vireo"),
+                                       stopped ? QStringLiteral("Encoding stopped.")
+                                               : QStringLiteral("%1 task(s) encoded.").arg(tasks)});
 }
 
 // ---- Files dropped on the window ------------------------------------------------------------

@@ -154,16 +154,16 @@ void TForm1::buildControls() {
                        QStringLiteral("Redimensionner la video"), 240, 284, 105, 28);
     dxButton18 = button(this, "dxButton18", QStringLiteral("Cropping"),
                         QStringLiteral("Cut the video borders"), 16, 316, 153, 30);
-    dxButton11 = button(this, "dxButton11", QStringLiteral("Decoupage video"),
-                        QStringLiteral("Selectionner seulement une partie de la video"), 184, 316,
-                        169, 30);
+    dxButton11 =
+        button(this, "dxButton11", QStringLiteral("Decoupage video"),
+               QStringLiteral("Selectionner seulement une partie de la video"), 184, 316, 169, 30);
     dxButton11->setEnabled(false);
     bar(this, 8, 356, 353, 9);
-    dxButton16 = button(this, "dxButton16", QStringLiteral("Previsualisation"), QString(), 16, 374,
-                        153, 30);
-    dxButton3 = button(this, "dxButton3", QStringLiteral("Ajout a la liste"),
-                       QStringLiteral("Ajouter cette tache a la liste de taches"), 176, 374, 177,
-                       30);
+    dxButton16 =
+        button(this, "dxButton16", QStringLiteral("Previsualisation"), QString(), 16, 374, 153, 30);
+    dxButton3 =
+        button(this, "dxButton3", QStringLiteral("Ajout a la liste"),
+               QStringLiteral("Ajouter cette tache a la liste de taches"), 176, 374, 177, 30);
     dxButton1 = button(this, "dxButton1", QStringLiteral("Encodage direct"),
                        QStringLiteral("Compresser ce fichier directement sans l'ajouter a la liste "
                                       "des taches"),
@@ -260,9 +260,9 @@ void TForm1::buildSwitches() {
 
     dxButton20 = button(this, "dxButton20", QStringLiteral("Save settings"),
                         QStringLiteral("Save some preset parameters to a file"), 400, 372, 193, 28);
-    dxButton19 = button(this, "dxButton19", QStringLiteral("Open settings"),
-                        QStringLiteral("Load some preset parameters from a file"), 600, 372, 185,
-                        28);
+    dxButton19 =
+        button(this, "dxButton19", QStringLiteral("Open settings"),
+               QStringLiteral("Load some preset parameters from a file"), 600, 372, 185, 28);
     dxButton14 = button(this, "dxButton14", QStringLiteral("Options avancees"), QString(), 384, 412,
                         209, 33);
     dxButton4 = button(this, "dxButton4", QStringLiteral("Tout compresser"),
@@ -311,9 +311,10 @@ void TForm1::buildStepFour() {
                         QStringLiteral("Ouvrir un fichier liste"), 50);
     dxButton10 = picture("dxButton10", QStyle::SP_DialogSaveButton,
                          QStringLiteral("Enregister la liste"), 140);
-    dxButton8 = picture("dxButton8", QStyle::SP_TrashIcon, QStringLiteral("Supprimer la ligne"), 230);
-    dxButton9 = picture("dxButton9", QStyle::SP_BrowserReload, QStringLiteral("Reinitialiser tout"),
-                        320);
+    dxButton8 =
+        picture("dxButton8", QStyle::SP_TrashIcon, QStringLiteral("Supprimer la ligne"), 230);
+    dxButton9 =
+        picture("dxButton9", QStyle::SP_BrowserReload, QStringLiteral("Reinitialiser tout"), 320);
     ListBox4->raise();
     Panel1->raise();
 }

@@ -109,8 +109,8 @@ void TForm1::cz() {
     }
     m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStateValue));
     m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStepValue));
-    for (const char* name : {tools::kPosValue, tools::kSizeValue, tools::kTremValue,
-                             tools::kSpeedValue})
+    for (const char* name :
+         {tools::kPosValue, tools::kSizeValue, tools::kTremValue, tools::kSpeedValue})
         m_store.deleteValue(QString(), QLatin1String(name));
 }
 

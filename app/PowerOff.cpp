@@ -12,8 +12,9 @@ void logindPowerOff() {
     const int status = QProcess::execute(
         QStringLiteral("busctl"),
         {QStringLiteral("call"), QStringLiteral("org.freedesktop.login1"),
-         QStringLiteral("/org/freedesktop/login1"), QStringLiteral("org.freedesktop.login1.Manager"),
-         QStringLiteral("PowerOff"), QStringLiteral("b"), QStringLiteral("false")});
+         QStringLiteral("/org/freedesktop/login1"),
+         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PowerOff"),
+         QStringLiteral("b"), QStringLiteral("false")});
     if (status != 0)
         QProcess::startDetached(QStringLiteral("systemctl"), {QStringLiteral("poweroff")});
 }

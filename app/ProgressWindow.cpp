@@ -34,8 +34,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(12, 80, 536, 20);
 
-    dxCheckbox3 = new QCheckBox(QStringLiteral("Eteindre l'ordinateur \u00e0 la fin de l'encodage"),
-                                this);
+    dxCheckbox3 =
+        new QCheckBox(QStringLiteral("Eteindre l'ordinateur \u00e0 la fin de l'encodage"), this);
     dxCheckbox3->setObjectName(QStringLiteral("dxCheckbox3"));
     dxCheckbox3->setGeometry(12, 106, 330, 22);
     Label1 = new QLabel(QStringLiteral("Priorite :"), this);

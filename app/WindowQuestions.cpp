@@ -39,7 +39,7 @@ void WindowQuestions::debugLine(const QString& line) {
     // The log belongs to the interface thread; a line needs no answer.
     QMetaObject::invokeMethod(
         &m_window, [window = &m_window, line] { window->debugLog().deb(line); },
-                              Qt::QueuedConnection);
+        Qt::QueuedConnection);
 }
 
 } // namespace vireo

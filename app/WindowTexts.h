@@ -10,8 +10,7 @@ namespace vireo {
 struct MainWindowTexts {
     QString Lang_Finalsize = QStringLiteral("Final size");
     QString Lang_EmptyField = QStringLiteral("Please choose a source file and an output file.");
-    QString Lang_ExistingFile =
-        QStringLiteral("This file already exists.\rIt will be replaced.");
+    QString Lang_ExistingFile = QStringLiteral("This file already exists.\rIt will be replaced.");
     QString Lang_notEnoughFreeSpace =
         QStringLiteral("There is not enough free space on the output's disk.");
     QString Lang_FreeSpace = QStringLiteral("Free space");

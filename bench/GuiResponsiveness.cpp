@@ -34,9 +34,8 @@ qint64 longestBlock(const std::function<bool()>& done, int limitMs = 120000) {
     total.start();
     qint64 longest = 0;
     QTimer timer;
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.restart());
-    });
+    QObject::connect(&timer, &QTimer::timeout,
+                     [&] { longest = std::max(longest, clock.restart()); });
     timer.start(1);
     while (!done() && total.elapsed() < limitMs)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -80,9 +79,8 @@ int main(int argc, char** argv) {
         probing = std::max(probing, longestBlock([&] { return !main->analysing(); }));
         main->addToList();
         main->encodeAll();
-        starting = std::max(starting, longestBlock([&] {
-                                return windows.form2->panelText(0).contains('%');
-                            }));
+        starting = std::max(
+            starting, longestBlock([&] { return windows.form2->panelText(0).contains('%'); }));
         main->run()->stop();
         stopping = std::max(stopping, longestBlock([&] { return !main->run()->isRunning(); }));
         windows.form8->close();

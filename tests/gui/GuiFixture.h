@@ -28,8 +28,8 @@
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace vireo::test {

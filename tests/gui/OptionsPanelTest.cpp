@@ -25,8 +25,8 @@ TEST_F(OptionsPanel, TwoPassForcesVhqAndReleasesItOff) {
 
 TEST_F(OptionsPanel, NoAudioLocksAudioCopyAndTheAudioControls) {
     control<QCheckBox>("dxCheckbox3")->click();
-    for (const char* name : {"dxCheckbox6", "ScrollBar2", "ScrollBar5", "sCheckbox2", "sCheckbox3",
-                             "Label33"})
+    for (const char* name :
+         {"dxCheckbox6", "ScrollBar2", "ScrollBar5", "sCheckbox2", "sCheckbox3", "Label33"})
         EXPECT_FALSE(control(name)->isEnabled()) << name;
     control<QCheckBox>("dxCheckbox3")->click();
     for (const char* name : {"dxCheckbox6", "ScrollBar2", "ScrollBar5", "sCheckbox2", "sCheckbox3"})

@@ -15,7 +15,8 @@ TEST_F(PersonPath, TwoClipsAddedThenEncodedAllEndInTheReport) {
     const QString firstOutput = out("one_PocketPC.avi");
     EXPECT_EQ(control<QLineEdit>("Edit4")->text(), out("one.avi"));
     EXPECT_EQ(control<QLineEdit>("Edit5")->text(), firstOutput);
-    EXPECT_TRUE(control<QLabel>("Label8")->text().endsWith("Mo")) << control<QLabel>("Label8")->text().toStdString();
+    EXPECT_TRUE(control<QLabel>("Label8")->text().endsWith("Mo"))
+        << control<QLabel>("Label8")->text().toStdString();
     EXPECT_TRUE(control<QPushButton>("dxButton17")->isEnabled()); // probed: information offered
     control<QPushButton>("dxButton3")->click();
     chooseSource({local("two.avi")});
@@ -107,4 +108,16 @@ TEST_F(PersonPath, ASourceWithTwoAudioStreamsOffersTheChooser) {
     EXPECT_FALSE(chooser->isVisible());
     EXPECT_TRUE(main()->isEnabled());
     EXPECT_EQ(main()->nextTask().nb_audio, 2);
+}
+
+TEST_F(PersonPath, AnAddRefusedForSpaceAddsNothing) {
+    chooseDevice("PDA");
+    chooseSource({local("one.avi")});
+    main()->freeSpaceMb = [](const QString&) { return qint64(0); };
+    control<QPushButton>("dxButton3")->click();
+    EXPECT_EQ(main()->taskList().size(), 0);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages[0].contains("Free space : 0 Mo")) << m_messages[0].toStdString();
+    // The choice stays for another try.
+    EXPECT_EQ(control<QLineEdit>("Edit4")->text(), out("one.avi"));
 }

@@ -3,8 +3,8 @@
 
 #include "app/LanguageChoice.h"
 #include "app/MailReport.h"
-#include "tests/helpers/RunProgram.h"
 #include "tests/gui/GuiFixture.h"
+#include "tests/helpers/RunProgram.h"
 
 #include <QSemaphore>
 #include <QTimer>
@@ -148,8 +148,8 @@ TEST(Mail, TheMessageNeedsARecipientAndContent) {
 
 TEST(Language, TheLocaleTableAndTheSavedChoice) {
     const std::pair<const char*, const char*> cases[] = {
-        {"fr_FR.UTF-8", "fr"}, {"fr_BE", "fr"},    {"de_DE.UTF-8", "de"}, {"pt_BR", "pt_br"},
-        {"pt_PT", "pt"},       {"nl_NL", "du"},    {"cs_CZ", "cz"},       {"en_US.UTF-8", "en"},
+        {"fr_FR.UTF-8", "fr"}, {"fr_BE", "fr"}, {"de_DE.UTF-8", "de"}, {"pt_BR", "pt_br"},
+        {"pt_PT", "pt"},       {"nl_NL", "du"}, {"cs_CZ", "cz"},       {"en_US.UTF-8", "en"},
         {"C", "en"},           {"ja_JP", "en"},
     };
     for (const auto& [locale, language] : cases)
@@ -166,8 +166,9 @@ TEST_F(RunWindows, ClosingTheProgressWindowStopsTheRun) {
     chooseDevice("PDA");
     TaskValues v;
     v.durationSeconds = 40;
-    ASSERT_TRUE(writeListFile(out("long.vireo"), {makePlainRecord(local("long.avi"), out("l.avi"), v),
-                                                 makePlainRecord(local("long.avi"), out("m.avi"), v)}));
+    ASSERT_TRUE(
+        writeListFile(out("long.vireo"), {makePlainRecord(local("long.avi"), out("l.avi"), v),
+                                          makePlainRecord(local("long.avi"), out("m.avi"), v)}));
     main()->loadListFile(out("long.vireo"));
     control<QPushButton>("dxButton4")->click();
     ASSERT_TRUE(waitFor([&] { return progress()->panelText(0).contains('%'); }, 60000));

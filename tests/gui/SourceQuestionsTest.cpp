@@ -4,7 +4,6 @@
 #include "app/CodePage.h"
 #include "tests/gui/GuiFixture.h"
 
-
 using namespace vireo;
 using namespace vireo::test;
 
@@ -46,8 +45,8 @@ TEST_F(SourceQuestionsWindow, DroppedFilesAreTakenAsChosenSources) {
 
 TEST_F(SourceQuestionsWindow, TheCommandLineTakesAListASettingsFileOrASource) {
     TaskValues v;
-    ASSERT_TRUE(writeListFile(out("tasks.vireo"),
-                              {makePlainRecord(out("a.avi"), out("b.avi"), v)}));
+    ASSERT_TRUE(
+        writeListFile(out("tasks.vireo"), {makePlainRecord(out("a.avi"), out("b.avi"), v)}));
     closeWindows();
     m_argument = out("tasks.vireo");
     openWindows();
@@ -71,8 +70,9 @@ TEST_F(SourceQuestionsWindow, TheCommandLineTakesAListASettingsFileOrASource) {
 
 TEST(CodePage, TheLocaleCharacterSetNamesTheSubtitleCodePage) {
     const std::pair<const char*, const char*> cases[] = {
-        {"UTF-8", "utf8"},        {"ISO-8859-15", "iso8859-15"}, {"CP1251", "cp1251"},
-        {"CP1252", "latin1"},     {"CP1255", "iso8859-8-i"},     {"ANSI_X3.4-1968", "utf8"}, {"WINDOWS-1250", "cp1250"},
+        {"UTF-8", "utf8"},          {"ISO-8859-15", "iso8859-15"}, {"CP1251", "cp1251"},
+        {"CP1252", "latin1"},       {"CP1255", "iso8859-8-i"},     {"ANSI_X3.4-1968", "utf8"},
+        {"WINDOWS-1250", "cp1250"},
     };
     for (const auto& [codeset, encoding] : cases)
         EXPECT_EQ(subtitleEncodingFor(codeset), encoding) << codeset;
