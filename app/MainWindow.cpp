@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QSlider>
 #include <QThread>
 #include <QTimer>
 #include <QToolButton>
@@ -88,14 +89,14 @@ void TForm1::connectControls() {
         m_audioPanelTimer->start();
     });
 
-    const std::pair<Slider, QScrollBar*> sliders[] = {
+    const std::pair<Slider, QAbstractSlider*> sliders[] = {
         {Slider::VideoQuality, ScrollBar1}, {Slider::AudioQuality, ScrollBar2},
         {Slider::Brightness, ScrollBar4},   {Slider::Volume, ScrollBar5},
         {Slider::Colours, ScrollBar6},      {Slider::Contrast, ScrollBar7},
         {Slider::SampleRate, UpDown1},      {Slider::AudioBitrate, UpDown2},
         {Slider::Channels, UpDown3}};
     for (const auto& [id, bar] : sliders)
-        connect(bar, &QScrollBar::valueChanged, this, [this, id = id](int value) {
+        connect(bar, &QAbstractSlider::valueChanged, this, [this, id = id](int value) {
             m_settings.setValue(id, value);
             m_task.refreshEstimate();
             refresh();
@@ -188,7 +189,7 @@ void TForm1::refresh() {
     if (analysing())
         return; // the analysis thread owns the model until it ends
     const SettingsModel& s = m_settings;
-    const std::pair<Slider, QScrollBar*> sliders[] = {
+    const std::pair<Slider, QAbstractSlider*> sliders[] = {
         {Slider::VideoQuality, ScrollBar1}, {Slider::AudioQuality, ScrollBar2},
         {Slider::Brightness, ScrollBar4},   {Slider::Volume, ScrollBar5},
         {Slider::Colours, ScrollBar6},      {Slider::Contrast, ScrollBar7},

@@ -22,6 +22,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QScrollBar;
+class QSlider;
 class QThread;
 class QTimer;
 class QToolButton;
@@ -146,7 +147,7 @@ class TForm1 : public QWidget {
     // Controls, named as the language files name them.
     QLineEdit *Edit4, *Edit5, *Edit3;
     QPushButton *Button1, *dxButton21, *dxButton17, *dxButton22, *dxButton2;
-    QScrollBar *ScrollBar1, *ScrollBar2, *ScrollBar4, *ScrollBar5, *ScrollBar6, *ScrollBar7;
+    QSlider *ScrollBar1, *ScrollBar2, *ScrollBar4, *ScrollBar5, *ScrollBar6, *ScrollBar7;
     QLabel *Label5, *Label13, *Label11, *Label18, *Label20, *Label21, *Label25;
     QLabel *Label4, *Label12, *Label10, *Label19, *Label22, *Label24;
     QLabel* Label8;  // size estimate

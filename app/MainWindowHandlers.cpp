@@ -73,6 +73,7 @@ void TForm1::analysisEnded() {
     m_settings.blockSignals(false);
     QApplication::restoreOverrideCursor();
     setEnabled(true);
+    m_task.refreshEstimate(); // its signal was held while the analysis ran
     refresh();
     const auto after = std::move(m_afterAnalysis);
     m_afterAnalysis.clear();

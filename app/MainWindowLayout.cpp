@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSlider>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -39,9 +40,11 @@ QPushButton* button(QWidget* parent, const char* name, const QString& text, cons
     return b;
 }
 
-QScrollBar* slider(QWidget* parent, const char* name, int minimum, int maximum, int value, int x,
-                   int y, int w) {
-    auto* s = named(new QScrollBar(Qt::Horizontal, parent), name);
+QSlider* slider(QWidget* parent, const char* name, int minimum, int maximum, int value, int x,
+                int y, int w) {
+    // A slider rather than a scroll bar: at this width a scroll bar's arrows leave its thumb no
+    // room to show the position.
+    auto* s = named(new QSlider(Qt::Horizontal, parent), name);
     s->setRange(minimum, maximum);
     s->setValue(value);
     s->setPageStep(5);
@@ -136,6 +139,7 @@ void TForm1::buildControls() {
     Label22 = label(this, "Label22", QStringLiteral("Couleurs :"), 176, 238, 82);
     Label20 = label(this, "Label20", QStringLiteral("+"), 260, 238, 6);
     Label21 = label(this, "Label21", QStringLiteral("0"), 266, 238, 18);
+    Label21->setContentsMargins(3, 0, 0, 0); // clear of the sign's glyph
     label(this, "Label26", QStringLiteral("%"), 284, 238, 12);
     ScrollBar6 = slider(this, "ScrollBar6", 0, 72, 36, 296, 237, 57);
 
@@ -146,6 +150,7 @@ void TForm1::buildControls() {
     Label24 = label(this, "Label24", QStringLiteral("Contrast :"), 176, 262, 82);
     label(this, "Label31", QStringLiteral("+"), 260, 262, 6);
     Label25 = label(this, "Label25", QStringLiteral("0"), 266, 262, 18);
+    Label25->setContentsMargins(3, 0, 0, 0);
     label(this, "Label32", QStringLiteral("%"), 284, 262, 12);
     ScrollBar7 = slider(this, "ScrollBar7", 0, 60, 0, 296, 261, 57);
 

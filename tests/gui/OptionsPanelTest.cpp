@@ -73,8 +73,8 @@ TEST_F(OptionsPanel, TheIriverLocksItsSwitchesAndSliders) {
     EXPECT_FALSE(override->isEnabled());
     EXPECT_FALSE(control("Edit3")->isEnabled());
     EXPECT_EQ(control<QLineEdit>("Edit3")->text(), "10.000");
-    EXPECT_EQ(control<QScrollBar>("ScrollBar1")->maximum(), 20);
-    EXPECT_EQ(control<QScrollBar>("ScrollBar2")->value(), 7);
+    EXPECT_EQ(control<QAbstractSlider>("ScrollBar1")->maximum(), 20);
+    EXPECT_EQ(control<QAbstractSlider>("ScrollBar2")->value(), 7);
     EXPECT_TRUE(control<QLabel>("Label9")->text().endsWith("iRiver H340"));
     // A device that cannot turn offers no orientation.
     EXPECT_FALSE(control("futureImage3")->isEnabled());
@@ -82,15 +82,15 @@ TEST_F(OptionsPanel, TheIriverLocksItsSwitchesAndSliders) {
 
 TEST_F(OptionsPanel, SlidersShowTheirFiguresAndTheStatusBarFollows) {
     chooseDevice("PDA");
-    control<QScrollBar>("ScrollBar6")->setValue(30);
+    control<QAbstractSlider>("ScrollBar6")->setValue(30);
     EXPECT_EQ(control<QLabel>("Label20")->text(), "-");
     EXPECT_EQ(control<QLabel>("Label21")->text(), "6");
-    control<QScrollBar>("ScrollBar1")->setValue(12);
+    control<QAbstractSlider>("ScrollBar1")->setValue(12);
     EXPECT_EQ(control<QLabel>("StatusBar1Panel2")->text(), "Bitrate : 248");
-    control<QScrollBar>("ScrollBar2")->setValue(4);
+    control<QAbstractSlider>("ScrollBar2")->setValue(4);
     EXPECT_EQ(control<QLabel>("StaticText1")->text(), "44100");
     EXPECT_EQ(control<QLabel>("StaticText3")->text(), "Stereo");
-    control<QScrollBar>("ScrollBar5")->setValue(120);
+    control<QAbstractSlider>("ScrollBar5")->setValue(120);
     EXPECT_EQ(control("Label19")->x(), 0);
 }
 
