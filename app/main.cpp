@@ -1,3 +1,7 @@
+#include "app/EngineCheck.h"
+#include "app/LanguageChoice.h"
+#include "app/MainWindow.h"
+#include "app/Windows.h"
 #include "platform/InstanceLock.h"
 #include "platform/RunLock.h"
 #include "platform/ValueStore.h"
@@ -5,22 +9,25 @@
 #include "resources/EmbeddedResources.h"
 
 #include <QApplication>
-#include <QMainWindow>
 #include <QMessageBox>
+#include <clocale>
+
+using namespace vireo;
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vireo"));
-    // One Vireo per working directory: the lock is taken in the folder before anything is written
-    // there, so a second start cannot replace or stop the first one's tools.
-    vireo::ValueStore store;
-    const QString workDir = vireo::TmpRep(store);
-    if (!vireo::makeWorkingDirectory(workDir)) {
+    // Numbers Vireo reads and writes never follow the user's locale.
+    std::setlocale(LC_NUMERIC, "C");
+    ValueStore store;
+    const QString workDir = TmpRep(store);
+    if (!makeWorkingDirectory(workDir)) {
         QMessageBox::critical(nullptr, QStringLiteral("Vireo"),
                               QStringLiteral("Cannot make the working directory ") + workDir);
         return 1;
     }
-    const vireo::InstanceLock lock(workDir);
+    // One Vireo per working directory: the lock is taken in the folder before anything is written
+    // there, so a second start cannot replace or stop the first one's tools.
+    const InstanceLock lock(workDir);
     if (lock.heldByAnother())
         return 1; // a second start ends silently
     if (!lock.acquired()) {
@@ -28,15 +35,34 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     // The run of a Vireo that was killed still uses the folder's tools: said, not replaced.
-    if (vireo::runStillWorking(workDir)) {
-        QMessageBox::information(nullptr, QStringLiteral("Vireo"),
-                                 vireo::runStillWorkingMessage(workDir));
+    if (runStillWorking(workDir)) {
+        QMessageBox::information(nullptr, QStringLiteral("Vireo"), runStillWorkingMessage(workDir));
         return 1;
     }
-    vireo::initEmbeddedFiles();
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Vireo"));
-    window.resize(800, 600);
-    window.show();
+    QApplication::setApplicationName(QStringLiteral("Vireo"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Vireo"));
+
+    // In English: the language is not applied yet.
+    if (const QStringList missing = missingEngineParts(); !missing.isEmpty())
+        QMessageBox::information(nullptr, QStringLiteral("Vireo"), engineMessage(missing));
+
+    initEmbeddedFiles();
+    const EmbeddedFiles files = embeddedResources();
+    const ExtractionResult extracted = extraireFichiers(workDir, files);
+    if (!extracted.ok || !extractionSucceeded(workDir, files)) {
+        QMessageBox::critical(nullptr, QStringLiteral("Vireo"),
+                              QStringLiteral("Cannot prepare the working directory ") + workDir +
+                                  QStringLiteral(": ") + extracted.error);
+        return 1;
+    }
+
+    Windows windows(store, workDir);
+    // The language files come with their own work; without one the window keeps its texts.
+    const QString language = chooseLanguage(windowsLocaleNumber(processLocale()), store);
+    windows.form1->debugLog().deb(QStringLiteral("Langue : ") + language);
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1)
+        windows.form1->setArgument(args.at(1));
+    windows.form1->show();
     return app.exec();
 }

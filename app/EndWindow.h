@@ -1,0 +1,59 @@
+#pragma once
+// TForm8, the end-of-encoding window: how many tasks the run encoded, its report, and the bug
+// report that hands "Log.txt" to the user's mail program.
+
+#include "app/MailReport.h"
+#include "app/WindowTexts.h"
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace vireo {
+
+class ValueStore;
+
+class TForm8 : public QDialog {
+    Q_OBJECT
+  public:
+    TForm8(ValueStore& store, const QString& workDir, QWidget* parent = nullptr);
+
+    // After a run: compact layout at the top left corner, the count and the report.
+    void showReport(int tasks, const QStringList& report);
+    // The report button: expands the window, then each further click sends the report.
+    void reportClicked();
+
+    bool isExpanded() const { return m_expanded; }
+    QString messageText() const;
+    QStringList reportLines() const;
+    MailSender& mail() { return m_mail; }
+    EndWindowTexts& texts() { return m_texts; }
+    // The setting that names the maker's support address.
+    static constexpr char kSupportAddressValue[] = "SupportAddress";
+    // The main window's title, which the mail's body begins with.
+    std::function<QString()> mainTitle = [] { return QStringLiteral("Vireo"); };
+
+  signals:
+    void closedByUser();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void layOut(bool expanded);
+
+    ValueStore& m_store;
+    QString m_workDir;
+    EndWindowTexts m_texts;
+    MailSender m_mail;
+    bool m_expanded = false;
+    QLabel* Label1;
+    QPlainTextEdit* Memo1;
+    QPushButton* dxButton17;
+    QPushButton* dxButton5;
+};
+
+} // namespace vireo

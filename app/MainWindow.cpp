@@ -1,0 +1,294 @@
+#include "app/MainWindow.h"
+
+#include "app/DevicePictures.h"
+#include "pipeline/EncodingRun.h"
+#include "platform/FreeSpace.h"
+#include "platform/ValueStore.h"
+#include "settings/DeviceCatalogue.h"
+#include "settings/Quality.h"
+#include "settings/SettingsKeys.h"
+#include "settings/SettingsStore.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+#include <QValidator>
+
+namespace vireo {
+
+namespace {
+
+// The frame-rate field's key filter: digits, one decimal comma, full stops.
+class FramerateValidator : public QValidator {
+  public:
+    using QValidator::QValidator;
+    State validate(QString& text, int&) const override {
+        if (text.count(u',') > 1)
+            return Invalid;
+        for (QChar c : text)
+            if (!c.isDigit() && c != u',' && c != u'.')
+                return Invalid;
+        return Acceptable;
+    }
+};
+
+} // namespace
+
+TForm1::TForm1(ValueStore& store, const QString& workDir, QWidget* parent)
+    : QWidget(parent), m_store(store), m_workDir(workDir), m_task(m_settings) {
+    freeSpaceMb = EspaceLibreMo;
+    ask = [this](const QString& title, const QString& text, bool question) {
+        return message(title, text, question);
+    };
+    buildControls();
+    connectControls();
+    FormCreate();
+    refresh();
+}
+
+TForm1::~TForm1() {
+    if (m_analysis) {
+        m_analysis->wait();
+        delete m_analysis;
+    }
+}
+
+void TForm1::setWindows(TForm2* progress, TForm5* streams, TForm8* end, TForm11* devices) {
+    m_progress = progress;
+    m_streams = streams;
+    m_end = end;
+    m_devices = devices;
+}
+
+bool TForm1::message(const QString& title, const QString& text, bool question) {
+    // A disabled window would disable its message box too.
+    QWidget* parent = isEnabled() ? this : nullptr;
+    if (question)
+        return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No) ==
+               QMessageBox::Yes;
+    QMessageBox::information(parent, title, text);
+    return true;
+}
+
+void TForm1::connectControls() {
+    connect(&m_settings, &SettingsModel::changed, this, &TForm1::refresh);
+    connect(&m_task, &NextTask::changed, this, &TForm1::refresh);
+    connect(&m_settings, &SettingsModel::saveRequested, this, &TForm1::saveSettingsNow);
+    connect(&m_settings, &SettingsModel::advancedAudioPanelCloseRequested, this, [this] {
+        m_audioPanel.close();
+        m_audioPanelTimer->start();
+    });
+
+    const std::pair<Slider, QAbstractSlider*> sliders[] = {
+        {Slider::VideoQuality, ScrollBar1}, {Slider::AudioQuality, ScrollBar2},
+        {Slider::Brightness, ScrollBar4},   {Slider::Volume, ScrollBar5},
+        {Slider::Colours, ScrollBar6},      {Slider::Contrast, ScrollBar7},
+        {Slider::SampleRate, UpDown1},      {Slider::AudioBitrate, UpDown2},
+        {Slider::Channels, UpDown3}};
+    for (const auto& [id, bar] : sliders)
+        connect(bar, &QAbstractSlider::valueChanged, this, [this, id = id](int value) {
+            m_settings.setValue(id, value);
+            m_task.refreshEstimate();
+            refresh();
+        });
+    for (const auto& [id, box] : m_switchBoxes)
+        connect(box, &QCheckBox::clicked, this,
+                [this, id = id](bool on) { m_settings.toggleByUser(id, on); });
+
+    Edit3->setValidator(new FramerateValidator(Edit3));
+    connect(Edit3, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_settings.setFramerateFieldText(text);
+        refresh();
+    });
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::browseSources);
+    connect(dxButton2, &QPushButton::clicked, this, &TForm1::browseOutput);
+    connect(dxButton21, &QPushButton::clicked, this, &TForm1::browseSubtitles);
+    connect(dxButton3, &QPushButton::clicked, this, &TForm1::addToList);
+    connect(dxButton1, &QPushButton::clicked, this, &TForm1::directEncode);
+    connect(dxButton4, &QPushButton::clicked, this, &TForm1::encodeAll);
+    connect(dxButton8, &QPushButton::clicked, this, &TForm1::removeLine);
+    connect(dxButton9, &QPushButton::clicked, this, &TForm1::resetList);
+    connect(dxButton7, &QPushButton::clicked, this, &TForm1::browseListToOpen);
+    connect(dxButton10, &QPushButton::clicked, this, &TForm1::browseListToSave);
+    connect(dxButton19, &QPushButton::clicked, this, &TForm1::browseSettingsToOpen);
+    connect(dxButton20, &QPushButton::clicked, this, &TForm1::browseSettingsToSave);
+    connect(dxButton14, &QPushButton::clicked, this, &TForm1::toggleTaskPanel);
+    connect(dxButton5, &QPushButton::clicked, this, &QWidget::close);
+    connect(AudioToggle, &QToolButton::clicked, this, &TForm1::toggleAudioPanel);
+    for (QToolButton* picture : OrientationPictures)
+        connect(picture, &QToolButton::clicked, this, &TForm1::orientationClicked);
+
+    // Until the device chooser window comes, the device button offers the catalogue as a menu.
+    auto* devices = new QMenu(DeviceButton);
+    for (const DeviceInfo& device : deviceCatalogue()) {
+        const QString name = QLatin1String(device.name);
+        devices->addAction(name, this, [this, name] {
+            chooseDevice(name);
+            // A device chosen here is the first run's choice made: the menu stops opening itself.
+            m_store.writeInteger(kSettingsKey, storeNames::kSeenDeviceWarning, 1);
+        });
+    }
+    DeviceButton->setMenu(devices);
+
+    connect(m_taskPanelTimer, &QTimer::timeout, this, [this] {
+        if (!m_taskPanel.step()) {
+            m_taskPanelTimer->stop();
+            dxButton14->setToolTip(QString());
+        }
+        ListBox4->setGeometry(392, m_taskPanel.top, 401, m_taskPanel.height);
+        Panel1->setGeometry(384, 0, 425, m_taskPanel.top + 1);
+    });
+    connect(m_audioPanelTimer, &QTimer::timeout, this, [this] {
+        const bool moving = m_audioPanel.step();
+        Panel2->move(m_audioPanel.left, 208);
+        if (!moving) {
+            m_audioPanelTimer->stop();
+            const bool open = m_audioPanel.isOpen();
+            AudioToggle->setText(open ? QStringLiteral("<") : QStringLiteral(">"));
+            AudioToggle->move(open ? 0 : 346, 1);
+            // The spins are out of sight while the panel is shut: the keyboard skips them.
+            for (QScrollBar* spin : {UpDown1, UpDown2, UpDown3})
+                spin->setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
+            Label8->move(192, open ? 184 : 196);
+        }
+    });
+    setAcceptDrops(true);
+}
+
+void TForm1::toggleTaskPanel() {
+    dxButton14->setToolTip(QString());
+    m_taskPanel.toggle();
+    m_taskPanelTimer->start();
+}
+
+void TForm1::toggleAudioPanel() {
+    if (m_audioPanel.isOpen())
+        m_audioPanel.close();
+    else
+        m_audioPanel.open();
+    m_audioPanelTimer->start();
+}
+
+void TForm1::saveSettingsNow() {
+    if (!SaveConfig(m_settings, m_store))
+        m_log.deb(QStringLiteral("SaveConfig : the settings key could not be written"));
+}
+
+void TForm1::refresh() {
+    if (analysing())
+        return; // the analysis thread owns the model until it ends
+    const SettingsModel& s = m_settings;
+    const std::pair<Slider, QAbstractSlider*> sliders[] = {
+        {Slider::VideoQuality, ScrollBar1}, {Slider::AudioQuality, ScrollBar2},
+        {Slider::Brightness, ScrollBar4},   {Slider::Volume, ScrollBar5},
+        {Slider::Colours, ScrollBar6},      {Slider::Contrast, ScrollBar7},
+        {Slider::SampleRate, UpDown1},      {Slider::AudioBitrate, UpDown2},
+        {Slider::Channels, UpDown3}};
+    for (const auto& [id, bar] : sliders) {
+        const QSignalBlocker block(bar);
+        bar->setRange(s.minimum(id), s.maximum(id));
+        bar->setValue(s.value(id));
+        bar->setEnabled(s.isEnabled(id));
+    }
+    const int video = s.value(Slider::VideoQuality);
+    Label5->setText(QString::number(video));
+    const QString bitrate = QStringLiteral("Bitrate : ") + QString::number(videoBitrateKbps(video));
+    ScrollBar1->setToolTip(bitrate);
+    Label4->setToolTip(QString::number(videoBitrateKbps(video)) + QStringLiteral(" kbps"));
+    const int audio = s.value(Slider::AudioQuality);
+    Label13->setText(QString::number(audio));
+    ScrollBar2->setToolTip(QLatin1String(audioQualityRow(audio).hint));
+    Label12->setToolTip(ScrollBar2->toolTip());
+    Label11->setText(QString::number(s.value(Slider::Brightness)));
+    const int colours = s.value(Slider::Colours);
+    Label20->setText(colours >= 36 ? QStringLiteral("+") : QStringLiteral("-"));
+    Label21->setText(QString::number(colours >= 36 ? colours - 36 : 36 - colours));
+    Label25->setText(QString::number(s.value(Slider::Contrast)));
+    const int volume = s.value(Slider::Volume);
+    Label18->setText(QString::number(volume));
+    Label19->move(volume >= 100 ? 0 : 8, 262);
+    StaticText1->setText(s.sampleRateText());
+    Label29->setText(s.sampleRateUnit());
+    StaticText2->setText(s.audioBitrateText());
+    StaticText3->setText(s.channelText());
+
+    for (const auto& [id, box] : m_switchBoxes) {
+        box->setChecked(s.isOn(id));
+        box->setEnabled(s.isEnabled(id));
+    }
+    if (Edit3->text() != s.framerateFieldText())
+        Edit3->setText(s.framerateFieldText());
+    Edit3->setVisible(s.isFramerateFieldVisible());
+    Edit3->setEnabled(s.isEnabled(Control::FramerateField));
+    dxButton6->setEnabled(s.isEnabled(Control::ResizeButton));
+    dxButton18->setEnabled(s.isEnabled(Control::CroppingButton));
+    dxButton21->setEnabled(s.isEnabled(Control::SubtitlesButton));
+    AudioToggle->setEnabled(s.isEnabled(Control::AdvancedAudioToggle));
+    dxButton17->setEnabled(m_task.fileInfoEnabled);
+    dxButton11->setEnabled(m_task.cutEnabled);
+    dxButton21->setToolTip(m_task.subtitleHint.isEmpty() ? m_texts.Lang_ChooseSubtitles
+                                                         : m_task.subtitleHint);
+
+    Edit4->setText(m_task.sourcesText());
+    Edit5->setText(m_task.outputsText);
+    Edit4->setToolTip(Edit4->text());
+    Edit5->setToolTip(Edit5->text());
+    const QString height = s.hauteur().isEmpty() || s.hauteur() == u"0" ? s.vidH() : s.hauteur();
+    Label7->setText(m_texts.Lang_VideoSize + QStringLiteral(" : ") + s.vidL() + u'x' + height);
+    Label8->setText(m_task.Vidsize < 2
+                        ? QString()
+                        : sizeEstimateLabel(m_task.Taille_estimee(), m_texts.Lang_Finalsize));
+
+    StatusBarInput bar;
+    bar.vidL = s.vidL();
+    bar.vidH = s.vidH();
+    bar.hauteur = s.hauteur();
+    bar.videoPosition = video;
+    bar.framerateOverride = s.isOn(Switch::FramerateOverride);
+    bar.framerate = s.framerate();
+    bar.sampleRateText = s.sampleRateText();
+    bar.sampleRateUnit = s.sampleRateUnit();
+    bar.channelText = s.channelText();
+    bar.audioBitrateText = s.audioBitrateText();
+    bar.dimensionsText = m_texts.Lang_Dimensions;
+    const QList<StatusPanel> panels = MAJBar(bar);
+    for (int i = 0; i < 10 && i < panels.size(); ++i)
+        m_statusPanels[i]->setText(panels[i].text);
+    refreshDevice();
+}
+
+void TForm1::refreshDevice() {
+    const QString& device = m_settings.device();
+    Label9->setText(m_texts.Lang_DeviceType + u' ' + device);
+    DeviceButton->setIcon(devicePicture(device));
+    DeviceButton->setIconSize(QSize(56, 56));
+    DeviceButton->setToolTip(device);
+    const QString& orientation = m_settings.orientation();
+    const int shown = orientation == u"Gauche" ? 0 : orientation == u"Droite" ? 2 : 1;
+    const bool turns = deviceInfo(device).rotating;
+    for (int i = 0; i < 3; ++i) {
+        OrientationPictures[i]->setVisible(i == shown);
+        OrientationPictures[i]->setEnabled(turns);
+        OrientationPictures[i]->setToolTip(orientation);
+    }
+}
+
+void TForm1::refreshTaskView(int select) {
+    ListBox4->clear();
+    ListBox4->addItems(m_list.displayLines());
+    if (select >= 0 && select < ListBox4->count())
+        ListBox4->setCurrentRow(select);
+}
+
+} // namespace vireo

@@ -1,0 +1,117 @@
+// TForm1's creation, first activation and closing.
+
+#include "app/CodePage.h"
+#include "app/MainWindow.h"
+#include "app/ProgressWindow.h"
+#include "pipeline/EncodingRun.h"
+#include "pipeline/InterruptedList.h"
+#include "platform/ValueStore.h"
+#include "platform/WorkingDirectory.h"
+#include "settings/SettingsKeys.h"
+#include "settings/SettingsStore.h"
+#include "vocabulary/ToolContract.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QShowEvent>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+namespace vireo {
+
+void TForm1::FormCreate() {
+    m_log.setFolder(m_workDir);
+    m_settings.setSubtitleEncoding(subtitleEncodingFor(localeCodeset()));
+    // The subtitle font chosen in the preferences; the font lookup comes with that window.
+    if (const auto font = m_store.readString(kSettingsKey, storeNames::kFontFile))
+        m_settings.setFontFile(*font);
+    if (const auto size = m_store.readString(kSettingsKey, storeNames::kSubSize))
+        m_settings.setSubSize(*size);
+    // The working directory is current from here on, as the scripts expect.
+    QDir::setCurrent(m_workDir);
+    QFile::remove(m_workDir + QStringLiteral("pocketEtat.txt"));
+    setWindowTitle(QStringLiteral("Vireo (") + QStringLiteral(VIREO_VERSION) + u')');
+    // First run: the device chooser opens by itself once the window is up.
+    if (!m_store.valueExists(kSettingsKey, storeNames::kSeenDeviceWarning))
+        QTimer::singleShot(360, this, [this] {
+            if (isVisible() && isEnabled())
+                DeviceButton->showMenu();
+        });
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // FormActivate: its work once, after the window is on the screen, centred.
+    if (Fois != 2) {
+        if (const QScreen* screen = this->screen())
+            move(screen->availableGeometry().center() - rect().center());
+        QTimer::singleShot(0, this, &TForm1::firstActivation);
+    }
+}
+
+void TForm1::firstActivation() {
+    if (Fois == 2)
+        return;
+    Fois = 2;
+    if (hasInterruptedList(m_workDir)) {
+        if (ask(QStringLiteral("Vireo"), m_texts.Lang_RemainingTask, true))
+            loadListFile(interruptedListPath(m_workDir));
+        else
+            discardInterruptedList(m_workDir);
+    }
+    dxButton5->setFocus();
+    RestoreConfig(m_settings, m_store);
+    m_settings.applyDeviceUpdate();
+    m_task.notifyChanged();
+
+    const QString& argument = m_argument;
+    if (argument.contains(QLatin1String(".vrx")))
+        openSettingsFile(argument);
+    else if (argument.contains(QLatin1String(".vireo")))
+        loadListFile(argument);
+    else if (!argument.isEmpty())
+        chooseSources({QFileInfo(argument).absoluteFilePath()});
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    // The analysis may be waiting for an answer from this thread: the window closes after it.
+    if (analysing()) {
+        event->ignore();
+        return;
+    }
+    if (!m_closing)
+        cz();
+    event->accept();
+}
+
+void TForm1::cz() {
+    m_closing = true;
+    setWindowTitle(QStringLiteral("Fermer"));
+    if (m_analysis)
+        m_analysis->wait();
+    SaveConfig(m_settings, m_store);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window != this)
+            window->hide();
+    // A run that is still encoding goes on without the window: its tools stay in the folder
+    // until it has finished, and its list file stays for the next start.
+    const bool encoding = m_run && m_run->isRunning();
+    if (!encoding) {
+        effacerFichiers(m_workDir);
+        NettoyerJPG(m_workDir);
+    }
+    m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStateValue));
+    m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStepValue));
+    for (const char* name :
+         {tools::kPosValue, tools::kSizeValue, tools::kTremValue, tools::kSpeedValue})
+        m_store.deleteValue(QString(), QLatin1String(name));
+}
+
+} // namespace vireo

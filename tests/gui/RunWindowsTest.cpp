@@ -1,0 +1,182 @@
+// The progress window's choices and the end of a run: the shutdown countdown, the bug report's
+// hand-over, a second start, and a window that keeps answering while a source is probed.
+
+#include "app/LanguageChoice.h"
+#include "app/MailReport.h"
+#include "tests/gui/GuiFixture.h"
+#include "tests/helpers/RunProgram.h"
+
+#include <QSemaphore>
+#include <QTimer>
+#include <atomic>
+
+using namespace vireo;
+using namespace vireo::test;
+
+class RunWindows : public GuiFixture {
+  protected:
+    void SetUp() override {
+        GuiFixture::SetUp();
+        PowerOffCountdown::seconds = 1;
+        PowerOffCountdown::powerOff = [this] { ++m_powerOffs; };
+    }
+    void TearDown() override {
+        PowerOffCountdown::powerOff = logindPowerOff;
+        PowerOffCountdown::seconds = 30;
+        GuiFixture::TearDown();
+    }
+
+    // Encodes one clip with the shutdown option ticked (or not) and waits for the run's end.
+    void encodeWithShutdown(bool ticked) {
+        chooseDevice("PDA");
+        chooseSource({local("one.avi")});
+        control<QPushButton>("dxButton3")->click();
+        control<QPushButton>("dxButton4")->click();
+        ASSERT_TRUE(progress()->isVisible());
+        progress()->findChild<QCheckBox*>("dxCheckbox3")->setChecked(ticked);
+        ASSERT_TRUE(waitFor([&] { return !main()->run()->isRunning(); }, 120000));
+    }
+
+    PowerOffCountdown* countdown() const {
+        return main()->findChild<PowerOffCountdown*>("PowerOffCountdown");
+    }
+
+    int m_powerOffs = 0;
+};
+
+TEST_F(RunWindows, TheShutdownOptionCountsDownThenPowersOffOnce) {
+    encodeWithShutdown(true);
+    ASSERT_NE(countdown(), nullptr);
+    EXPECT_FALSE(end()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return m_powerOffs > 0; }, 5000));
+    QTest_wait(300);
+    EXPECT_EQ(m_powerOffs, 1);
+}
+
+TEST_F(RunWindows, CancellingTheCountdownShowsTheReportInstead) {
+    encodeWithShutdown(true);
+    ASSERT_NE(countdown(), nullptr);
+    countdown()->findChild<QPushButton*>("cancelPowerOff")->click();
+    ASSERT_TRUE(waitFor([&] { return end()->isVisible(); }, 5000));
+    QTest_wait(1500);
+    EXPECT_EQ(m_powerOffs, 0);
+}
+
+TEST_F(RunWindows, APreviewNeverPowersOff) {
+    progress()->setPreview(true);
+    encodeWithShutdown(true);
+    EXPECT_EQ(countdown(), nullptr);
+    EXPECT_TRUE(waitFor([&] { return end()->isVisible(); }, 5000));
+    EXPECT_EQ(m_powerOffs, 0);
+}
+
+TEST_F(RunWindows, TheBugReportFallsBackToTheMailtoLink) {
+    encodeWithShutdown(false);
+    ASSERT_TRUE(waitFor([&] { return end()->isVisible(); }, 5000));
+    // A mail program that fails, and an opener that writes down what it was given.
+    const QString opened = out("opened.txt");
+    QFile script(out("open.sh"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(opened).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    end()->mail().mailProgram = "false";
+    end()->mail().openProgram = out("open.sh");
+    m_store->writeString("Software\\Razarora\\Vireo", "SupportAddress", "help@example.org");
+    end()->reportClicked(); // expands
+    EXPECT_FALSE(QFile::exists(m_workDir + "Log.txt"));
+    end()->reportClicked(); // sends
+    ASSERT_TRUE(waitFor([&] { return QFile::exists(opened); }, 10000));
+    QFile link(opened);
+    ASSERT_TRUE(link.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(link.readAll()),
+              "mailto:help@example.org?subject=Vireo Bug Report&body=Please attach the file " +
+                  m_workDir + "Log.txt, thank you !");
+    EXPECT_TRUE(QFile::exists(m_workDir + "Log.txt"));
+}
+
+TEST_F(RunWindows, ASecondStartEndsAtOnceWithoutAWindow) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* var : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        env.insert(var, qEnvironmentVariable(var));
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    const ProgramResult second = runProgram(VIREO_BUILD_DIR "/app/vireo", {}, env, 30000);
+    EXPECT_FALSE(second.timedOut);
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_EQ(second.out, "");
+}
+
+TEST_F(RunWindows, TheWindowKeepsAnsweringWhileASourceIsProbed) {
+    QSemaphore gate;
+    std::atomic<bool> held{false};
+    main()->analysisGate = [&] {
+        held = true;
+        gate.acquire();
+    };
+    main()->chooseSources({local("one.avi")});
+    ASSERT_TRUE(waitFor([&] { return held.load(); }, 5000));
+    // The probe is held; timers and repaints still run on the interface thread.
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(10);
+    EXPECT_TRUE(waitFor([&] { return ticks >= 5; }, 2000));
+    EXPECT_TRUE(main()->analysing());
+    EXPECT_FALSE(main()->isEnabled());
+    main()->repaint();
+    gate.release();
+    ASSERT_TRUE(waitFor([&] { return !main()->analysing(); }));
+    EXPECT_TRUE(main()->isEnabled());
+    EXPECT_EQ(control<QLineEdit>("Edit4")->text(), out("one.avi"));
+}
+
+TEST(Mail, TheMessageNeedsARecipientAndContent) {
+    MailMessage m;
+    EXPECT_EQ(mailProblem(m), mailErrorText("Target email address not specified"));
+    m.recipientAddress = "a@b.c";
+    EXPECT_EQ(mailProblem(m),
+              mailErrorText("Tried to send an empty message (no content or attachment)"));
+    m.attachment = "/w/Log.txt";
+    EXPECT_EQ(mailProblem(m), std::nullopt);
+    EXPECT_EQ(xdgEmailArguments(m),
+              QStringList({"--utf8", "--subject", "<Unspecified Subject>", "--body",
+                           "Please see the attached file.", "--attach", "/w/Log.txt", "a@b.c"}));
+    EXPECT_EQ(getMAPIError(1), "User cancelled request");
+    EXPECT_EQ(getMAPIError(26), "Not supported");
+    EXPECT_EQ(getMAPIError(7), "Unknown Error Code: 7");
+}
+
+TEST(Language, TheLocaleTableAndTheSavedChoice) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"fr_FR.UTF-8", "fr"}, {"fr_BE", "fr"}, {"de_DE.UTF-8", "de"}, {"pt_BR", "pt_br"},
+        {"pt_PT", "pt"},       {"nl_NL", "du"}, {"cs_CZ", "cz"},       {"en_US.UTF-8", "en"},
+        {"C", "en"},           {"ja_JP", "en"},
+    };
+    for (const auto& [locale, language] : cases)
+        EXPECT_EQ(languageForLocale(windowsLocaleNumber(locale)), language) << locale;
+    EXPECT_EQ(languageForLocale("0000080C"), "en"); // exact text only
+    QTemporaryDir home;
+    ValueStore store(home.filePath("values.reg"));
+    store.writeString("Software\\Razarora\\Vireo", "Locale", "de");
+    EXPECT_EQ(chooseLanguage("00000409", store), "de");
+    EXPECT_EQ(chooseLanguage("0000040C", store), "fr");
+}
+
+TEST_F(RunWindows, ClosingTheProgressWindowStopsTheRun) {
+    chooseDevice("PDA");
+    TaskValues v;
+    v.durationSeconds = 40;
+    ASSERT_TRUE(
+        writeListFile(out("long.vireo"), {makePlainRecord(local("long.avi"), out("l.avi"), v),
+                                          makePlainRecord(local("long.avi"), out("m.avi"), v)}));
+    main()->loadListFile(out("long.vireo"));
+    control<QPushButton>("dxButton4")->click();
+    ASSERT_TRUE(waitFor([&] { return progress()->panelText(0).contains('%'); }, 60000));
+    progress()->close();
+    // Nobody would follow a run that went on unseen: it stops, and its tasks are kept.
+    ASSERT_TRUE(waitFor([&] { return end()->isVisible(); }, 60000));
+    EXPECT_FALSE(main()->run()->isRunning());
+    EXPECT_TRUE(runProcesses(m_workDir).isEmpty());
+    EXPECT_TRUE(QFile::exists(m_workDir + "pocketTaches.txt"));
+    EXPECT_FALSE(QFile::exists(out("m.avi")));
+}
