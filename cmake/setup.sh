@@ -9,6 +9,7 @@ vireo_packages=(
     mencoder mplayer ffmpeg dvdauthor
     libgtest-dev
     xvfb xauth imagemagick xdg-utils
+    shared-mime-info desktop-file-utils
 )
 
 vireo_install_missing() {

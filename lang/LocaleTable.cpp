@@ -104,4 +104,8 @@ QString processLocaleName() {
     return {};
 }
 
+std::optional<QString> systemLocaleNumber() {
+    return windowsLocaleNumber(processLocaleName());
+}
+
 } // namespace vireo

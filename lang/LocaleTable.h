@@ -19,4 +19,7 @@ std::optional<QString> windowsLocaleNumber(const QString& posixLocale);
 // The locale that sets the language of messages: LC_ALL, else LC_MESSAGES, else LANG.
 QString processLocaleName();
 
+// The Windows locale number of this process's locale, as the locale table reads it at start.
+std::optional<QString> systemLocaleNumber();
+
 } // namespace vireo

@@ -89,4 +89,34 @@ TEST(ShippedLanguageFiles, EveryTranslatedValueIsFilledWhereEnglishIsFilled) {
     }
 }
 
+// What a translation must carry over from English as it is: the dialog filters' patterns (the
+// program edits the source filter by its patterns), the line-break escapes, and the quotes that
+// keep a value's closing blank.
+TEST(ShippedLanguageFiles, TranslationsKeepPatternsEscapesAndClosingBlanks) {
+    const LanguageFile english = shipped("en");
+    // "Description|patterns|Description|patterns": the patterns are every second field.
+    const auto patterns = [](const QString& filter) {
+        const QStringList fields = filter.split(u'|');
+        QStringList kept;
+        for (qsizetype n = 1; n < fields.size(); n += 2)
+            kept.append(fields[n]);
+        return kept;
+    };
+    for (const QString& code : shippedCodes()) {
+        const LanguageFile file = shipped(code);
+        for (const LanguageFile::Section& section : english.sections()) {
+            for (const LanguageFile::Entry& entry : section.entries) {
+                SCOPED_TRACE((code + u' ' + section.name + u' ' + entry.key).toStdString());
+                const QString value = file.value(section.name, entry.key).value_or("");
+                if (entry.key.endsWith(QLatin1String(".Filter"))) {
+                    EXPECT_EQ(patterns(value), patterns(entry.value));
+                }
+                EXPECT_EQ(value.count(QLatin1String("'#13'")),
+                          entry.value.count(QLatin1String("'#13'")));
+                EXPECT_EQ(value.endsWith(u' '), entry.value.endsWith(u' '));
+            }
+        }
+    }
+}
+
 } // namespace
