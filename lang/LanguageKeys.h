@@ -16,7 +16,7 @@ struct LanguageKey {
     QString defaultText;
     QString defaultSection;
     QString defaultKey;
-    // '#13' becomes a line break in this value only.
+    // '#13' becomes a line break ("\n") in this value only.
     bool lineBreaks = false;
     // Read but shown by no window (kept so that translators keep them).
     bool shown = true;

@@ -6,9 +6,10 @@ namespace vireo {
 
 namespace {
 
-// The five characters '#13', in any case (the digits have none), stand for a line break.
+// The five characters '#13' (character 13 in Pascal's notation, a carriage return) stand for a
+// line break; Qt's message boxes break lines at a line feed, so that is what they become.
 QString withLineBreaks(QString value) {
-    return value.replace(QLatin1String("'#13'"), QLatin1String("\r"));
+    return value.replace(QLatin1String("'#13'"), QLatin1String("\n"));
 }
 
 } // namespace

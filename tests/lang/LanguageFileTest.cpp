@@ -90,10 +90,10 @@ TEST(LanguageTexts, LineBreaksOnlyWhereTheyAreWanted) {
                 "[Form4]\n"
                 "Lang_SelectionFailed=Not saved :'#13'The begining is after the end.\n");
     EXPECT_EQ(texts.text("Form1", "Lang_ExistingFile"),
-              QString::fromUtf8("Le fichier de sortie existe déjà.\rSi vous continuez, il sera "
+              QString::fromUtf8("Le fichier de sortie existe déjà.\nSi vous continuez, il sera "
                                 "écrasé..."));
     EXPECT_EQ(texts.text("Form4", "Lang_SelectionFailed"),
-              "Not saved :\rThe begining is after the end.");
+              "Not saved :\nThe begining is after the end.");
     EXPECT_EQ(texts.text("Form1", "Lang_EmptyField"), "one'#13'line");
 }
 
