@@ -10,6 +10,7 @@ vireo_packages=(
     libgtest-dev
     xvfb xauth imagemagick xdg-utils
     shared-mime-info desktop-file-utils
+    fonts-nanum fonts-tlwg-garuda-ttf
 )
 
 vireo_install_missing() {

@@ -108,8 +108,12 @@ QString desktopExecLine(const QString& programPath) {
     return execArgument(programPath) + QLatin1String(" %f");
 }
 
-DesktopResult registerFileClasses(const QString& dataHome, const QString& programPath) {
+DesktopResult registerFileClasses(const QString& dataHome, const QString& programPath,
+                                  const QByteArray& iconSvg) {
     DesktopResult result = write(dataHome, kMimePackageFile, mimePackage());
+    if (!result.ok)
+        return result;
+    result = write(dataHome, kIconFile, iconSvg);
     if (!result.ok)
         return result;
     const QString entry = QLatin1String("[Desktop Entry]\n"
@@ -158,13 +162,24 @@ DesktopResult removeDesktopIntegration(const QString& dataHome) {
     const QDir data(dataHome);
     bool removedEntry = false;
     bool removedPackage = false;
-    for (const QLatin1String relative : {kEncodeActionFile, kVireoDesktopFile, kMimePackageFile}) {
+    bool removedIcon = false;
+    for (const QLatin1String relative :
+         {kEncodeActionFile, kVireoDesktopFile, kMimePackageFile, kIconFile}) {
         const QString path = data.filePath(relative);
         if (!QFileInfo::exists(path))
             continue;
         if (!QFile::remove(path))
             return {false, QStringLiteral("Cannot remove %1.").arg(path)};
-        (relative == kMimePackageFile ? removedPackage : removedEntry) = true;
+        (relative == kMimePackageFile ? removedPackage
+         : relative == kIconFile      ? removedIcon
+                                      : removedEntry) = true;
+    }
+    // The icon's folders, from apps/ up to icons/, as far as the icon alone filled them.
+    if (removedIcon) {
+        QString folder = QFileInfo(data.filePath(kIconFile)).absolutePath();
+        while (folder != data.absolutePath() && entriesOf(QDir(folder)).isEmpty() &&
+               QDir().rmdir(folder))
+            folder = QFileInfo(folder).absolutePath();
     }
 
     // The user's MIME database is built from its packages alone: once ours is gone and no other

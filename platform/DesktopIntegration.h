@@ -3,6 +3,7 @@
 // (".vrx") and task-list (".vireo") files, and the "Encode with Vireo" entry that file managers
 // offer on video files. Uninstalling removes exactly what these functions wrote.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -20,20 +21,23 @@ QString xdgDataHome();
 inline constexpr QLatin1String kVireoDesktopFile("applications/vireo.desktop");
 inline constexpr QLatin1String kEncodeActionFile("applications/vireo-encode.desktop");
 inline constexpr QLatin1String kMimePackageFile("mime/packages/vireo.xml");
+inline constexpr QLatin1String kIconFile("icons/hicolor/scalable/apps/vireo.svg");
 
 // The types of the video files that get the encoding entry: those of ".avi", ".mpg", ".divx",
 // ".mpeg", ".ogm", ".qt", ".mov" and ".ty" (the last one declared by Vireo's own package).
 QStringList encodeActionMimeTypes();
 
-// The shared-mime-info package for ".vrx", ".vireo" and ".ty", and the desktop entry that opens
-// settings and task-list files with the program. Written at every start.
-DesktopResult registerFileClasses(const QString& dataHome, const QString& programPath);
+// The shared-mime-info package for ".vrx", ".vireo" and ".ty", the desktop entry that opens
+// settings and task-list files with the program, and the program's icon (an SVG drawing).
+// Written at every start.
+DesktopResult registerFileClasses(const QString& dataHome, const QString& programPath,
+                                  const QByteArray& iconSvg);
 
 // The entry, named in the interface's language, that encodes a video file with the program.
 DesktopResult addEncodeAction(const QString& dataHome, const QString& programPath,
                               const QString& entryName);
 
-// Removes the three files and refreshes the databases built from them; a missing file is no
+// Removes the four files and refreshes the databases built from them; a missing file is no
 // error. Folders that only Vireo's files and the databases built from them filled are removed.
 DesktopResult removeDesktopIntegration(const QString& dataHome);
 

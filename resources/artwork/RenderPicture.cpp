@@ -6,7 +6,6 @@
 //   --hover   the highlighted variant a picture button shows under the mouse
 
 #include <QCoreApplication>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -14,9 +13,8 @@
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    // Rendering needs no display.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // The drawings hold shapes only, which QPainter draws on an image without a display.
+    QCoreApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments().mid(1);
     const bool hover = args.removeAll(QStringLiteral("--hover")) > 0;
     qreal rotation = 0;

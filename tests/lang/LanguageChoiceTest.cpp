@@ -57,15 +57,29 @@ TEST(LocaleTable, ProcessLocalesGiveWindowsNumbersAndLanguages) {
 }
 
 TEST(LocaleTable, TheMessagesLocaleComesFromLcAllThenLcMessagesThenLang) {
+    const char* names[] = {"LC_ALL", "LC_MESSAGES", "LANG"};
+    std::vector<std::optional<QByteArray>> saved;
+    for (const char* name : names)
+        saved.push_back(qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name))
+                                                        : std::nullopt);
+
     qputenv("LC_ALL", "");
     qputenv("LC_MESSAGES", "ru_RU.UTF-8");
     qputenv("LANG", "fr_FR.UTF-8");
     EXPECT_EQ(processLocaleName(), "ru_RU.UTF-8");
     qputenv("LC_ALL", "de_DE.UTF-8");
     EXPECT_EQ(processLocaleName(), "de_DE.UTF-8");
+    EXPECT_EQ(systemLocaleNumber(), "00000407");
     qunsetenv("LC_ALL");
     qunsetenv("LC_MESSAGES");
     EXPECT_EQ(processLocaleName(), "fr_FR.UTF-8");
+
+    for (std::size_t n = 0; n < saved.size(); ++n) {
+        if (saved[n])
+            qputenv(names[n], *saved[n]);
+        else
+            qunsetenv(names[n]);
+    }
 }
 
 class LanguageChoice : public ::testing::Test {

@@ -44,6 +44,8 @@ class DesktopIntegration : public ::testing::Test {
     QTemporaryDir dir;
     // A path that needs every kind of quoting an Exec line has.
     const QString program = QStringLiteral("/opt/my apps/$HOME \"100%\"/vireo");
+    const QByteArray icon =
+        readFile(QStringLiteral(VIREO_SOURCE_DIR "/resources/artwork/vireo.svg"));
 };
 
 TEST_F(DesktopIntegration, AddingAndUninstallingLeavesADesktopAsItWas) {
@@ -58,9 +60,10 @@ TEST_F(DesktopIntegration, AddingAndUninstallingLeavesADesktopAsItWas) {
               "</mime-info>\n");
     ASSERT_EQ(test::runProgram("update-mime-database", {data("mime")}).exitCode, 0);
     ASSERT_EQ(test::runProgram("update-desktop-database", {data("applications")}).exitCode, 0);
+    writeFile(data("icons/hicolor/48x48/apps/other.png"), "png");
     const auto before = snapshot(dir.path());
 
-    ASSERT_TRUE(registerFileClasses(dir.path(), program).ok);
+    ASSERT_TRUE(registerFileClasses(dir.path(), program, icon).ok);
     ASSERT_TRUE(addEncodeAction(dir.path(), program, QString::fromUtf8("Encoder avec Vireo")).ok);
 
     expectValidDesktopEntry(data(kVireoDesktopFile));
@@ -82,9 +85,10 @@ TEST_F(DesktopIntegration, AddingAndUninstallingLeavesADesktopAsItWas) {
 }
 
 TEST_F(DesktopIntegration, OnAnEmptyDesktopUninstallingLeavesNothing) {
-    ASSERT_TRUE(registerFileClasses(dir.path(), program).ok);
+    ASSERT_TRUE(registerFileClasses(dir.path(), program, icon).ok);
     ASSERT_TRUE(addEncodeAction(dir.path(), program, "Encode with Vireo").ok);
     EXPECT_TRUE(QFileInfo::exists(data("mime/mime.cache")));
+    EXPECT_EQ(readFile(data(kIconFile)), icon);
     ASSERT_TRUE(removeDesktopIntegration(dir.path()).ok);
     EXPECT_EQ(snapshot(dir.path()).keys(), QStringList());
     // A second uninstall finds nothing and says nothing.
