@@ -9,6 +9,8 @@ vireo_packages=(
     ffmpeg mpv fontconfig fonts-dejavu-core dvdauthor
     libgtest-dev
     xvfb xauth imagemagick xdg-utils
+    shared-mime-info desktop-file-utils
+    fonts-nanum fonts-tlwg-garuda-ttf
 )
 
 vireo_install_missing() {

@@ -12,12 +12,14 @@
 namespace {
 
 const QMap<QString, QSet<QString>>& allowedIncludes() {
-    static const QSet<QString> core = {"vocabulary", "platform", "settings", "pipeline", "task"};
+    static const QSet<QString> core = {"vocabulary", "platform", "settings",
+                                       "lang",       "pipeline", "task"};
     static const QMap<QString, QSet<QString>> table = {
         {"vocabulary", {}},
         {"platform", {"vocabulary"}},
         {"media", {"vocabulary"}},
         {"settings", {"vocabulary", "platform"}},
+        {"lang", {"vocabulary", "platform", "settings"}},
         {"pipeline", {"vocabulary", "platform", "settings"}},
         {"task", {"vocabulary", "platform", "media", "settings", "pipeline"}},
         // The small programs written into the working directory.
