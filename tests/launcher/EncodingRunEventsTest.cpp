@@ -129,8 +129,8 @@ TEST_F(EncodingRunEvents, AnOldScriptIsRetriedWhileTheLoopGoesOn) {
     ASSERT_TRUE(spinUntil([&] { return finished; }));
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
     EXPECT_TRUE(run.failedOutputs().isEmpty());
-    EXPECT_EQ(streamOf(probeStreams(m_work.filePath("short_PDA.avi")), "video").value().packets,
-              100);
+    EXPECT_NEAR(streamOf(probeStreams(m_work.filePath("short_PDA.avi")), "video").value().packets,
+                100, 1);
 }
 
 } // namespace

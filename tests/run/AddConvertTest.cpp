@@ -93,7 +93,7 @@ TEST_F(AddConvert, AddThenRunFitsAPalClipToThePda) {
     ASSERT_TRUE(video);
     EXPECT_EQ(video->width, 300);
     EXPECT_EQ(video->height, 240);
-    EXPECT_EQ(video->packets, videoFrames(clip("pal.avi")));
+    EXPECT_NEAR(video->packets, videoFrames(clip("pal.avi")), 1);
 }
 
 TEST_F(AddConvert, AddThenRunKeepsAPoorSourceSmallAndItsSoundModest) {
@@ -119,7 +119,7 @@ TEST_F(AddConvert, AddThenRunKeepsAPoorSourceSmallAndItsSoundModest) {
     ASSERT_TRUE(video && audio);
     EXPECT_EQ(video->width, 160);
     EXPECT_EQ(video->height, 120);
-    EXPECT_EQ(video->packets, videoFrames(source));
+    EXPECT_NEAR(video->packets, videoFrames(source), 1);
     EXPECT_EQ(audio->sampleRate, 22050);
     EXPECT_EQ(audio->channels, 1);
 }

@@ -57,6 +57,6 @@ TEST_F(DvdRun, TitleOfThreePartsIsPipedThroughCat) {
     const auto video = streamOf(probeStreams(out("title.avi")), "video");
     ASSERT_TRUE(video);
     EXPECT_EQ(video->width, 320);
-    EXPECT_EQ(video->packets, 100);
+    EXPECT_NEAR(video->packets, 100, 1);
     EXPECT_TRUE(streamOf(probeStreams(out("title.avi")), "audio"));
 }

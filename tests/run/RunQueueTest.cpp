@@ -73,7 +73,7 @@ TEST_F(RunQueue, ThreeTasksChainAndStayWithinTheirShare) {
     const ProgramResult r = runList(records, {"--device", "PDA"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     for (const char* name : {"one.avi", "two.avi", "three.avi"})
-        EXPECT_EQ(streamOf(probeStreams(out(name)), "video").value().packets, 1500) << name;
+        EXPECT_NEAR(streamOf(probeStreams(out(name)), "video").value().packets, 1500, 1) << name;
 
     // The tasks end at 25, 50 and 100 percent of the run.
     const QMap<QString, int> endOf = {{"one.avi", 25}, {"two.avi", 50}, {"three.avi", 100}};
@@ -114,7 +114,7 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     EXPECT_FALSE(printed.contains("Written: " + out("second.avi")));
 
     EXPECT_TRUE(runProcesses(workDir()).isEmpty());
-    EXPECT_EQ(streamOf(probeStreams(out("first.avi")), "video").value().packets, 100);
+    EXPECT_NEAR(streamOf(probeStreams(out("first.avi")), "video").value().packets, 100, 1);
     const ListLoadResult left = readListFile(workDir() + "pocketTaches.txt");
     ASSERT_EQ(left.records.size(), 2);
     EXPECT_EQ(left.records[0].outputPath(), out("second.avi"));

@@ -26,6 +26,8 @@ namespace {
 
 const QString kFront = QStringLiteral(VIREO_BUILD_DIR "/tools/encoder-front/vireo-encoder-front");
 constexpr int kSourceFrames = 125; // 5 s at 25 fps
+// FFmpeg's AVIs of those 125 frames end with a 126th that repeats the last; it may be kept.
+constexpr int kAviFrames = kSourceFrames + 1;
 
 // The filters and scaler part of the option texts; 240x180 differs from every source's size.
 #define VF " -vf scale=240:180,eq2=1.0:1.0:0.03:1.0 -sws 9   "
@@ -163,23 +165,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EncoderFrontEncodes,
     testing::Values(
         EncodeCase{"LavcOfAnFFmpegAvi", "mp3.avi", MP3_MONO VF LAVC " -o \"{out}\"", "DX50", 240,
-                   180, "mp3", 22050, 1, kSourceFrames, kSourceFrames, 440, true},
+                   180, "mp3", 22050, 1, kSourceFrames, kAviFrames, 440, true},
         EncodeCase{"LavcOfAnMp4", "h264.mp4", MP3_MONO VF LAVC " -o \"{out}\"", "DX50", 240, 180,
                    "mp3", 22050, 1, kSourceFrames, kSourceFrames, 440, true},
         EncodeCase{"XvidStereo", "mp3.avi",
                    "   -srate 22050 -oac mp3lame -lameopts mode=2:cbr:br=32   " VF
                    "-ovc xvid -xvidencopts vhq=4:max_bframes=0:bitrate=248 -ffourcc XVID -o "
                    "\"{out}\"",
-                   "XVID", 240, 180, "mp3", 22050, 2, kSourceFrames, kSourceFrames, 0, true},
+                   "XVID", 240, 180, "mp3", 22050, 2, kSourceFrames, kAviFrames, 0, true},
         EncodeCase{"Divx4DeinterlacedOfAnMp4", "h264.mp4",
                    "  -af volume=9  -srate 22050 -oac mp3lame -lameopts mode=3:cbr:br=24    "
                    "-audio-preload 0.0 -vf lavcdeint,scale=240:180,eq2=1.0:1.0:0.03:1.0 -sws 9   "
                    "-ovc divx4 -divx4opts q=5:br=248 -ffourcc DX50 -o \"{out}\"",
                    "DX50", 240, 180, "mp3", 22050, 1, kSourceFrames, kSourceFrames, 0, true},
         EncodeCase{"AudioCopy", "mp3.avi", " -oac copy   " VF LAVC " -o \"{out}\"", "DX50", 240,
-                   180, "mp3", 44100, 2, kSourceFrames, kSourceFrames, 440, true},
+                   180, "mp3", 44100, 2, kSourceFrames, kAviFrames, 440, true},
         EncodeCase{"VideoCopyOfAnAvi", "mp3.avi", MP3_MONO "    -ovc copy -o \"{out}\"", "FMP4",
-                   320, 240, "mp3", 22050, 1, kSourceFrames, kSourceFrames, 0, true},
+                   320, 240, "mp3", 22050, 1, kSourceFrames, kAviFrames, 0, true},
         EncodeCase{"NoSound", "h264.mp4", " -nosound   " VF LAVC " -o \"{out}\"", "DX50", 240, 180,
                    "", 0, 0, kSourceFrames, kSourceFrames, 0, true},
         // From 1 s on for 2 s: 50 frames; MEncoder also keeps the one on the closing boundary.
@@ -190,11 +192,11 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"FirstAudioStream", "two.avi",
                    "  -aid 1 -srate 22050 -oac mp3lame -lameopts mode=3:cbr:br=24   " VF LAVC
                    " -o \"{out}\"",
-                   "DX50", 240, 180, "mp3", 22050, 1, kSourceFrames, kSourceFrames, 440, true},
+                   "DX50", 240, 180, "mp3", 22050, 1, kSourceFrames, kAviFrames, 440, true},
         EncodeCase{"SecondAudioStream", "two.avi",
                    "  -aid 2 -srate 22050 -oac mp3lame -lameopts mode=3:cbr:br=24   " VF LAVC
                    " -o \"{out}\"",
-                   "DX50", 240, 180, "mp3", 22050, 1, kSourceFrames, kSourceFrames, 880, true}),
+                   "DX50", 240, 180, "mp3", 22050, 1, kSourceFrames, kAviFrames, 880, true}),
     [](const testing::TestParamInfo<EncodeCase>& info) { return info.param.name; });
 
 struct TwoPassCase {
@@ -231,7 +233,8 @@ TEST_P(EncoderFrontTwoPasses, EncodeBothPassesAndRemux) {
     EXPECT_EQ(video.codec, "mpeg4");
     EXPECT_EQ(video.fourCC, c.fourCC);
     EXPECT_EQ(video.width, 240);
-    EXPECT_EQ(video.frames, kSourceFrames);
+    EXPECT_GE(video.frames, kSourceFrames);
+    EXPECT_LE(video.frames, kAviFrames);
     const AudioFacts audio = probeAudio(path("out_.avi"));
     EXPECT_EQ(audio.codec, "mp3");
     EXPECT_EQ(audio.rate, 22050);

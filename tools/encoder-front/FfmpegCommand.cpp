@@ -130,6 +130,19 @@ QByteArrayList audioFilters(const EncoderJob& job) {
     return filters;
 }
 
+// The picture keeps the source's real rate (the average of a variable-rate source, the frame
+// rate of an interlaced stream) unless another is asked for; filters that set their own rate,
+// and the analyses, keep theirs.
+std::optional<double> outputRate(const EncoderJob& job, const SourceFacts* facts) {
+    if (job.has(Kind::CropDetect) || job.has(Kind::FrameStep))
+        return std::nullopt;
+    if (job.outputFps)
+        return job.outputFps;
+    if (facts && facts->realFps() > 0 && !job.has(Kind::InverseTelecine))
+        return facts->realFps();
+    return std::nullopt;
+}
+
 double expectedSeconds(const EncoderJob& job, const SourceFacts* facts) {
     if (!facts || facts->promisedDuration() <= 0)
         return 0;
@@ -180,8 +193,14 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
     a << "-i" << (fromPipe ? QByteArray("pipe:0") : "file:" + job.input);
 
     // Picture.
-    const QByteArrayList chain = job.video == VideoCodec::Copy ? QByteArrayList()
-                                                               : videoChain(job, files);
+    QByteArrayList chain = job.video == VideoCodec::Copy ? QByteArrayList()
+                                                         : videoChain(job, files);
+    // The rate is made by the picture's chain, each picture a real frame: FFmpeg's own rate
+    // conversion would add a frame at the end, and mark repeats as empty AVI chunks, which a
+    // handheld's player may not repeat.
+    if (job.video != VideoCodec::Copy)
+        if (const auto rate = outputRate(job, facts))
+            chain << "fps=" + rateText(*rate);
     const QByteArray videoInput = video ? "0:" + QByteArray::number(video->index) : "0:v:0";
     if (job.dvdSubtitles && job.video != VideoCodec::Copy) {
         const QByteArray subtitleInput =
@@ -196,7 +215,9 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
             a << "-vf" << chain.join(',');
     }
 
-    if (job.video == VideoCodec::Copy) {
+    if (analysisOnly) {
+        // Nothing is kept: the pictures only pass through the filters.
+    } else if (job.video == VideoCodec::Copy) {
         a << "-c:v" << "copy";
     } else {
         // FFmpeg's XviD encoder drops the last frames held for B-frames; its own MPEG-4
@@ -208,26 +229,21 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
         // One pass: a rate buffer of half a second keeps every stretch, a short cut's first
         // seconds included, at the rate the size estimate counted on. Two passes share the bits
         // out by themselves.
-        if (job.pass == 0)
+        // At a low frame rate the buffer still holds a few pictures.
+        if (job.pass == 0) {
+            const double fps = outputRate(job, facts).value_or(25);
+            const int bufferKbits = std::max(job.videoKbps / 2, int(3 * job.videoKbps / fps));
             a << "-maxrate" << QByteArray::number(job.videoKbps) + "k" << "-bufsize"
-              << QByteArray::number(std::max(1, job.videoKbps / 2)) + "k";
+              << QByteArray::number(std::max(1, bufferKbits)) + "k";
+        }
         if (job.highQuality && !(firstPass && job.fastFirstPass))
             a << "-mbd" << "rd";
         if (job.pass > 0)
             a << "-pass" << QByteArray::number(job.pass) << "-passlogfile" << files.passLog;
-        // The picture keeps the source's real rate (the average of a variable-rate source, the
-        // frame rate of an interlaced stream) unless another is asked for.
-        // Every picture a real frame: FFmpeg would mark repeated pictures as empty AVI chunks,
-        // which a handheld's player may not repeat.
-        if (!analysisOnly)
-            a << "-fps_mode:v" << "cfr";
-        if (job.outputFps && !job.has(Kind::CropDetect))
-            a << "-r" << rateText(*job.outputFps);
-        else if (facts && facts->realFps() > 0 && !job.has(Kind::InverseTelecine) &&
-                 !job.has(Kind::FrameStep) && !job.has(Kind::CropDetect))
-            a << "-r" << rateText(facts->realFps());
+        if (const auto rate = outputRate(job, facts))
+            a << "-r" << rateText(*rate);
     }
-    if (!job.fourCC.isEmpty())
+    if (!job.fourCC.isEmpty() && !analysisOnly)
         a << "-tag:v" << job.fourCC;
 
     // Sound. The first pass only measures the picture.
