@@ -249,6 +249,29 @@ void RunSession::applySwitchFlags() {
         m_settings.setFramerate(*m_fps);
 }
 
+namespace {
+
+// Why the encoder gave up on each task of the run, in order: its last complaint in the error
+// log before the task's closing separator; empty for a task it did not complain about.
+QStringList encoderComplaints(const QString& workDir) {
+    QFile log(workDir + QLatin1String(tools::kErrorLog));
+    if (!log.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray separator(tools::kSeparatorLength, tools::kTaskSeparatorChar);
+    QStringList complaints{QString()};
+    for (const QByteArray& line : log.readAll().split('\n')) {
+        const QByteArray text = line.trimmed();
+        if (text == separator)
+            complaints << QString();
+        else if (text.startsWith(tools::kEncoderFailurePrefix))
+            complaints.last() = QString::fromLocal8Bit(
+                text.mid(qsizetype(qstrlen(tools::kEncoderFailurePrefix))));
+    }
+    return complaints;
+}
+
+} // namespace
+
 int RunSession::encode(TaskList& list, bool resuming) {
     const EncodeContext context = m_settings.toEncodeContext();
     QStringList encoded, outputs;
@@ -342,12 +365,14 @@ int RunSession::encode(TaskList& list, bool resuming) {
         say(QStringLiteral("Encoding stopped; the tasks left are kept in ") + m_workDir +
             QLatin1String(kListFileName));
     int missing = 0;
+    const QStringList complaints = encoderComplaints(m_workDir);
     for (qsizetype i = 0; i < outputs.size(); ++i) {
         // A task that broke off or was stopped may have left part of a file: no written output.
         const bool brokenOff = run.failedOutputs().contains(encoded[i]);
         const bool interrupted = stopped && run.interruptedOutput() == encoded[i];
         // The encoded file of a container step outlives it only when the step failed.
-        const bool containerFailed = outputs[i] != encoded[i] && QFileInfo(encoded[i]).isFile();
+        const bool containerFailed =
+            !interrupted && outputs[i] != encoded[i] && QFileInfo(encoded[i]).isFile();
         // An encoder that ended well may still have left a file without picture or sound, or
         // cut short: that file stays for a look, and the task failed.
         const std::optional<QString> problem =
@@ -363,6 +388,8 @@ int RunSession::encode(TaskList& list, bool resuming) {
                        outputs[i];
         if (problem)
             line += QStringLiteral(" (") + *problem + u')';
+        else if (!written && !interrupted && !complaints.value(i).isEmpty())
+            line += QStringLiteral(" (") + complaints.value(i) + u')';
         if (containerFailed)
             line += QStringLiteral(" (the AVI container step failed; the encoded file is kept: ") +
                     encoded[i] + u')';

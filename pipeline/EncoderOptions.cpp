@@ -40,8 +40,12 @@ QString rotateFilter(const QString& orientation) {
 QString audioOptions(const TaskRecord& record, const EncodeContext& c) { // Paudio
     if (c.switches[Switch::NoAudio])
         return QStringLiteral(" -nosound ");
-    if (c.switches[Switch::AudioCopy])
-        return QStringLiteral(" -oac copy ");
+    // The chosen stream is the one copied: without it the first stream would be, unasked.
+    if (c.switches[Switch::AudioCopy]) {
+        const QString stream = audioStreamOption(record);
+        return stream.isEmpty() ? QStringLiteral(" -oac copy ")
+                                : u' ' + stream + QStringLiteral(" -oac copy ");
+    }
     QString a = u' ' +
                 volumeFilter(toInt(record.volume()), c.switches[Switch::VolNorm],
                              c.switches[Switch::Live]) +

@@ -4,6 +4,7 @@
 #include "vocabulary/FieldHelpers.h"
 #include "vocabulary/FolderEntries.h"
 #include "vocabulary/ShellQuote.h"
+#include "vocabulary/ToolContract.h"
 
 namespace vireo {
 
@@ -12,7 +13,7 @@ const QString kLogs = QStringLiteral(" >> 1.txt 2>> 2.txt");
 const QString kBlankEcho = QStringLiteral("echo \" \"") + kLogs;
 
 QString echoLine(QChar c) {
-    return QStringLiteral("echo \"") + QString(74, c) + u'"' + kLogs;
+    return QStringLiteral("echo \"") + QString(tools::kSeparatorLength, c) + u'"' + kLogs;
 }
 
 QString stepLine(int state, const QString& label) {
@@ -86,7 +87,7 @@ QStringList buildEncodingScript(const TaskRecord& record, const EncoderOptions& 
     lines << kBlankEcho << kBlankEcho;
     if (plan.remux)
         lines << replaceLine;
-    lines << echoLine(u'=') << echoLine(u'+') << echoLine(u'=') << kBlankEcho << kBlankEcho
+    lines << echoLine(u'=') << echoLine(QLatin1Char(tools::kTaskSeparatorChar)) << echoLine(u'=') << kBlankEcho << kBlankEcho
           << QStringLiteral("./LauMin.exe %1 5 ").arg(jeune) + fich;
     return lines;
 }

@@ -10,6 +10,7 @@
 #include "vocabulary/FieldHelpers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace vireo {
@@ -86,6 +87,10 @@ QStringList checkSources(const QStringList& paths) {
     return problems;
 }
 
+namespace {
+constexpr qsizetype kLongestFileName = 255; // bytes, on the file systems Linux uses
+} // namespace
+
 QStringList checkOutputs(const NextTask& task) {
     const QStringList outputs = task.modeDVD ? QStringList{task.outputField} : task.outputs;
     const bool remux = isRemuxDevice(normaliseDeviceName(task.settings().device()));
@@ -100,12 +105,27 @@ QStringList checkOutputs(const NextTask& task) {
         QStringList written{output};
         if (remux)
             written << remuxedPath(output);
-        for (const QString& file : written)
+        for (const QString& file : written) {
             for (const QString& source : task.sources)
                 if (sameFile(file, source))
                     problems << QStringLiteral("the output %1 would overwrite the source %2")
                                     .arg(file, source);
+            // The file system takes no longer name: found out only after the encoding.
+            if (QFile::encodeName(QFileInfo(file).fileName()).size() > kLongestFileName)
+                problems << QStringLiteral("the output name %1 is longer than the %2 bytes a "
+                                           "file name can have")
+                                .arg(file)
+                                .arg(kLongestFileName);
+        }
     }
+    // Two sources of the same name in one add ("clip.mp4", "clip.mkv") would share an output,
+    // the second encoding replacing the first.
+    for (qsizetype i = 0; i < outputs.size(); ++i)
+        for (qsizetype j = 0; j < i; ++j)
+            if (QFileInfo(outputs[i]).absoluteFilePath() == QFileInfo(outputs[j]).absoluteFilePath())
+                problems << QStringLiteral("%1 and %2 would both be written to %3; add them one "
+                                           "at a time with their own output names")
+                                .arg(task.sources.value(j), task.sources.value(i), outputs[i]);
     return problems;
 }
 

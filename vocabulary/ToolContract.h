@@ -20,6 +20,11 @@ inline constexpr char kListFileName[] = "pocketTaches.txt";
 inline constexpr char kOutputLog[] = "1.txt";
 inline constexpr char kErrorLog[] = "2.txt";
 inline constexpr char kTwoPassLog[] = "divx2pass.log";
+// How the encoder front begins the one line that says why it could not encode, in "2.txt".
+inline constexpr char kEncoderFailurePrefix[] = "Encoding failed: ";
+// The line the scripts echo into the logs after each task.
+inline constexpr char kTaskSeparatorChar = '+';
+inline constexpr int kSeparatorLength = 74;
 
 // The launcher's command forms: run the encoding script, delete a file, or record a step whose
 // number is kFinalStep when the task has ended.

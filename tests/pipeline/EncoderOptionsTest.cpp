@@ -102,10 +102,12 @@ TEST(EncoderOptions, AudioOptionsFollowTheSwitches) {
     EXPECT_TRUE(assembleEncoderOptions(stream2, c).params.startsWith(" -nosound  "));
     c.switches.set(Switch::NoAudio, false);
     c.switches.set(Switch::AudioCopy, true);
+    // The chosen stream is copied; gain and rate do not reach a copy.
     const QString copy = assembleEncoderOptions(stream2, c).params;
-    EXPECT_TRUE(copy.startsWith(" -oac copy  "));
-    EXPECT_FALSE(copy.contains("-aid"));
+    EXPECT_TRUE(copy.startsWith(" -aid 2 -oac copy  ")) << copy.toStdString();
     EXPECT_FALSE(copy.contains("-af"));
+    EXPECT_FALSE(copy.contains("-srate"));
+    EXPECT_TRUE(assembleEncoderOptions(recordWith({{9, "0"}}), c).params.startsWith(" -oac copy  "));
 }
 
 TEST(EncoderOptions, CutFrameRateCropAndRotation) {

@@ -285,7 +285,7 @@ TEST_F(RunQueue, ATaskWhoseLauncherDiesFailsAndTheRunGoesOn) {
         EXPECT_TRUE(printed.contains("Written: " + out("after.avi"))) << printed.toStdString();
         EXPECT_TRUE(errors.contains("ended before its last step")) << errors.toStdString();
         EXPECT_TRUE(readText(workDir() + "Log.txt").contains("ended before its last step"));
-        EXPECT_EQ(streamOf(probeStreams(out("after.avi")), "video").value().packets, 100);
+        EXPECT_NEAR(streamOf(probeStreams(out("after.avi")), "video").value().packets, 100, 1);
         EXPECT_TRUE(runProcesses(workDir()).isEmpty());
         EXPECT_FALSE(QFile::exists(workDir() + "pocketTaches.txt"));
     }

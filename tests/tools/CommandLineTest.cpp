@@ -168,10 +168,11 @@ TEST(FfmpegCommand, EncodesAsTheCommandLineAsks) {
         {"c.mp4 -aid 2 -oac mp3lame -lameopts mode=2:cbr:br=128 -ovc lavc -o o.avi",
          {"-map 0:2", "-ac 2 -ar 44100"},
          {"-af"}},
-        // An accurate cut: seek in the input, length in the output.
+        // An accurate cut: a jump to a few seconds before, the rest decoded; length in the output.
         {"c.mp4 -ss 2 -endpos 3 -ovc lavc -lavcopts vbitrate=300 -o o.avi",
-         {"-ss 2 -i file:c.mp4", "-b:v 300k", "-t 3 "},
-         {}},
+         {"-i file:c.mp4", "-b:v 300k", "-ss 2 -t 3 "},
+         {"-ss 2 -i"}},
+        {"c.mp4 -ss 1:00 -endpos 3 -ovc lavc -o o.avi", {"-ss 55 -i file:c.mp4", "-ss 5 -t 3 "}, {}},
         // Two passes: the first measures the picture only.
         {"c.mp4 -oac copy -ovc lavc -lavcopts vcodec=mpeg4:turbo:vhq:vbitrate=248:vpass=1 -o "
          "o.avi",

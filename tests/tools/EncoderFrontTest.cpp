@@ -3,6 +3,7 @@
 // with ffprobe, frame count included: a short count is a failed encode whatever the exit status.
 
 #include "platform/ValueStore.h"
+#include "tests/media/DvdFixture.h"
 #include "tests/tools/MediaCheck.h"
 #include "vocabulary/ToolContract.h"
 
@@ -345,6 +346,38 @@ TEST_F(EncoderFront, AFailureIsSaidInOneSentenceAndEndsWithAFailingStatus) {
         EXPECT_TRUE(progress(tools::kTremValue)) << "the values are written at the start";
     }
     EXPECT_TRUE(QDir(m_work.path()).entryList({"vireo-*"}).isEmpty()) << "scratch files left";
+}
+
+// A DVD title's subtitles are drawn from its subpicture stream in the colours of its IFO.
+TEST_F(EncoderFront, DrawsADvdTitlesSubtitles) {
+    const DvdFixture& dvd = dvdFixture();
+    ASSERT_TRUE(dvd.failure.isEmpty()) << dvd.failure.toStdString();
+    const QString vob = QDir(dvd.videoTs).filePath("VTS_01_1.VOB");
+    const QString ifo = QDir(dvd.videoTs).filePath("VTS_01_0.IFO");
+    // The bottom strip of the picture at 1 s, where "Hello" stands, as raw bytes.
+    const auto bottomStrip = [&](const char* output) {
+        return runForOutput("ffmpeg", {"-v", "error", "-ss", "1", "-i", path(output), "-vf",
+                                       "crop=iw:ih/8:0:ih*7/8", "-frames:v", "1", "-f",
+                                       "rawvideo", "-pix_fmt", "gray", "-"});
+    };
+    for (const auto& [output, subtitles] :
+         {std::pair("plain.avi", QString()),
+          std::pair("subtitled.avi", QStringLiteral("-ifo \"%1\" -sid 0").arg(ifo))}) {
+        ASSERT_EQ(runLine(QStringLiteral("cat \"%1\" | ./mencoder.exe -aid 128 -oac mp3lame %2 "
+                                         "-demuxer 2 -vf scale=320:240 -ovc lavc -o %3 - > 1.txt "
+                                         "2> 2.txt")
+                              .arg(vob, subtitles, QLatin1String(output))),
+                  0)
+            << m_err.data();
+        EXPECT_EQ(probeVideo(path(output)).frames, 75);
+    }
+    const QByteArray plain = bottomStrip("plain.avi"), subtitled = bottomStrip("subtitled.avi");
+    ASSERT_EQ(plain.size(), subtitled.size());
+    ASSERT_GT(plain.size(), 0);
+    int changed = 0;
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        changed += std::abs(int(quint8(plain[i])) - int(quint8(subtitled[i]))) > 60 ? 1 : 0;
+    EXPECT_GT(changed, 100) << "no subtitle drawn";
 }
 
 // The cropping dialog's fallback: pictures of every n-th frame.

@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -99,6 +100,17 @@ class Scratch {
     QStringList m_paths;
 };
 
+constexpr char kFallbackCodePage[] = "CP1252";
+
+bool isUtf8File(const QByteArray& path) {
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // the conversion will say it cannot read it
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8.decode(file.read(4 << 20)); // decoding happens on conversion
+    return !utf8.hasError();
+}
+
 bool looksLikeMicroDvd(const QByteArray& path) {
     QFile file(QString::fromLocal8Bit(path));
     if (!file.open(QIODevice::ReadOnly))
@@ -148,12 +160,19 @@ void prepareSubtitles(const EncoderJob& job, const SourceFacts* facts, JobFiles&
     const QString pid = QString::number(::getpid());
     files.subtitles = scratch.add(QStringLiteral("vireo-subtitles-%1.ass").arg(pid));
     const double fps = facts ? facts->realFps() : 25;
-    if (!runToEnd(kEngine, subtitleConversionArguments(subtitles, fps,
-                                                      looksLikeMicroDvd(subtitles.path),
+    SubtitleFile read = subtitles;
+    if (read.codePage.isEmpty() && !isUtf8File(read.path)) {
+        // No code page was given and the text is not UTF-8: most such files are Western.
+        read.codePage = kFallbackCodePage;
+        std::fprintf(stderr, "No code page was given for the subtitle file; it is read as %s.\n",
+                     kFallbackCodePage);
+    }
+    if (!runToEnd(kEngine, subtitleConversionArguments(read, fps, looksLikeMicroDvd(read.path),
                                                       files.subtitles)))
-        fail(QStringLiteral("The subtitle file \"%1\" cannot be read (code page %2).")
-                 .arg(QString::fromLocal8Bit(subtitles.path),
-                      QString::fromLatin1(subtitles.codePage)));
+        fail(QStringLiteral("The subtitle file \"%1\" cannot be read in the code page %2.")
+                 .arg(QString::fromLocal8Bit(read.path),
+                      read.codePage.isEmpty() ? QStringLiteral("UTF-8")
+                                              : QString::fromLatin1(read.codePage)));
     const QFileInfo font(QString::fromLocal8Bit(subtitles.fontFile));
     if (subtitles.fontFile.isEmpty() || !font.isFile())
         return; // the system's default font
@@ -310,7 +329,8 @@ void runEncoder(const QByteArrayList& args, ValueStore& store) {
     try {
         encode(args, store);
     } catch (const EncodeFailure& failure) {
-        std::fprintf(stderr, "%s\n", failure.sentence.toLocal8Bit().constData());
+        std::fprintf(stderr, "%s%s\n", tools::kEncoderFailurePrefix,
+                     failure.sentence.toLocal8Bit().constData());
         status = 1;
     }
     std::fflush(stderr);

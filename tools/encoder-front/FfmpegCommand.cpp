@@ -16,6 +16,8 @@ using Kind = VideoFilter::Kind;
 constexpr char kKeyFrameInterval[] = "250";
 // The MP3 encoder's sample rates; anything else is resampled to the nearest above or 48000.
 constexpr int kMp3Rates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 48000};
+// Seconds before a cut's start where the quick jump lands.
+constexpr double kSeekMargin = 5;
 // DVD stream ids: subpictures from 0x20.
 constexpr int kFirstSubpictureId = 0x20;
 
@@ -180,9 +182,12 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
     // Reports often enough that a short encode still shows its speed and size.
     a << "-progress" << "pipe:1" << "-stats_period" << "0.25";
 
-    // Input: a cut starts here, at the exact frame (ffmpeg decodes up to it).
-    if (job.start && *job.start > 0)
-        a << "-ss" << num(*job.start);
+    // A cut: a quick jump to a few seconds before its start, then the frames up to it decoded
+    // and dropped, so it starts at the exact frame even where the jump lands late (MPEG-TS).
+    const double start = job.start.value_or(0);
+    const double jump = std::max(0.0, start - kSeekMargin);
+    if (jump > 0)
+        a << "-ss" << num(jump);
     if (job.mpegProgramStream)
         a << "-f" << "mpeg";
     if (fromPipe)
@@ -287,6 +292,8 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
         }
     }
 
+    if (start > jump)
+        a << "-ss" << num(start - jump);
     if (job.length)
         a << "-t" << num(*job.length);
     if (job.frameLimit)

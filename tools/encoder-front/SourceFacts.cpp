@@ -2,6 +2,7 @@
 
 #include "tools/encoder-front/ChildProcess.h"
 
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -153,6 +154,9 @@ ProbedSource probeSource(const QByteArray& path) {
         json.append(buffer, count);
     const int status = probe.wait();
     auto facts = sourceFactsFromJson(json);
+    if (!QFileInfo::exists(QString::fromLocal8Bit(path)))
+        return {std::nullopt, QStringLiteral("\"%1\" cannot be found.")
+                                  .arg(QString::fromLocal8Bit(path))};
     if (status != 0 || !facts)
         return {std::nullopt, QStringLiteral("Cannot read \"%1\": not a video or sound file "
                                              "FFmpeg knows, or damaged.")
