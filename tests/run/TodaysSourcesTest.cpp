@@ -210,3 +210,51 @@ TEST_F(TodaysSources, WhatIsNotWrittenWholeFails) {
         << copy.err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(out("copy.avi")));
 }
+
+// Two sources of one name would share an output; a name too long for the file system would
+// only fail after the encoding. Both are refused before anything runs.
+TEST_F(TodaysSources, CollidingOrOverlongOutputsAreRefusedFirst) {
+    QDir().mkpath(out("same"));
+    QFile::copy(clip("h264.mp4"), out("same/a.mp4"));
+    QFile::copy(clip("h264.mkv"), out("same/a.mkv"));
+    const ProgramResult both = vireoCli({"convert", out("same/a.mp4"), out("same/a.mkv"),
+                                         "--device", "PDA", "-o", out("same")},
+                                        m_env);
+    EXPECT_EQ(both.exitCode, 1);
+    EXPECT_TRUE(both.err.contains("would both be written to " + out("same/a_PocketPC.avi")))
+        << both.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(out("same/a_PocketPC.avi")));
+
+    const QString longName = out(QString(250, 'N') + ".avi");
+    ASSERT_TRUE(QFile::copy(clip("mp3.avi"), longName));
+    const ProgramResult overlong = vireoCli({"convert", longName, "--device", "PDA"}, m_env);
+    EXPECT_EQ(overlong.exitCode, 1);
+    EXPECT_TRUE(overlong.err.contains("is longer than the 255 bytes")) << overlong.err.toStdString();
+}
+
+// A subtitle file beside the source in a Windows code page, with none chosen, is still burnt
+// in; an audio copy copies the chosen stream.
+TEST_F(TodaysSources, SubtitlesInAWindowsCodePageAndTheChosenCopiedStream) {
+    QDir().mkpath(out("subs"));
+    ASSERT_TRUE(QFile::copy(clip("mp3.avi"), out("subs/film.avi")));
+    QFile srt(out("subs/film.srt"));
+    ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+    srt.write("1\r\n00:00:00,500 --> 00:00:02,500\r\n\xcf\xf0\xe8\xe2\xe5\xf2\r\n"); // cp1251
+    srt.close();
+    const QString subtitled = out("subs/film_PocketPC.avi");
+    const ProgramResult r = vireoCli({"convert", "--quiet", out("subs/film.avi"), "--device", "PDA"},
+                                     m_env);
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Written: " + subtitled));
+
+    makeClip("two-sounds.mkv", testSource("320x240", 3, 440) +
+                                   QStringList{"-f", "lavfi", "-i", "sine=frequency=1000:duration=3",
+                                               "-map", "0:v", "-map", "1:a", "-map", "2:a",
+                                               "-c:v", "mpeg4", "-c:a:0", "aac", "-c:a:1",
+                                               "libmp3lame"});
+    const QString copied = out("copied.avi");
+    const ProgramResult copy = convert(clip("two-sounds.mkv"), copied,
+                                       {"--switch", "DirectAudioStreamCopy", "--audio-stream", "2"});
+    ASSERT_EQ(copy.exitCode, 0) << copy.out.toStdString() << copy.err.toStdString();
+    EXPECT_EQ(measure(copied, "a").codec, "mp3");
+}
