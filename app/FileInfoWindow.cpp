@@ -26,17 +26,22 @@ namespace {
 constexpr int kRowHeight = 28;
 constexpr int kFirstRow = 24;
 
+// The system rows' labels are longer than the others.
+int labelWidth(QWidget* group) {
+    return group->objectName() == QLatin1String("GroupBox3") ? 136 : 118;
+}
+
 QLabel* rowLabel(QWidget* parent, const char* name, const QString& text, int row) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
-    label->setGeometry(10, kFirstRow + row * kRowHeight + 3, 118, 18);
+    label->setGeometry(10, kFirstRow + row * kRowHeight + 3, labelWidth(parent), 18);
     return label;
 }
 
 } // namespace
 
-TForm7::TForm7(NextTask& task, ValueStore& store, const QString& workDir, QWidget* parent)
-    : QDialog(parent), m_task(task), m_store(store), m_workDir(workDir) {
+TForm7::TForm7(NextTask& task, ValueStore& store, QWidget* parent)
+    : QDialog(parent), m_task(task), m_store(store) {
     setObjectName(QStringLiteral("Form7"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -48,17 +53,17 @@ TForm7::TForm7(NextTask& task, ValueStore& store, const QString& workDir, QWidge
     GroupBox1 = new QGroupBox(QStringLiteral("Video"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(8, 8, 300, 284);
-    videoMajorType = valueField(GroupBox1, "Label2", QStringLiteral("Media Major Type :"), 0,
-                                "videoMajorType");
+    videoMajorType =
+        valueField(GroupBox1, "Label2", QStringLiteral("Media Major Type :"), 0, "videoMajorType");
     const struct {
         const char* label;
         const char* text;
         V value;
     } videoRows[] = {
-        {"Label9", "Compressor :", V::Compressor},   {"Label5", "FourCC :", V::FourCC},
-        {"Label6", "Width :", V::Width},             {"Label7", "Height :", V::Height},
-        {"Label4", "Duration :", V::Duration},       {"Label8", "Framerate :", V::FrameRate},
-        {"Label12", "Bitrate :", V::VideoBitrate},   {"Label14", "Pixels/second :", V::PixelRate},
+        {"Label9", "Compressor :", V::Compressor}, {"Label5", "FourCC :", V::FourCC},
+        {"Label6", "Width :", V::Width},           {"Label7", "Height :", V::Height},
+        {"Label4", "Duration :", V::Duration},     {"Label8", "Framerate :", V::FrameRate},
+        {"Label12", "Bitrate :", V::VideoBitrate}, {"Label14", "Pixels/second :", V::PixelRate},
     };
     int row = 1;
     for (const auto& r : videoRows) {
@@ -71,8 +76,8 @@ TForm7::TForm7(NextTask& task, ValueStore& store, const QString& workDir, QWidge
     GroupBox2 = new QGroupBox(QStringLiteral("Audio"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
     GroupBox2->setGeometry(316, 8, 292, 200);
-    audioMajorType = valueField(GroupBox2, "Label25", QStringLiteral("Media Major Type :"), 0,
-                                "audioMajorType");
+    audioMajorType =
+        valueField(GroupBox2, "Label25", QStringLiteral("Media Major Type :"), 0, "audioMajorType");
     const struct {
         const char* label;
         const char* text;
@@ -118,14 +123,15 @@ TForm7::TForm7(NextTask& task, ValueStore& store, const QString& workDir, QWidge
             [this] { QProcess::startDetached(openProgram, {bugReportLink().toString()}); });
 }
 
-QLineEdit* TForm7::valueField(QWidget* group, const char* labelName, const QString& label,
-                              int row, const char* fieldName) {
+QLineEdit* TForm7::valueField(QWidget* group, const char* labelName, const QString& label, int row,
+                              const char* fieldName) {
     rowLabel(group, labelName, label, row);
     auto* field = new QLineEdit(group);
     field->setReadOnly(true);
     if (fieldName)
         field->setObjectName(QLatin1String(fieldName));
-    field->setGeometry(130, kFirstRow + row * kRowHeight, group->width() - 130 - 30, 22);
+    const int x = labelWidth(group) + 12;
+    field->setGeometry(x, kFirstRow + row * kRowHeight, group->width() - x - 30, 22);
     return field;
 }
 
@@ -168,10 +174,11 @@ void TForm7::showIndicator(InfoValue value) {
         indicator->setVisible(false);
         return;
     }
-    // The hover variant is the active mode of the same icon.
-    QIcon icon(m_workDir + QLatin1String(picture) + QStringLiteral(".png"));
-    icon.addFile(m_workDir + QLatin1String(picture) + QStringLiteral("_over.png"), QSize(),
-                 QIcon::Active);
+    // The verdict pictures are not among the working directory's files: they are read where
+    // the program carries them. The hover picture is the active mode of the same icon.
+    const QString carried = QStringLiteral(":/embedded/") + QLatin1String(picture);
+    QIcon icon(carried);
+    icon.addFile(carried + QStringLiteral("_over"), QSize(), QIcon::Active);
     indicator->setIcon(icon);
     indicator->setVisible(true);
 }
@@ -194,20 +201,21 @@ void TForm7::fill() {
     audioMajorType->setText(m_info.audioMajorType);
     for (int i = 0; i < kInfoValueCount; ++i) {
         m_values[size_t(i)]->setText(m_info.values[size_t(i)]);
+        m_values[size_t(i)]->setCursorPosition(0);
         showIndicator(InfoValue(i));
     }
     frameworkVersion->setText(mediaLibrariesVersion());
     frameworkVersion->setCursorPosition(0);
     frameworkVersion->setToolTip(frameworkVersion->text());
     systemName->setText(operatingSystemName());
+    systemName->setCursorPosition(0);
     ListBox1->clear();
     ListBox1->addItems(installedDecoders());
 }
 
 QUrl TForm7::bugReportLink() const {
     auto line = [](QWidget* group, const char* label, const QString& value) {
-        return group->findChild<QLabel*>(QLatin1String(label))->text() + QLatin1Char(' ') +
-               value;
+        return group->findChild<QLabel*>(QLatin1String(label))->text() + QLatin1Char(' ') + value;
     };
     using V = InfoValue;
     const QStringList lines = {
@@ -234,9 +242,10 @@ QUrl TForm7::bugReportLink() const {
     // Every text is percent-encoded into the link, so that a file name holding "&" or "?"
     // stays text of the body and cannot add fields to the message.
     const QString address =
-        m_store.readString(kSettingsKey, QLatin1String(TForm8::kSupportAddressValue)).value_or(QString());
-    const QByteArray body = QUrl::toPercentEncoding(lines.join(QStringLiteral("\r\n")) +
-                                                    QStringLiteral("\r\n"));
+        m_store.readString(kSettingsKey, QLatin1String(TForm8::kSupportAddressValue))
+            .value_or(QString());
+    const QByteArray body =
+        QUrl::toPercentEncoding(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
     return QUrl::fromEncoded("mailto:" + QUrl::toPercentEncoding(address, "@") + "?subject=" +
                              QUrl::toPercentEncoding(dxButton15->text()) + "&body=" + body);
 }

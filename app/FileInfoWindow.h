@@ -24,7 +24,7 @@ class ValueStore;
 class TForm7 : public QDialog {
     Q_OBJECT
   public:
-    TForm7(NextTask& task, ValueStore& store, const QString& workDir, QWidget* parent = nullptr);
+    TForm7(NextTask& task, ValueStore& store, QWidget* parent = nullptr);
 
     // The information button's handling: shows the window, filled.
     void openWindow();
@@ -57,7 +57,6 @@ class TForm7 : public QDialog {
 
     NextTask& m_task;
     ValueStore& m_store;
-    QString m_workDir;
     FileInformationTexts m_texts;
     FileInformation m_info;
 

@@ -16,7 +16,7 @@ Windows::Windows(ValueStore& store, const QString& workDir) {
     form3 = std::make_unique<ShellWindow>("Form3", QStringLiteral("Dimensions"));
     form4 = std::make_unique<TForm4>(form1->nextTask(), workDir);
     form6 = std::make_unique<ShellWindow>("Form6", QStringLiteral("Aide"));
-    form7 = std::make_unique<TForm7>(form1->nextTask(), store, workDir);
+    form7 = std::make_unique<TForm7>(form1->nextTask(), store);
     form5 = std::make_unique<TForm5>(form1->nextTask());
     form8 = std::make_unique<TForm8>(store, workDir);
     form9 = std::make_unique<ShellWindow>("Form9", QStringLiteral("Dimensions"));

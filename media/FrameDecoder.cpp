@@ -136,9 +136,13 @@ std::optional<QString> FrameDecoder::open(const QString& path) {
     return std::nullopt;
 }
 
-void FrameDecoder::close() { d->release(); }
+void FrameDecoder::close() {
+    d->release();
+}
 
-bool FrameDecoder::isOpen() const { return d->codec != nullptr; }
+bool FrameDecoder::isOpen() const {
+    return d->codec != nullptr;
+}
 
 double FrameDecoder::durationSeconds() const {
     if (!isOpen())

@@ -10,7 +10,9 @@ namespace vireo {
 
 namespace {
 
-QString twoDigits(qint64 n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); }
+QString twoDigits(qint64 n) {
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
 
 QString frameRateText(double fps) {
     return QString::number(fps, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
@@ -145,9 +147,9 @@ FileInformation fillFileInformation(const EnumVid& r, const QString& device,
         width && height ? QString::number(qint64(std::llround(double(*width) * *height * r.FPS)))
                         : QStringLiteral("0");
     if (!r.dsMediaAudioFormatTag.isEmpty())
-        value(V::AudioBitrate) = QString::number(r.dsMediaAudioBitrate) +
-                                 (r.dsMediaAudioVBR ? QStringLiteral(" (VBR)")
-                                                    : QStringLiteral(" (CBR)"));
+        value(V::AudioBitrate) =
+            QString::number(r.dsMediaAudioBitrate) +
+            (r.dsMediaAudioVBR ? QStringLiteral(" (VBR)") : QStringLiteral(" (CBR)"));
 
     const bool archos = shortDevice == QLatin1String("Archos");
     Verdicts verdicts(info, shortDevice, t);
@@ -223,21 +225,22 @@ FileInformation fillFileInformation(const EnumVid& r, const QString& device,
             QStringLiteral("'%1' is not a valid integer value.").arg(value(V::SamplingRate));
         return info;
     }
-    verdicts.set(V::SamplingRate,
-                 *hertz > 44100 || *hertz < 11025 ? Verdict::Maybe : Verdict::Yes);
+    verdicts.set(V::SamplingRate, *hertz > 44100 || *hertz < 11025 ? Verdict::Maybe : Verdict::Yes);
     const QString& channels = value(V::Channels);
     verdicts.set(V::Channels, channels == QLatin1String("Stereo") ? Verdict::Yes
                               : channels == QLatin1String("Mono") ? Verdict::Maybe
                                                                   : Verdict::No);
     if (verdicts.at(V::AudioBitrate).ok) {
         const int kbps = r.dsMediaAudioBitrate;
-        verdicts.set(V::AudioBitrate, kbps > limits->maxAudioBitrate || kbps < 32 ? Verdict::Maybe
-                                                                                   : Verdict::Yes);
+        verdicts.set(V::AudioBitrate,
+                     kbps > limits->maxAudioBitrate || kbps < 32 ? Verdict::Maybe : Verdict::Yes);
     }
     return info;
 }
 
-QString mediaLibrariesVersion() { return mediaLibraryVersions(); }
+QString mediaLibrariesVersion() {
+    return mediaLibraryVersions();
+}
 
 QString operatingSystemName(const QString& osRelease) {
     QFile file(osRelease);
@@ -257,6 +260,8 @@ QString operatingSystemName(const QString& osRelease) {
     return QStringLiteral("Inconnu");
 }
 
-QStringList installedDecoders() { return mediaLibraryDecoders(); }
+QStringList installedDecoders() {
+    return mediaLibraryDecoders();
+}
 
 } // namespace vireo

@@ -159,8 +159,7 @@ VideoPlayback::~VideoPlayback() {
 void VideoPlayback::post(std::function<void(PlaybackWorker&)> command) {
     PlaybackWorker* worker = m_worker;
     QMetaObject::invokeMethod(
-        worker, [worker, command = std::move(command)] { command(*worker); },
-        Qt::QueuedConnection);
+        worker, [worker, command = std::move(command)] { command(*worker); }, Qt::QueuedConnection);
 }
 
 void VideoPlayback::open(const QString& path) {

@@ -42,8 +42,8 @@ class CutWindow : public GuiFixture {
 };
 
 TEST(CutLabel, ShowsHoursMinutesSecondsWithoutLeadingZeros) {
-    const std::pair<int, const char*> cases[] = {{0, "0:0:0"}, {59, "0:0:59"}, {3725, "1:2:5"},
-                                                 {36000, "10:0:0"}};
+    const std::pair<int, const char*> cases[] = {
+        {0, "0:0:0"}, {59, "0:0:59"}, {3725, "1:2:5"}, {36000, "10:0:0"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(cutTimeLabel(seconds), QString::fromLatin1(text)) << seconds;
 }

@@ -36,9 +36,9 @@ class FileInfoWindow : public GuiFixture {
         GuiFixture::SetUpTestSuite();
         // 720x576 XviD at 25 fps, 1800 kbit/s; MP3 at a constant 128 kbit/s, stereo, 44100 Hz.
         ASSERT_TRUE(ffmpeg(testSource("720x576", 3, 440) +
-                           QStringList{"-c:v", "libxvid", "-b:v", "1800k", "-vtag", "XVID",
-                                       "-c:a", "libmp3lame", "-b:a", "128k", "-ar", "44100",
-                                       "-ac", "2", clip("xvid.avi")}));
+                           QStringList{"-c:v", "libxvid", "-b:v", "1800k", "-vtag", "XVID", "-c:a",
+                                       "libmp3lame", "-b:a", "128k", "-ar", "44100", "-ac", "2",
+                                       clip("xvid.avi")}));
         markAudioConstantRate(clip("xvid.avi"));
     }
 
@@ -102,9 +102,10 @@ TEST_F(FileInfoWindow, AnXvidClipOnTwoArchosPlayers) {
         auto* indicator = info()->findChild<QToolButton*>("Indicator7");
         ASSERT_NE(indicator, nullptr);
         EXPECT_EQ(indicator->property("verdict").toString(), "no");
-        EXPECT_FALSE(indicator->icon().isNull());
+        EXPECT_FALSE(indicator->icon().pixmap(16, 16).isNull());
         // The system rows and the decoder list come from this machine.
-        EXPECT_TRUE(info()->findChild<QLineEdit*>("frameworkVersion")->text().contains("libavcodec"));
+        EXPECT_TRUE(
+            info()->findChild<QLineEdit*>("frameworkVersion")->text().contains("libavcodec"));
         EXPECT_FALSE(info()->findChild<QLineEdit*>("systemName")->text().isEmpty());
         EXPECT_GT(info()->findChild<QListWidget*>("ListBox1")->count(), 50);
         info()->findChild<QPushButton*>("dxButton5")->click();

@@ -39,10 +39,10 @@ class Player : public ::testing::Test {
         // Second n is grey level 20 n (luma), with a key picture every 12 so that a seek has to
         // decode forward from the key before.
         ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i",
-                            "nullsrc=s=64x48:r=25:d=10,geq=lum='20*floor(T)':cb=128:cr=128",
-                            "-c:v", "mpeg4", "-q:v", "2", "-g", "12", file("steps.avi")}));
-        ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "color=c=red:s=80x60:d=1", "-frames:v", "1",
-                            file("red.jpg")}));
+                            "nullsrc=s=64x48:r=25:d=10,geq=lum='20*floor(T)':cb=128:cr=128", "-c:v",
+                            "mpeg4", "-q:v", "2", "-g", "12", file("steps.avi")}));
+        ASSERT_TRUE(ffmpeg(
+            {"-f", "lavfi", "-i", "color=c=red:s=80x60:d=1", "-frames:v", "1", file("red.jpg")}));
         QFile noise(file("noise.avi"));
         ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
         QByteArray bytes(200000, '\0');
@@ -62,7 +62,8 @@ class Player : public ::testing::Test {
         m_window.show();
         VideoPlayback& p = m_window.playback();
         QObject::connect(&p, &VideoPlayback::opened, [this](int d) { m_durations << d; });
-        QObject::connect(&p, &VideoPlayback::openFailed, [this](const QString& r) { m_failures << r; });
+        QObject::connect(&p, &VideoPlayback::openFailed,
+                         [this](const QString& r) { m_failures << r; });
         QObject::connect(&p, &VideoPlayback::finished, [this] { ++m_finished; });
     }
 
@@ -74,7 +75,9 @@ class Player : public ::testing::Test {
 };
 
 // The grey the clip shows in second n (studio-range luma 20 n made full range).
-int greyOfSecond(int n) { return int((20 * n - 16) * 255.0 / 219.0); }
+int greyOfSecond(int n) {
+    return int((20 * n - 16) * 255.0 / 219.0);
+}
 
 TEST_F(Player, AClipReportsItsLengthPlaysAndSeeksToTheRightPicture) {
     VideoPlayback& p = m_window.playback();
