@@ -1,5 +1,6 @@
 #include "app/VideoWindow.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
 
@@ -39,7 +40,6 @@ PlayerTrackBar::PlayerTrackBar(VideoWindow& video, QWidget* parent)
         setRange(0, duration);
         setValue(0);
     });
-    connect(this, &QSlider::sliderReleased, this, &PlayerTrackBar::seekToPosition);
 }
 
 void PlayerTrackBar::follow() {
@@ -48,6 +48,12 @@ void PlayerTrackBar::follow() {
         return;
     setRange(0, playback.durationSeconds());
     setValue(playback.positionSeconds());
+}
+
+void PlayerTrackBar::mouseReleaseEvent(QMouseEvent* event) {
+    QSlider::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton)
+        seekToPosition();
 }
 
 void PlayerTrackBar::seekToPosition() {

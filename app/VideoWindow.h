@@ -37,6 +37,10 @@ class PlayerTrackBar : public QSlider {
     // Seeks the playback to the bar's position, as releasing the mouse does.
     void seekToPosition();
 
+  protected:
+    // A drag of the handle and a click on the groove both end here.
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
   private:
     void follow();
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMouseEvent>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
@@ -106,6 +107,22 @@ TEST_F(Player, AClipReportsItsLengthPlaysAndSeeksToTheRightPicture) {
     m_bar.setValue(7);
     m_bar.seekToPosition();
     ASSERT_TRUE(waitUntil([&] { return std::abs(shownGrey() - greyOfSecond(7)) <= 6; }));
+    // A click on the groove moves the bar and seeks when the button is let go.
+    m_bar.setValue(0);
+    p.seek(0);
+    ASSERT_TRUE(waitUntil([&] { return shownGrey() < 10; }));
+    m_bar.setPageStep(5);
+    m_bar.resize(200, 24);
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(
+            type, QPointF(150, 12), m_bar.mapToGlobal(QPointF(150, 12)), Qt::LeftButton,
+            type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&m_bar, &click);
+    }
+    const int clicked = m_bar.value();
+    ASSERT_GT(clicked, 0);
+    ASSERT_TRUE(waitUntil([&] { return std::abs(shownGrey() - greyOfSecond(clicked)) <= 6; }))
+        << "second " << clicked;
 
     // Stop goes back to the first picture; the end of the file is reported.
     p.stop();
