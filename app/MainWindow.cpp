@@ -1,6 +1,8 @@
 #include "app/MainWindow.h"
 
+#include "app/CutWindow.h"
 #include "app/DevicePictures.h"
+#include "app/FileInfoWindow.h"
 #include "pipeline/EncodingRun.h"
 #include "platform/FreeSpace.h"
 #include "platform/ValueStore.h"
@@ -70,6 +72,29 @@ void TForm1::setWindows(TForm2* progress, TForm5* streams, TForm8* end, TForm11*
     m_devices = devices;
 }
 
+void TForm1::setSourceDialogs(TForm4* cut, TForm7* information) {
+    m_cut = cut;
+    m_information = information;
+}
+
+void TForm1::openCutDialog() {
+    if (!m_cut)
+        return;
+    if (m_task.sourceField.isEmpty()) {
+        ask(QStringLiteral("Vireo"), m_texts.Lang_EmptyField, false);
+        return;
+    }
+    setEnabled(false);
+    m_cut->openDialog();
+}
+
+void TForm1::openFileInformation() {
+    if (!m_information)
+        return;
+    setEnabled(false);
+    m_information->openWindow();
+}
+
 bool TForm1::message(const QString& title, const QString& text, bool question) {
     // A disabled window would disable its message box too.
     QWidget* parent = isEnabled() ? this : nullptr;
@@ -124,6 +149,8 @@ void TForm1::connectControls() {
     connect(dxButton19, &QPushButton::clicked, this, &TForm1::browseSettingsToOpen);
     connect(dxButton20, &QPushButton::clicked, this, &TForm1::browseSettingsToSave);
     connect(dxButton14, &QPushButton::clicked, this, &TForm1::toggleTaskPanel);
+    connect(dxButton11, &QPushButton::clicked, this, &TForm1::openCutDialog);
+    connect(dxButton17, &QPushButton::clicked, this, &TForm1::openFileInformation);
     connect(dxButton5, &QPushButton::clicked, this, &QWidget::close);
     connect(AudioToggle, &QToolButton::clicked, this, &TForm1::toggleAudioPanel);
     for (QToolButton* picture : OrientationPictures)

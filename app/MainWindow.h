@@ -32,7 +32,9 @@ namespace vireo {
 class EncodingRun;
 class ValueStore;
 class TForm2;
+class TForm4;
 class TForm5;
+class TForm7;
 class TForm8;
 class TForm11;
 
@@ -44,6 +46,8 @@ class TForm1 : public QWidget {
 
     // The windows it opens; they are created after it (the creation order of the program).
     void setWindows(TForm2* progress, TForm5* streams, TForm8* end, TForm11* devices);
+    // The cut dialog and the file information window.
+    void setSourceDialogs(TForm4* cut, TForm7* information);
     // The first command-line argument, taken up at the first activation.
     void setArgument(const QString& argument) { m_argument = argument; }
 
@@ -108,6 +112,8 @@ class TForm1 : public QWidget {
     void browseListToSave();
     void browseSettingsToOpen();
     void browseSettingsToSave();
+    void openCutDialog();
+    void openFileInformation();
 
     void buildControls();
     void buildSwitches();
@@ -143,6 +149,8 @@ class TForm1 : public QWidget {
     TForm5* m_streams = nullptr;
     TForm8* m_end = nullptr;
     TForm11* m_devices = nullptr;
+    TForm4* m_cut = nullptr;
+    TForm7* m_information = nullptr;
 
     // Controls, named as the language files name them.
     QLineEdit *Edit4, *Edit5, *Edit3;

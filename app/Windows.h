@@ -10,7 +10,9 @@ class ValueStore;
 class ShellWindow;
 class TForm1;
 class TForm2;
+class TForm4;
 class TForm5;
+class TForm7;
 class TForm8;
 class TForm11;
 
@@ -20,7 +22,10 @@ struct Windows {
 
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm2> form2;
-    std::unique_ptr<ShellWindow> form3, form4, form6, form7;
+    std::unique_ptr<ShellWindow> form3;
+    std::unique_ptr<TForm4> form4;
+    std::unique_ptr<ShellWindow> form6;
+    std::unique_ptr<TForm7> form7;
     std::unique_ptr<TForm5> form5;
     std::unique_ptr<TForm8> form8;
     std::unique_ptr<ShellWindow> form9, form10;
