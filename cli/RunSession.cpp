@@ -388,7 +388,7 @@ int RunSession::encode(TaskList& list, bool resuming) {
                        outputs[i];
         if (problem)
             line += QStringLiteral(" (") + *problem + u')';
-        else if (!written && !interrupted && !complaints.value(i).isEmpty())
+        else if (!written && !interrupted && !containerFailed && !complaints.value(i).isEmpty())
             line += QStringLiteral(" (") + complaints.value(i) + u')';
         if (containerFailed)
             line += QStringLiteral(" (the AVI container step failed; the encoded file is kept: ") +

@@ -102,7 +102,7 @@ TEST_F(PersonPath, ASourceWithTwoAudioStreamsOffersTheChooser) {
     ASSERT_TRUE(chooser->isVisible());
     EXPECT_FALSE(main()->isEnabled());
     ASSERT_EQ(chooser->audioList()->count(), 2);
-    EXPECT_EQ(chooser->audioList()->item(1)->text(), "Stream 2");
+    EXPECT_EQ(chooser->audioList()->item(1)->text(), "Stream 2 - MP3, mono");
     chooser->audioList()->setCurrentRow(1);
     chooser->apply();
     EXPECT_FALSE(chooser->isVisible());

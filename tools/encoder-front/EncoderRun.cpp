@@ -302,7 +302,7 @@ void encode(const QByteArrayList& args, ValueStore& store) {
         fail(command.error);
     const EngineResult result = runEngine(command, job.output, figuresWriter);
     if (result.status != 0)
-        fail(QStringLiteral("FFmpeg could not encode \"%1\" (its messages are above).")
+        fail(QStringLiteral("FFmpeg could not encode \"%1\"; its messages are in the log.")
                  .arg(QString::fromLocal8Bit(job.input)));
     if (job.pass == 1)
         keepFirstPassLog();
