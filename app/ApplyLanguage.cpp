@@ -1,9 +1,11 @@
 #include "app/ApplyLanguage.h"
 
 #include "app/EndWindow.h"
+#include "app/FitTexts.h"
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
+#include "app/StreamChooser.h"
 #include "app/Windows.h"
 #include "lang/Language.h"
 #include "lang/LanguageKeys.h"
@@ -144,6 +146,10 @@ void applyLanguageTexts(Windows& windows, const LanguageTexts& texts) {
     // The title last: the section's own "Caption" is not the main window's title.
     main.setWindowTitle(texts.mainWindowTitle());
     main.languageApplied();
+    for (QWidget* window :
+         {static_cast<QWidget*>(windows.form2.get()), static_cast<QWidget*>(windows.form5.get()),
+          static_cast<QWidget*>(windows.form8.get())})
+        fitTexts(window);
 }
 
 bool Apply_Language(Windows& windows, const QString& folder, const QString& code) {

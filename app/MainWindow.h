@@ -89,7 +89,7 @@ class TForm1 : public QWidget {
     // The interface language code (`Langue`), as chosen at start or in the preferences.
     QString Langue = QStringLiteral("en");
     // After a language was applied: the texts the window composes, written anew.
-    void languageApplied() { refresh(); }
+    void languageApplied();
     // The uninstall command ran: closing must not write the settings key back.
     void markUninstalled() { m_uninstalled = true; }
     // The working set now lives in this folder.

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDirIterator>
 #include <QPlainTextEdit>
+#include <QToolButton>
 
 namespace vireo::test {
 
@@ -97,6 +98,10 @@ TEST_F(LanguageWindows, SwitchingTheLanguageRewritesEveryCaptionOfEveryWindow) {
     EXPECT_FALSE(caption("Label3").contains(QChar(0xFFFD)));
     choose("fr");
     EXPECT_EQ(caption("dxButton4"), "Tout compresser");
+    // The drawn pictures of the device and of the handheld's orientation.
+    EXPECT_FALSE(control<QToolButton>("futureImage1")->icon().isNull());
+    for (const char* picture : {"futureImage2", "futureImage3", "futureImage4"})
+        EXPECT_FALSE(control<QToolButton>(picture)->icon().isNull()) << picture;
     EXPECT_EQ(main()->settings().subtitleEncoding(), "latin1");
 }
 
