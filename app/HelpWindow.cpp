@@ -79,11 +79,14 @@ TForm6::TForm6(ValueStore& store, TForm1& main, EmbeddedFiles files, QWidget* pa
 }
 
 void TForm6::buildControls() {
-    resize(720, 560);
+    resize(1000, 600);
     auto* grid = new QGridLayout(this);
     Memo1 = named(new QPlainTextEdit(this), "Memo1");
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The readmes are written in lines of at most 80 characters: shown as written.
+    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setMinimumWidth(Memo1->fontMetrics().horizontalAdvance(QString(80, u'n')) + 40);
     grid->addWidget(Memo1, 0, 0, 1, 4);
 
     auto* links = new QVBoxLayout;
