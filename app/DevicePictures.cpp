@@ -2,33 +2,32 @@
 
 #include "settings/DeviceCatalogue.h"
 
-#include <QPainter>
+#include <QDir>
 #include <QPixmap>
 
 namespace vireo {
 
-QIcon devicePicture(const QString& device) {
+QIcon pictureWithHover(const QString& workDir, const QString& picture, const QString& hover) {
+    const QDir folder(workDir);
+    const QPixmap normal(folder.filePath(picture));
+    if (normal.isNull())
+        return {};
+    QIcon icon(normal);
+    if (const QPixmap over(folder.filePath(hover)); !over.isNull())
+        icon.addPixmap(over, QIcon::Active);
+    return icon;
+}
+
+QIcon devicePicture(const QString& workDir, const QString& device) {
     const DeviceInfo& info = deviceInfo(device);
-    QPixmap picture(112, 112);
-    picture.fill(Qt::transparent);
-    QPainter p(&picture);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(60, 60, 70), 4));
-    p.setBrush(QColor(225, 232, 240));
-    // Upright devices are drawn tall, the others wide.
-    const QRectF body = info.maxWidth > info.maxHeight && !info.rotating ? QRectF(6, 22, 100, 68)
-                                                                         : QRectF(22, 6, 68, 100);
-    p.drawRoundedRect(body, 10, 10);
-    p.setBrush(QColor(40, 70, 110));
-    p.drawRect(body.adjusted(10, 10, -10, -24));
-    QFont font = p.font();
-    font.setPixelSize(15);
-    font.setBold(true);
-    p.setFont(font);
-    p.setPen(Qt::black);
-    p.drawText(QRectF(body.left(), body.bottom() - 24, body.width(), 22), Qt::AlignCenter,
-               QLatin1String(info.shortName).left(7));
-    return QIcon(picture);
+    return pictureWithHover(workDir, QLatin1String(info.picture), QLatin1String(info.hoverPicture));
+}
+
+QIcon orientationPicture(const QString& workDir, int orientation) {
+    static const char* const names[3] = {"PDA_gauche", "PDA_normal", "PDA_droite"};
+    const QString name = QLatin1String(names[orientation]);
+    return pictureWithHover(workDir, name + QStringLiteral(".bmp"),
+                            name + QStringLiteral("_over.bmp"));
 }
 
 } // namespace vireo

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/FitTexts.h"
 
 #include "app/CutWindow.h"
 #include "app/DevicePictures.h"
@@ -212,6 +213,11 @@ void TForm1::saveSettingsNow() {
         m_log.deb(QStringLiteral("SaveConfig : the settings key could not be written"));
 }
 
+void TForm1::languageApplied() {
+    refresh();
+    fitTexts(this);
+}
+
 void TForm1::refresh() {
     if (analysing())
         return; // the analysis thread owns the model until it ends
@@ -298,8 +304,12 @@ void TForm1::refresh() {
 void TForm1::refreshDevice() {
     const QString& device = m_settings.device();
     Label9->setText(m_texts.Lang_DeviceType + u' ' + device);
-    DeviceButton->setIcon(devicePicture(device));
-    DeviceButton->setIconSize(QSize(56, 56));
+    const QIcon picture = devicePicture(m_workDir, device);
+    DeviceButton->setIcon(picture);
+    // Without its picture the button still says which device it is.
+    DeviceButton->setText(picture.isNull() ? QLatin1String(deviceInfo(device).shortName)
+                                           : QString());
+    DeviceButton->setIconSize(QSize(60, 60));
     DeviceButton->setToolTip(device);
     const QString& orientation = m_settings.orientation();
     const int shown = orientation == u"Gauche" ? 0 : orientation == u"Droite" ? 2 : 1;

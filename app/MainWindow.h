@@ -90,6 +90,15 @@ class TForm1 : public QWidget {
     // Message boxes go through here, so that tests can answer them.
     std::function<bool(const QString& title, const QString& text, bool question)> ask;
 
+    // The interface language code (`Langue`), as chosen at start or in the preferences.
+    QString Langue = QStringLiteral("en");
+    // After a language was applied: the texts the window composes, written anew.
+    void languageApplied();
+    // The uninstall command ran: closing must not write the settings key back.
+    void markUninstalled() { m_uninstalled = true; }
+    // The working set now lives in this folder.
+    void moveWorkingDirectory(const QString& folder);
+
     // cz, the close handling: settings saved, generated files and step values removed.
     void cz();
 
@@ -142,6 +151,7 @@ class TForm1 : public QWidget {
     QString m_argument;
     int Fois = 0;
     bool m_closing = false;
+    bool m_uninstalled = false;
     QThread* m_analysis = nullptr;
     QList<std::function<void()>> m_afterAnalysis;
 

@@ -1,5 +1,6 @@
 // TForm1's handlers: each asks its dialog, then calls the one core function that does the work.
 
+#include "app/ApplyLanguage.h"
 #include "app/EndWindow.h"
 #include "app/MainWindow.h"
 #include "app/PowerOff.h"
@@ -32,9 +33,20 @@ namespace vireo {
 
 namespace {
 
-constexpr char kSourceFilter[] =
-    "Video file (*.avi *.mp4 *.3gp *.divx *.mpg *.mpeg *.qt *.mov *.ty *_1.vob *.ogm *.mkv *.dv "
-    "*.m1v *.m2v *.dat *.mpe *.ts *.m2ts *.webm *.wmv *.asf *.flv);;All files (*)";
+constexpr char kSourcePatterns[] =
+    "*.avi *.mp4 *.3gp *.divx *.mpg *.mpeg *.qt *.mov *.ty *_1.vob *.ogm *.mkv *.dv *.m1v *.m2v "
+    "*.dat *.mpe *.ts *.m2ts *.webm *.wmv *.asf *.flv";
+
+// The language's description of the source files over the program's own extension list: the
+// language files' lists know none of today's containers.
+QString sourceFilter(const QWidget* window) {
+    const QString filter = dialogText(window, "OpenDialog1.Filter", QString());
+    QString description = filter.section(u'|', 0, 0).trimmed();
+    if (description.isEmpty())
+        description = QStringLiteral("Video file");
+    return description + QStringLiteral(" (") + QLatin1String(kSourcePatterns) +
+           QStringLiteral(");;All files (*)");
+}
 
 } // namespace
 
@@ -44,9 +56,8 @@ void TForm1::browseSources() {
     m_log.deb(QStringLiteral("Button1 : begin"));
     // The device's presets first, as the analysis fits the source to them.
     m_settings.applyDeviceUpdate();
-    const QStringList files =
-        QFileDialog::getOpenFileNames(this, QString(), QFileInfo(m_task.sourceField).absolutePath(),
-                                      QLatin1String(kSourceFilter));
+    const QStringList files = QFileDialog::getOpenFileNames(
+        this, QString(), QFileInfo(m_task.sourceField).absolutePath(), sourceFilter(this));
     chooseSources(files);
 }
 
@@ -118,7 +129,7 @@ void TForm1::chooseSources(const QStringList& files) {
 
 void TForm1::browseOutput() {
     const QString proposed = fileNameOf(m_task.outputField);
-    QFileDialog dialog(this, QString(), m_task.outputFolder);
+    QFileDialog dialog(this, dialogText(this, "SaveDialog1.Title", QString()), m_task.outputFolder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("avi"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // the analysis warns in its own words
@@ -138,7 +149,8 @@ void TForm1::chooseOutput(const QString& path) {
 void TForm1::browseSubtitles() {
     const QString path = QFileDialog::getOpenFileName(
         this, m_texts.Lang_ChooseSubtitles, QFileInfo(m_task.sourceField).absolutePath(),
-        QStringLiteral("Subtitle file (*.sub *.srt *.mds)"));
+        qtFileFilter(dialogText(this, "OpenDialog5.Filter",
+                                QStringLiteral("Subtitle file|*.sub;*.srt;*.mds"))));
     if (path.isEmpty())
         return;
     if (!chooseSubtitleFile(m_task, path))
@@ -200,8 +212,10 @@ void TForm1::resetList() {
 }
 
 void TForm1::browseListToOpen() {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                      QStringLiteral("Vireo task list (*.vireo)"));
+    const QString path = QFileDialog::getOpenFileName(
+        this, dialogText(this, "OpenDialog2.Title", QString()), QString(),
+        qtFileFilter(
+            dialogText(this, "OpenDialog2.Filter", QStringLiteral("Vireo task list|*.vireo"))));
     if (!path.isEmpty())
         loadListFile(path);
 }
@@ -220,12 +234,14 @@ void TForm1::loadListFile(const QString& path) {
 }
 
 void TForm1::browseListToSave() {
-    QFileDialog dialog(this);
+    QFileDialog dialog(this, dialogText(this, "SaveDialog2.Title", QString()));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setNameFilter(QStringLiteral("Vireo task list (*.vireo)"));
+    dialog.setNameFilter(qtFileFilter(
+        dialogText(this, "SaveDialog2.Filter", QStringLiteral("Vireo task list|*.vireo"))));
     dialog.setDefaultSuffix(QStringLiteral("vireo"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.selectFile(QStringLiteral("Vireo_tasks.vireo"));
+    const QString proposed = dialogText(this, "SaveDialog2.FileName", QString());
+    dialog.selectFile(proposed.isEmpty() ? QStringLiteral("Vireo_tasks.vireo") : proposed);
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         saveListFile(dialog.selectedFiles().first());
 }

@@ -1,6 +1,7 @@
 // TForm1's controls at their places in the 810 x 557 client area, with the window definition's
 // own (French) texts. Object names are the component names the language files use.
 
+#include "app/DevicePictures.h"
 #include "app/MainWindow.h"
 
 #include <QCheckBox>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
@@ -70,6 +72,31 @@ void bar(QWidget* parent, int x, int y, int w, int h) {
     f->setGeometry(x, y, w, h);
 }
 
+// The small buttons of steps 1 and 2 show pictures: the language files leave their captions
+// empty, as the buttons of the first Windows versions had glyphs.
+void glyph(QPushButton* b, const QIcon& icon) {
+    b->setIcon(icon);
+    b->setIconSize(QSize(20, 20));
+    b->setAccessibleName(b->toolTip());
+}
+
+// "ST" for subtitles: no theme has a picture that says it.
+QIcon letters(const QString& text, const QFont& base) {
+    QPixmap picture(40, 40);
+    picture.fill(Qt::transparent);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(40, 70, 110), 2));
+    p.setBrush(QColor(235, 240, 248));
+    p.drawRoundedRect(QRectF(2, 6, 36, 28), 5, 5);
+    QFont font = base;
+    font.setPixelSize(17);
+    font.setBold(true);
+    p.setFont(font);
+    p.drawText(QRectF(2, 6, 36, 28), Qt::AlignCenter, text);
+    return QIcon(picture);
+}
+
 QLabel* stepTitle(QWidget* parent, const char* name, const QString& text, int x, int y, int w = -1,
                   int h = 23) {
     QLabel* l = label(parent, name, text, x, y);
@@ -104,6 +131,11 @@ void TForm1::buildControls() {
     dxButton17 =
         button(this, "dxButton17", QStringLiteral("i"), QStringLiteral("Info"), 320, 24, 35, 33);
     dxButton17->setEnabled(false);
+    glyph(Button1, style()->standardIcon(QStyle::SP_DirOpenIcon));
+    glyph(dxButton21, letters(QStringLiteral("ST"), font()));
+    glyph(dxButton17, style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    for (QPushButton* b : {Button1, dxButton21, dxButton17})
+        b->setText(QString());
     bar(this, 8, 64, 353, 9);
 
     // Step 2, the output.
@@ -115,6 +147,10 @@ void TForm1::buildControls() {
                         92, 35, 33);
     dxButton2 = button(this, "dxButton2", QStringLiteral("..."), QStringLiteral("Parcourir"), 320,
                        92, 35, 33);
+    glyph(dxButton2, style()->standardIcon(QStyle::SP_DialogSaveButton));
+    glyph(dxButton22, letters(QStringLiteral("ST"), font()));
+    for (QPushButton* b : {dxButton2, dxButton22})
+        b->setText(QString());
     bar(this, 8, 132, 353, 9);
 
     // Step 3, the output format.
@@ -278,17 +314,16 @@ void TForm1::buildStepFour() {
     Label9 = label(this, "Label9", QStringLiteral("Type de materiel : PDA"), 392, 48, 337, 20);
     DeviceButton = named(new QToolButton(this), "futureImage1");
     DeviceButton->setGeometry(736, 28, 60, 60);
+    DeviceButton->setAutoRaise(true);
+    DeviceButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     DeviceButton->setPopupMode(QToolButton::InstantPopup);
     Label28 = label(this, "Label28", QStringLiteral("Orientation :"), 400, 94);
     const char* names[3] = {"futureImage2", "futureImage3", "futureImage4"};
-    const QString arrows[3] = {QStringLiteral("\u21BA"), QStringLiteral("\u2191"),
-                               QStringLiteral("\u21BB")};
     for (int i = 0; i < 3; ++i) {
         OrientationPictures[i] = named(new QToolButton(this), names[i]);
-        OrientationPictures[i]->setText(arrows[i]);
-        QFont font = OrientationPictures[i]->font();
-        font.setPixelSize(30);
-        OrientationPictures[i]->setFont(font);
+        OrientationPictures[i]->setIcon(orientationPicture(m_workDir, i));
+        OrientationPictures[i]->setIconSize(QSize(60, 60));
+        OrientationPictures[i]->setAutoRaise(true); // the hover picture under the mouse
         OrientationPictures[i]->setGeometry(528, 74, 60, 60);
         OrientationPictures[i]->setVisible(i == 1);
     }

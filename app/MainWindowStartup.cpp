@@ -1,8 +1,9 @@
 // TForm1's creation, first activation and closing.
 
-#include "app/CodePage.h"
 #include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
+#include "app/SubtitleFont.h"
+#include "lang/SubtitleCodePage.h"
 #include "pipeline/EncodingRun.h"
 #include "pipeline/InterruptedList.h"
 #include "platform/ValueStore.h"
@@ -28,12 +29,8 @@ namespace vireo {
 
 void TForm1::FormCreate() {
     m_log.setFolder(m_workDir);
-    m_settings.setSubtitleEncoding(subtitleEncodingFor(localeCodeset()));
-    // The subtitle font chosen in the preferences; the font lookup comes with that window.
-    if (const auto font = m_store.readString(kSettingsKey, storeNames::kFontFile))
-        m_settings.setFontFile(*font);
-    if (const auto size = m_store.readString(kSettingsKey, storeNames::kSubSize))
-        m_settings.setSubSize(*size);
+    m_settings.setSubtitleEncoding(systemSubtitleCodePage());
+    FntFile(m_store, m_settings);
     // The working directory is current from here on, as the scripts expect.
     QDir::setCurrent(m_workDir);
     QFile::remove(m_workDir + QStringLiteral("pocketEtat.txt"));
@@ -44,6 +41,12 @@ void TForm1::FormCreate() {
             if (isVisible() && isEnabled())
                 DeviceButton->showMenu();
         });
+}
+
+void TForm1::moveWorkingDirectory(const QString& folder) {
+    m_workDir = folder;
+    m_log.setFolder(folder);
+    QDir::setCurrent(folder);
 }
 
 void TForm1::showEvent(QShowEvent* event) {
@@ -96,7 +99,9 @@ void TForm1::cz() {
     setWindowTitle(QStringLiteral("Fermer"));
     if (m_analysis)
         m_analysis->wait();
-    SaveConfig(m_settings, m_store);
+    // After the uninstall command the settings key stays away.
+    if (!m_uninstalled)
+        SaveConfig(m_settings, m_store);
     for (QWidget* window : QApplication::topLevelWidgets())
         if (window != this)
             window->hide();

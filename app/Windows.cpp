@@ -1,21 +1,26 @@
 #include "app/Windows.h"
 
+#include "app/ApplyLanguage.h"
 #include "app/CutWindow.h"
 #include "app/EndWindow.h"
 #include "app/FileInfoWindow.h"
+#include "app/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
 #include "app/ShellWindows.h"
 #include "app/StreamChooser.h"
 
+#include <QCoreApplication>
+#include <QPushButton>
+
 namespace vireo {
 
-Windows::Windows(ValueStore& store, const QString& workDir) {
+Windows::Windows(ValueStore& store, const QString& workDir, EmbeddedFiles files) {
     form1 = std::make_unique<TForm1>(store, workDir);
     form2 = std::make_unique<TForm2>();
     form3 = std::make_unique<ShellWindow>("Form3", QStringLiteral("Dimensions"));
     form4 = std::make_unique<TForm4>(form1->nextTask(), workDir);
-    form6 = std::make_unique<ShellWindow>("Form6", QStringLiteral("Aide"));
+    form6 = std::make_unique<TForm6>(store, *form1, std::move(files));
     form7 = std::make_unique<TForm7>(form1->nextTask(), store);
     form5 = std::make_unique<TForm5>(form1->nextTask());
     form8 = std::make_unique<TForm8>(store, workDir);
@@ -31,10 +36,27 @@ Windows::Windows(ValueStore& store, const QString& workDir) {
     QObject::connect(form4.get(), &TForm4::closedByUser, main, [main] { main->setEnabled(true); });
     QObject::connect(form7.get(), &TForm7::closedByUser, main, [main] { main->setEnabled(true); });
     form7->mainTitle = [main] { return main->windowTitle(); };
+    // The help button opens the preferences over a disabled main window.
+    TForm6* help = form6.get();
+    QObject::connect(main->findChild<QPushButton*>(QStringLiteral("dxButton15")),
+                     &QPushButton::clicked, help, [main, help] {
+                         main->setEnabled(false);
+                         help->show();
+                         help->raise();
+                     });
+    help->programPath = QCoreApplication::applicationFilePath();
+    help->languageChosen = [this, &store](const QString& code) {
+        changeInterfaceLanguage(*this, store, form1->workDir(), code);
+    };
     form1->setWindows(form2.get(), form5.get(), form8.get(), form11.get());
     form1->setSourceDialogs(form4.get(), form7.get());
 }
 
 Windows::~Windows() = default;
+
+QList<QWidget*> Windows::all() const {
+    return {form1.get(), form2.get(), form3.get(), form4.get(),  form5.get(), form6.get(),
+            form7.get(), form8.get(), form9.get(), form10.get(), form11.get()};
+}
 
 } // namespace vireo

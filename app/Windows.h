@@ -1,8 +1,13 @@
 #pragma once
 // The program's windows, created once in their fixed order and alive until exit.
 
+#include "platform/EmbeddedFiles.h"
+
+#include <QList>
 #include <QString>
 #include <memory>
+
+class QWidget;
 
 namespace vireo {
 
@@ -12,24 +17,29 @@ class TForm1;
 class TForm2;
 class TForm4;
 class TForm5;
+class TForm6;
 class TForm7;
 class TForm8;
 class TForm11;
 
 struct Windows {
-    Windows(ValueStore& store, const QString& workDir);
+    // The embedded files give the readmes and refill a new working directory.
+    Windows(ValueStore& store, const QString& workDir, EmbeddedFiles files = {});
     ~Windows();
 
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm2> form2;
     std::unique_ptr<ShellWindow> form3;
     std::unique_ptr<TForm4> form4;
-    std::unique_ptr<ShellWindow> form6;
+    std::unique_ptr<TForm6> form6;
     std::unique_ptr<TForm7> form7;
     std::unique_ptr<TForm5> form5;
     std::unique_ptr<TForm8> form8;
     std::unique_ptr<ShellWindow> form9, form10;
     std::unique_ptr<TForm11> form11;
+
+    // Every window, in the creation order.
+    QList<QWidget*> all() const;
 };
 
 } // namespace vireo

@@ -1,7 +1,9 @@
+#include "app/ApplyLanguage.h"
 #include "app/EngineCheck.h"
-#include "app/LanguageChoice.h"
 #include "app/MainWindow.h"
 #include "app/Windows.h"
+#include "lang/Language.h"
+#include "lang/LocaleTable.h"
 #include "platform/InstanceLock.h"
 #include "platform/RunLock.h"
 #include "platform/ValueStore.h"
@@ -56,10 +58,12 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
-    Windows windows(store, workDir);
-    // The language files come with their own work; without one the window keeps its texts.
-    const QString language = chooseLanguage(windowsLocaleNumber(processLocale()), store);
+    Windows windows(store, workDir, files);
+    // Without its file the windows keep their own texts.
+    const QString language = startupLanguage(store, systemLocaleNumber());
+    windows.form1->Langue = language;
     windows.form1->debugLog().deb(QStringLiteral("Langue : ") + language);
+    Apply_Language(windows, workDir, language);
     const QStringList args = QApplication::arguments();
     if (args.size() > 1)
         windows.form1->setArgument(args.at(1));

@@ -58,7 +58,8 @@ class GuiFixture : public ::testing::Test {
     }
 
     void SetUp() override {
-        for (const char* var : {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"}) {
+        for (const char* var :
+             {"XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR", "XDG_DATA_HOME"}) {
             const QString folder = m_home.filePath(var);
             QDir().mkpath(folder);
             qputenv(var, folder.toUtf8());
@@ -82,7 +83,7 @@ class GuiFixture : public ::testing::Test {
         m_lock = std::make_unique<InstanceLock>(m_workDir);
         ASSERT_TRUE(m_lock->acquired());
         ASSERT_TRUE(extraireFichiers(m_workDir, embeddedResources()).ok);
-        m_windows = std::make_unique<Windows>(*m_store, m_workDir);
+        m_windows = std::make_unique<Windows>(*m_store, m_workDir, embeddedResources());
         main()->ask = [this](const QString& title, const QString& text, bool) {
             m_messages << title + ": " + text;
             return m_answer;

@@ -1,7 +1,6 @@
 // The progress window's choices and the end of a run: the shutdown countdown, the bug report's
 // hand-over, a second start, and a window that keeps answering while a source is probed.
 
-#include "app/LanguageChoice.h"
 #include "app/MailReport.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/helpers/RunProgram.h"
@@ -144,22 +143,6 @@ TEST(Mail, TheMessageNeedsARecipientAndContent) {
     EXPECT_EQ(getMAPIError(1), "User cancelled request");
     EXPECT_EQ(getMAPIError(26), "Not supported");
     EXPECT_EQ(getMAPIError(7), "Unknown Error Code: 7");
-}
-
-TEST(Language, TheLocaleTableAndTheSavedChoice) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"fr_FR.UTF-8", "fr"}, {"fr_BE", "fr"}, {"de_DE.UTF-8", "de"}, {"pt_BR", "pt_br"},
-        {"pt_PT", "pt"},       {"nl_NL", "du"}, {"cs_CZ", "cz"},       {"en_US.UTF-8", "en"},
-        {"C", "en"},           {"ja_JP", "en"},
-    };
-    for (const auto& [locale, language] : cases)
-        EXPECT_EQ(languageForLocale(windowsLocaleNumber(locale)), language) << locale;
-    EXPECT_EQ(languageForLocale("0000080C"), "en"); // exact text only
-    QTemporaryDir home;
-    ValueStore store(home.filePath("values.reg"));
-    store.writeString("Software\\Razarora\\Vireo", "Locale", "de");
-    EXPECT_EQ(chooseLanguage("00000409", store), "de");
-    EXPECT_EQ(chooseLanguage("0000040C", store), "fr");
 }
 
 TEST_F(RunWindows, ClosingTheProgressWindowStopsTheRun) {

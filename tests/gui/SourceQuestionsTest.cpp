@@ -1,7 +1,6 @@
 // What the analysis asks while it runs off the interface thread, files dropped or given on the
 // command line, and settings files through the window.
 
-#include "app/CodePage.h"
 #include "tests/gui/GuiFixture.h"
 
 using namespace vireo;
@@ -66,14 +65,4 @@ TEST_F(SourceQuestionsWindow, TheCommandLineTakesAListASettingsFileOrASource) {
     openWindows();
     ASSERT_TRUE(waitFor([&] { return !control<QLineEdit>("Edit5")->text().isEmpty(); }));
     EXPECT_TRUE(control<QLineEdit>("Edit5")->text().startsWith(out("one_")));
-}
-
-TEST(CodePage, TheLocaleCharacterSetNamesTheSubtitleCodePage) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"UTF-8", "utf8"},          {"ISO-8859-15", "iso8859-15"}, {"CP1251", "cp1251"},
-        {"CP1252", "latin1"},       {"CP1255", "iso8859-8-i"},     {"ANSI_X3.4-1968", "utf8"},
-        {"WINDOWS-1250", "cp1250"},
-    };
-    for (const auto& [codeset, encoding] : cases)
-        EXPECT_EQ(subtitleEncodingFor(codeset), encoding) << codeset;
 }
