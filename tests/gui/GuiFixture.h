@@ -51,8 +51,9 @@ class GuiFixture : public ::testing::Test {
 
     static void SetUpTestSuite() {
         s_clips = std::make_unique<QTemporaryDir>();
-        makeClip("one.avi", 3);
-        makeClip("two.avi", 3);
+        // Long enough that a run can be watched: FFmpeg encodes a 3 s clip between two looks.
+        makeClip("one.avi", 15, "640x480");
+        makeClip("two.avi", 15, "640x480");
         makeClip("long.avi", 40);
         initEmbeddedFiles();
     }

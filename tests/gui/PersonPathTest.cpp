@@ -3,6 +3,7 @@
 #include "tests/gui/GuiFixture.h"
 
 #include <QProgressBar>
+#include <QRegularExpression>
 
 using namespace vireo;
 using namespace vireo::test;
@@ -40,8 +41,11 @@ TEST_F(PersonPath, TwoClipsAddedThenEncodedAllEndInTheReport) {
         },
         120000));
     EXPECT_GT(highest, 0);
-    // The state shows in the title, the task bar's entry.
-    EXPECT_TRUE(titles.filter("% - Encoding in progress - one_PocketPC.avi").size() > 0)
+    // The state shows in the title, the task bar's entry; a short task may end between two
+    // looks, so either task's title will do.
+    EXPECT_TRUE(titles.filter(QRegularExpression(
+                                  "% - Encoding in progress - (one|two)_PocketPC\\.avi$"))
+                    .size() > 0)
         << titles.join(" | ").toStdString();
     EXPECT_FALSE(progress()->isVisible());
     EXPECT_TRUE(end()->messageText().startsWith("2 ")) << end()->messageText().toStdString();

@@ -318,7 +318,7 @@ TEST_F(EncoderFront, AFailureIsSaidInOneSentenceAndEndsWithAFailingStatus) {
         const char* sentence;
     };
     const Case cases[] = {
-        {"\"{dir}/missing.avi\" -nosound -ovc lavc -o x.avi", "Cannot read \""},
+        {"\"{dir}/missing.avi\" -nosound -ovc lavc -o x.avi", "missing.avi\" cannot be found."},
         {"\"{dir}/garbage.avi\" -nosound -ovc lavc -o x.avi", "Cannot read \""},
         {"\"{dir}/cut.avi\" -nosound -ovc lavc -o x.avi", "came out short"},
         {"\"{clip}\" -nosound -ovc lavc -lavcopts vcodec=h264 -o x.avi",
