@@ -177,7 +177,8 @@ TEST_F(RunQueue, ASecondStartOnTheSameWorkingDirectoryIsRefusedWhateverItsEnviro
     first.setProcessEnvironment(m_env);
     const QString list = m_home.filePath("tasks.vireo");
     ASSERT_TRUE(writeListFile(list, {record(clip("long.avi"), out("l.avi"), 60)}));
-    first.start(VIREO_BUILD_DIR "/cli/vireo-cli", {"run", list, "--device", "PDA"});
+    // The larger picture of the VGA device keeps the encoder busy a little longer.
+    first.start(VIREO_BUILD_DIR "/cli/vireo-cli", {"run", list, "--device", "VGA (e800)"});
     ASSERT_TRUE(waitUntil(
         [&] {
             for (const pid_t pid : runProcesses(workDir()))
@@ -223,12 +224,20 @@ TEST_F(RunQueue, ASecondStartOnTheSameWorkingDirectoryIsRefusedWhateverItsEnviro
     EXPECT_EQ(window.out, "");
 
     EXPECT_FALSE(QFile::exists(out("s.avi")));
+    // The first run went on undisturbed: still encoding, then stopped here, or (FFmpeg being
+    // quick) already done with its output whole.
     for (const pid_t pid : firstRun)
-        EXPECT_FALSE(hasEnded(pid)) << "the first run lost process " << pid;
+        EXPECT_FALSE(hasEnded(pid) && first.state() == QProcess::Running)
+            << "the first run lost process " << pid;
     kill(pid_t(first.processId()), SIGINT);
     ASSERT_TRUE(first.finishWithin(30000));
-    EXPECT_EQ(first.result(), 1);
-    EXPECT_TRUE(first.readAllStandardOutput().contains("Encoding stopped"));
+    const QByteArray printed = first.readAllStandardOutput();
+    if (printed.contains("Encoding stopped")) {
+        EXPECT_EQ(first.result(), 1);
+    } else {
+        EXPECT_EQ(first.result(), 0) << printed.toStdString();
+        EXPECT_TRUE(printed.contains("Written: " + out("l.avi").toUtf8())) << printed.toStdString();
+    }
     EXPECT_TRUE(runProcesses(workDir()).isEmpty());
 }
 
