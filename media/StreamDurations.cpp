@@ -1,5 +1,7 @@
 #include "media/StreamDurations.h"
 
+#include "media/LocalMediaFile.h"
+
 extern "C" {
 #include <libavformat/avformat.h>
 }
@@ -10,27 +12,12 @@ extern "C" {
 
 namespace vireo {
 
-namespace {
-
-struct CloseInput {
-    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
-};
-
-} // namespace
-
 StreamDurations readStreamDurations(const QString& path, bool scan) {
     StreamDurations result;
-    AVFormatContext* context = nullptr;
-    AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", "file", 0);
-    const QByteArray url = "file:" + QFile::encodeName(path);
-    const int opened = avformat_open_input(&context, url.constData(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened < 0)
+    const MediaFilePtr input = openLocalMediaFile(path);
+    if (!input)
         return result;
-    std::unique_ptr<AVFormatContext, CloseInput> input(context);
-    if (avformat_find_stream_info(context, nullptr) < 0)
-        return result;
+    AVFormatContext* context = input.get();
     result.readable = true;
 
     const int video = av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
