@@ -9,7 +9,7 @@ vireo_packages=(
     ffmpeg mpv fontconfig fonts-dejavu-core dvdauthor
     libgtest-dev
     xvfb xauth imagemagick xdg-utils
-    shared-mime-info desktop-file-utils
+    shared-mime-info desktop-file-utils appstream groff-base man-db
     fonts-nanum fonts-tlwg-garuda-ttf
 )
 

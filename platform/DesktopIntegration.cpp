@@ -39,6 +39,8 @@ QString execArgument(const QString& path) {
     return u'"' + quoted + u'"';
 }
 
+} // namespace
+
 QByteArray mimePackage() {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
            "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n"
@@ -60,6 +62,27 @@ QByteArray mimePackage() {
            "  </mime-type>\n"
            "</mime-info>\n";
 }
+
+QByteArray programDesktopEntry(const QString& execLine) {
+    return QByteArray("[Desktop Entry]\n"
+                      "Type=Application\n"
+                      "Name=Vireo\n"
+                      "GenericName=Video converter\n"
+                      "GenericName[fr]=Convertisseur vid\xc3\xa9o\n"
+                      "Comment=Convert videos for handheld players\n"
+                      "Comment[fr]=Convertir des vid\xc3\xa9os pour les baladeurs\n"
+                      "Exec=") +
+           execLine.toUtf8() +
+           QByteArray("\n"
+                      "Icon=vireo\n"
+                      "Terminal=false\n"
+                      "Categories=AudioVideo;Video;AudioVideoEditing;\n"
+                      "Keywords=video;convert;encode;handheld;AVI;\n"
+                      "MimeType=") +
+           QByteArray(kSettingsType.data()) + ';' + QByteArray(kTaskListType.data()) + ";\n";
+}
+
+namespace {
 
 DesktopResult write(const QString& dataHome, const QString& relative, const QByteArray& content) {
     const QString path = QDir(dataHome).filePath(relative);
@@ -116,19 +139,8 @@ DesktopResult registerFileClasses(const QString& dataHome, const QString& progra
     result = write(dataHome, kIconFile, iconSvg);
     if (!result.ok)
         return result;
-    const QString entry = QLatin1String("[Desktop Entry]\n"
-                                        "Type=Application\n"
-                                        "Name=Vireo\n"
-                                        "Comment=Convert videos for handheld players\n"
-                                        "Exec=") +
-                          desktopExecLine(programPath) +
-                          QLatin1String("\n"
-                                        "Icon=vireo\n"
-                                        "Terminal=false\n"
-                                        "Categories=AudioVideo;Video;\n"
-                                        "MimeType=") +
-                          kSettingsType + u';' + kTaskListType + QLatin1String(";\n");
-    result = write(dataHome, kVireoDesktopFile, entry.toUtf8());
+    result = write(dataHome, kVireoDesktopFile,
+                   programDesktopEntry(desktopExecLine(programPath)));
     if (!result.ok)
         return result;
     refreshMimeDatabase(dataHome);

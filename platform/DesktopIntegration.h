@@ -41,6 +41,14 @@ DesktopResult addEncodeAction(const QString& dataHome, const QString& programPat
 // error. Folders that only Vireo's files and the databases built from them filled are removed.
 DesktopResult removeDesktopIntegration(const QString& dataHome);
 
+// The shared-mime-info package: the types of ".vrx", ".vireo" and ".ty". The user's desktop gets
+// it at every start; an installation puts the same package in the system's data folder.
+QByteArray mimePackage();
+
+// The desktop entry that opens settings and task-list files with the program, for an Exec line
+// such as desktopExecLine() gives (or "vireo %f" for a program found on the PATH).
+QByteArray programDesktopEntry(const QString& execLine);
+
 // The program path as a desktop entry's Exec line holds it, followed by the file argument.
 QString desktopExecLine(const QString& programPath);
 

@@ -26,6 +26,8 @@ const QMap<QString, QSet<QString>>& allowedIncludes() {
         {"launcher", {"vocabulary", "platform"}},
         {"tools", {"vocabulary", "platform"}},
         {"resources", {}},
+        // The build's writer of the installed desktop files, from the desktop integration.
+        {"desktop", {"vocabulary", "platform"}},
         // The front ends reach what a file holds through the task layer only.
         {"cli", core + QSet<QString>{"resources"}},
         {"app", core + QSet<QString>{"resources"}},
