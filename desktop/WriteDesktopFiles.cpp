@@ -34,9 +34,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Installed, the program is found on the PATH.
-    const bool written =
-        writeFile(folder.filePath("vireo.desktop"),
-                  vireo::programDesktopEntry(QStringLiteral("vireo %f"))) &&
-        writeFile(folder.filePath("vireo.xml"), vireo::mimePackage());
+    const bool written = writeFile(folder.filePath("vireo.desktop"),
+                                   vireo::programDesktopEntry(QStringLiteral("vireo %f"))) &&
+                         writeFile(folder.filePath("vireo.xml"), vireo::mimePackage());
     return written ? 0 : 1;
 }

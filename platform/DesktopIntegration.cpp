@@ -139,8 +139,7 @@ DesktopResult registerFileClasses(const QString& dataHome, const QString& progra
     result = write(dataHome, kIconFile, iconSvg);
     if (!result.ok)
         return result;
-    result = write(dataHome, kVireoDesktopFile,
-                   programDesktopEntry(desktopExecLine(programPath)));
+    result = write(dataHome, kVireoDesktopFile, programDesktopEntry(desktopExecLine(programPath)));
     if (!result.ok)
         return result;
     refreshMimeDatabase(dataHome);

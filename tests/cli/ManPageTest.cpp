@@ -33,8 +33,8 @@ QSet<QString> optionsIn(const QString& text) {
 }
 
 bool containsWord(const QString& text, const QString& word) {
-    return text.contains(QRegularExpression("(?<![\\w-])" + QRegularExpression::escape(word) +
-                                            "(?![\\w-])"));
+    return text.contains(
+        QRegularExpression("(?<![\\w-])" + QRegularExpression::escape(word) + "(?![\\w-])"));
 }
 
 } // namespace
@@ -50,7 +50,8 @@ TEST(ManPage, NamesEveryOptionAndCommandTheHelpLists) {
     for (const char* known : {"--device", "--progress=json", "--switch", "-o", "-h", "--version"})
         EXPECT_TRUE(options.contains(known)) << known;
     for (const QString& option : options)
-        EXPECT_TRUE(containsWord(page, option)) << "not in the manual page: " << option.toStdString();
+        EXPECT_TRUE(containsWord(page, option))
+            << "not in the manual page: " << option.toStdString();
 
     // The commands, as the help's lines start them.
     static const QRegularExpression commandLine(R"(\n  ([a-z]+)[ \n])");
