@@ -53,7 +53,10 @@ QPushButton* link(QWidget* parent, const char* name, const QString& text) {
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { color: #1a4fa0; text-decoration: underline; "
-                                    "border: none; text-align: left; padding: 2px; }"));
+                                    "border: none; text-align: left; padding: 2px; }"
+                                    // A link without its address is plainly inactive.
+                                    "QPushButton:disabled { color: #808080; "
+                                    "text-decoration: none; }"));
     return b;
 }
 
