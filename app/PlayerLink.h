@@ -11,12 +11,12 @@ class ValueStore;
 
 // The settings that hold the link's addresses and the maker's site name.
 struct PlayerLinkAddresses {
-    QString siteName;     // "SiteName": the maker's site, as the French E800 invitation names it
-    QString site;         // "SiteAddress"
-    QString player;       // "PlayerAddress": the recommended player's download page
-    QString archosForum;  // "ArchosForumAddress"
-    QString gemsoc;       // "GemsocAddress"
-    QString archos;       // "ArchosAddress"
+    QString siteName;    // "SiteName": the maker's site, as the French E800 invitation names it
+    QString site;        // "SiteAddress"
+    QString player;      // "PlayerAddress": the recommended player's download page
+    QString archosForum; // "ArchosForumAddress"
+    QString gemsoc;      // "GemsocAddress"
+    QString archos;      // "ArchosAddress"
 
     static PlayerLinkAddresses fromSettings(const ValueStore& store);
 };

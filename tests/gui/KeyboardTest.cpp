@@ -58,12 +58,11 @@ class Keyboard : public GuiFixture {
 TEST_F(Keyboard, TabFollowsTheFiveStepsAndSkipsWhatIsCovered) {
     const QStringList first = tabWalk();
     // In order: each step's controls before the next step's.
-    const QStringList landmarks = {"Edit4",      "Button1",   "Edit5",      "dxButton2",
-                                   "ScrollBar1", "ScrollBar2", "Label33",   "ScrollBar4",
-                                   "ScrollBar7", "dxButton6",  "dxButton3", "dxButton1",
-                                   "futureImage1", "dxButton7", "dxButton9", "ListBox4",
-                                   "dxButton14", "dxButton4",  "dxButton12", "dxButton13",
-                                   "dxButton15", "dxButton5"};
+    const QStringList landmarks = {
+        "Edit4",        "Button1",    "Edit5",      "dxButton2", "ScrollBar1", "ScrollBar2",
+        "Label33",      "ScrollBar4", "ScrollBar7", "dxButton6", "dxButton3",  "dxButton1",
+        "futureImage1", "dxButton7",  "dxButton9",  "ListBox4",  "dxButton14", "dxButton4",
+        "dxButton12",   "dxButton13", "dxButton15", "dxButton5"};
     int last = -1;
     for (const QString& name : landmarks) {
         const int at = first.indexOf(name);
@@ -74,8 +73,8 @@ TEST_F(Keyboard, TabFollowsTheFiveStepsAndSkipsWhatIsCovered) {
     EXPECT_EQ(once.removeDuplicates(), 0);
     // Under the unfolded list the switches are out of sight, the shut audio panel's spins too;
     // the hidden state never takes the focus.
-    for (const char* hidden : {"dxCheckbox1", "sCheckbox3", "dxButton20", "UpDown1", "Edit1",
-                               "ListBox1", "dxButton17"})
+    for (const char* hidden :
+         {"dxCheckbox1", "sCheckbox3", "dxButton20", "UpDown1", "Edit1", "ListBox1", "dxButton17"})
         EXPECT_FALSE(first.contains(hidden)) << hidden;
 
     foldTaskList();

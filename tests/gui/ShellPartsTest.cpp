@@ -37,8 +37,7 @@ TEST_F(ShellParts, TheHiddenStateShowsTheNextTaskAndTheList) {
     EXPECT_EQ(control<QLineEdit>("Edit1")->text(), out("one.avi"));
     EXPECT_EQ(control<QLineEdit>("Edit2")->text(), out("one_PocketPC.avi"));
     EXPECT_EQ(lines("ListBox5"), QStringList({out("one.avi"), out("two.avi")}));
-    EXPECT_EQ(lines("ListBox6"),
-              QStringList({out("one_PocketPC.avi"), out("two_PocketPC.avi")}));
+    EXPECT_EQ(lines("ListBox6"), QStringList({out("one_PocketPC.avi"), out("two_PocketPC.avi")}));
     main()->addToList();
     const QStringList records = lines("ListBox1");
     ASSERT_EQ(records.size(), 2);
@@ -112,7 +111,8 @@ TEST(PlayerLink, CaptionsAndTargets) {
     a.gemsoc = "https://gemsoc.example/";
     a.archos = "https://archos.example/";
     const QString e800 = "Download \"TCPMP\", the recommended player for your E800";
-    const QString e800Fr = QString::fromUtf8("Téléchargez \"TCPMP\", pour lire les DivX sur votre E800");
+    const QString e800Fr =
+        QString::fromUtf8("Téléchargez \"TCPMP\", pour lire les DivX sur votre E800");
     struct Case {
         QString caption, language, siteName, expected;
     } cases[] = {
