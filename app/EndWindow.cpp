@@ -31,6 +31,9 @@ TForm8::TForm8(ValueStore& store, const QString& workDir, QWidget* parent)
     dxButton5->setObjectName(QStringLiteral("dxButton5"));
     connect(dxButton17, &QPushButton::clicked, this, &TForm8::reportClicked);
     connect(dxButton5, &QPushButton::clicked, this, &QWidget::close);
+    // Enter closes; the report takes a deliberate click or Tab then Space.
+    dxButton17->setAutoDefault(false);
+    dxButton5->setDefault(true);
     layOut(false);
 }
 
@@ -63,6 +66,7 @@ void TForm8::showReport(int tasks, const QStringList& report) {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().topLeft());
     show();
+    dxButton5->setFocus();
 }
 
 void TForm8::reportClicked() {
@@ -96,8 +100,8 @@ QStringList TForm8::reportLines() const {
     return Memo1->toPlainText().split(u'\n');
 }
 
-void TForm8::closeEvent(QCloseEvent* event) {
-    QDialog::closeEvent(event);
+void TForm8::reject() {
+    QDialog::reject();
     emit closedByUser();
 }
 

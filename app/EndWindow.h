@@ -33,6 +33,8 @@ class TForm8 : public QDialog {
     EndWindowTexts& texts() { return m_texts; }
     // The setting that names the maker's support address.
     static constexpr char kSupportAddressValue[] = "SupportAddress";
+    // After the working directory moved: "Log.txt" goes to the new folder.
+    void setWorkDir(const QString& workDir) { m_workDir = workDir; }
     // The main window's title, which the mail's body begins with.
     std::function<QString()> mainTitle = [] { return QStringLiteral("Vireo"); };
 
@@ -40,7 +42,8 @@ class TForm8 : public QDialog {
     void closedByUser();
 
   protected:
-    void closeEvent(QCloseEvent* event) override;
+    // The close box, the close button and Escape all end here, giving the main window back.
+    void reject() override;
 
   private:
     void layOut(bool expanded);

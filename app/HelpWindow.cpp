@@ -2,11 +2,13 @@
 
 #include "app/ApplyLanguage.h"
 #include "app/MainWindow.h"
+#include "app/PlayerLink.h"
 #include "lang/LanguageCodes.h"
 #include "lang/LanguageTexts.h"
 #include "platform/DesktopIntegration.h"
 #include "platform/ValueStore.h"
 #include "platform/WorkingDirectory.h"
+#include "settings/DeviceCatalogue.h"
 #include "settings/SettingsKeys.h"
 
 #include <QCloseEvent>
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -50,7 +53,10 @@ QPushButton* link(QWidget* parent, const char* name, const QString& text) {
     b->setFlat(true);
     b->setCursor(Qt::PointingHandCursor);
     b->setStyleSheet(QStringLiteral("QPushButton { color: #1a4fa0; text-decoration: underline; "
-                                    "border: none; text-align: left; padding: 2px; }"));
+                                    "border: none; text-align: left; padding: 2px; }"
+                                    // A link without its address is plainly inactive.
+                                    "QPushButton:disabled { color: #808080; "
+                                    "text-decoration: none; }"));
     return b;
 }
 
@@ -95,13 +101,11 @@ void TForm6::buildControls() {
     LabelURL3 = link(this, "LabelURL3", QStringLiteral("Changelog"));
     LabelURL5 = link(this, "LabelURL5",
                      QStringLiteral("I like this soft and I want to support its author !"));
-    for (QPushButton* b : {LabelURL2, LabelURL1, LabelURL3, LabelURL5})
+    // The player link's caption comes with the device update.
+    LabelURL4 = link(this, "LabelURL4", QString());
+    for (QPushButton* b : {LabelURL2, LabelURL1, LabelURL3, LabelURL5, LabelURL4})
         links->addWidget(b);
-    Label2 = named(new QLabel(this), "Label2");
-    Label2->setWordWrap(true);
-    Label2->setText(QStringLiteral("Thanks to the translators, to the beta testers and to "
-                                   "everyone who sent a log file."));
-    links->addWidget(Label2);
+    links->addWidget(buildAcknowledgements());
     links->addStretch();
     grid->addLayout(links, 0, 4, 1, 2);
 
@@ -175,8 +179,55 @@ void TForm6::buildControls() {
     connect(dxButton4, &QPushButton::clicked, this, &TForm6::addContextMenu);
     connect(dxButton3, &QPushButton::clicked, this, &TForm6::uninstall);
     connect(dxButton1, &QPushButton::clicked, this, &QWidget::close);
-    for (QPushButton* b : {LabelURL1, LabelURL2, LabelURL3, LabelURL5})
+    for (QPushButton* b : {LabelURL1, LabelURL2, LabelURL3, LabelURL4, LabelURL5, LabelURL6,
+                           LabelURL7, LabelURL8, LabelURL9})
         connect(b, &QPushButton::clicked, this, [this, b] { openLink(b->objectName()); });
+    // Enter leaves the window; the uninstall takes a deliberate press.
+    dxButton1->setDefault(true);
+    dxButton3->setAutoDefault(false);
+    dxButton4->setAutoDefault(false);
+}
+
+QWidget* TForm6::buildAcknowledgements() {
+    // The thanks of the window: the libraries Vireo stands on, and the people and sites that
+    // helped. The sites' addresses are settings; a link without one is shown but inactive.
+    auto* panel = named(new QGroupBox(QStringLiteral("Thanks"), this), "GroupBox1");
+    auto* column = new QVBoxLayout(panel);
+    Label2 = named(new QLabel(panel), "Label2");
+    Label2->setWordWrap(true);
+    Label2->setText(QStringLiteral("Vireo is built on Qt, FFmpeg, mpv, libass and fontconfig: "
+                                   "thanks to their authors."));
+    column->addWidget(Label2);
+    auto* people = named(new QLabel(panel), "Label6");
+    people->setWordWrap(true);
+    people->setText(QStringLiteral("Thanks to the translators, to the beta testers and to "
+                                   "everyone who sent a log file."));
+    column->addWidget(people);
+    LabelURL6 = link(panel, "LabelURL6", QStringLiteral("See his other creations here"));
+    LabelURL6->setToolTip(QStringLiteral("The site of the designer of Vireo's look"));
+    LabelURL7 = link(panel, "LabelURL7", QStringLiteral("Freeware catalogue"));
+    LabelURL8 = link(panel, "LabelURL8", QStringLiteral("The beta testers' community"));
+    LabelURL9 = link(panel, "LabelURL9", QStringLiteral("Support in Italian"));
+    for (QPushButton* b : {LabelURL6, LabelURL7, LabelURL8, LabelURL9})
+        column->addWidget(b);
+    return panel;
+}
+
+void TForm6::refreshLinks() {
+    LabelURL4->setText(m_playerCaption);
+    LabelURL4->setVisible(!m_playerCaption.isEmpty());
+    for (QPushButton* b : {LabelURL1, LabelURL2, LabelURL4, LabelURL5, LabelURL6, LabelURL7,
+                           LabelURL8, LabelURL9})
+        b->setEnabled(!linkAddress(b->objectName()).isEmpty());
+}
+
+void TForm6::deviceUpdated(const QString& device) {
+    m_playerCaption = deviceLinkText(device, m_main.Langue);
+    refreshLinks();
+}
+
+QString TForm6::playerCaption() const {
+    return LabelURL4->text();
 }
 
 void TForm6::applyTexts(const LanguageTexts& texts) {
@@ -185,6 +236,7 @@ void TForm6::applyTexts(const LanguageTexts& texts) {
     m_encodeWith = texts.text(section, QStringLiteral("EncodeWithVRX"));
     m_fontFilter = texts.text(section, QStringLiteral("OpenDialog5.Filter"));
     m_fontTitle = texts.text(section, QStringLiteral("OpenDialog5.Title"));
+    deviceUpdated(m_main.settings().device());
     // The context-menu entry needs a name even where a file leaves it out.
     if (m_encodeWith.isEmpty())
         m_encodeWith = QStringLiteral("Encode with Vireo");
@@ -218,16 +270,21 @@ void TForm6::showEvent(QShowEvent* event) {
         select(ComboBox1, m_main.Langue);
     select(ComboBox3, s.subtitleEncoding());
     Edit2->setText(m_main.workDir());
+    refreshLinks();
+    dxButton1->setFocus();
 }
 
-void TForm6::closeEvent(QCloseEvent* event) {
-    QDialog::closeEvent(event);
+void TForm6::reject() {
+    QDialog::reject();
     m_main.setEnabled(true);
     m_main.languageApplied(); // the status bar, refreshed
 }
 
 void TForm6::languageChanged() {
     loadReadme();
+    m_playerCaption = playerCaptionForLanguage(
+        m_playerCaption, m_main.Langue, PlayerLinkAddresses::fromSettings(m_store).siteName);
+    refreshLinks();
     select(ComboBox1, m_main.Langue);
     select(ComboBox3, m_main.settings().subtitleEncoding());
 }
@@ -260,9 +317,16 @@ bool TForm6::chooseWorkingDirectory(const QString& folder) {
         tell(QStringLiteral("Cannot make the working directory ") + picked);
         return false;
     }
-    const WorkingDirectoryChange change =
-        changeWorkingDirectory(m_store, m_main.workDir(), picked, m_files);
+    // One Vireo per working directory: the lock moves first, so that the set never lands in a
+    // folder another Vireo works in.
+    const QString old = m_main.workDir();
+    if (const QString refused = m_main.lockWorkingDirectory(picked); !refused.isEmpty()) {
+        tell(refused);
+        return false;
+    }
+    const WorkingDirectoryChange change = changeWorkingDirectory(m_store, old, picked, m_files);
     if (change.tempRep.isEmpty() || !change.extraction.ok) {
+        m_main.lockWorkingDirectory(old);
         tell(change.extraction.error.isEmpty() ? QStringLiteral("Cannot use ") + picked
                                                : change.extraction.error);
         return false;
@@ -298,6 +362,31 @@ QString TForm6::linkAddress(const QString& link) const {
         const QString support =
             m_store.readString(kSettingsKey, kSupportAddress).value_or(QString());
         return support.isEmpty() ? QString() : QStringLiteral("mailto:") + support;
+    }
+    if (link == u"LabelURL4")
+        return playerLinkTarget(m_playerCaption, PlayerLinkAddresses::fromSettings(m_store));
+    if (link == u"LabelURL6")
+        return m_store.readString(kSettingsKey, QStringLiteral("DesignerAddress")).value_or(QString());
+    if (link == u"LabelURL8")
+        return m_store.readString(kSettingsKey, QStringLiteral("BetaTestersAddress"))
+            .value_or(QString());
+    if (link == u"LabelURL9")
+        return m_store.readString(kSettingsKey, QStringLiteral("ItalianSupportAddress"))
+            .value_or(QString());
+    if (link == u"LabelURL7") {
+        QString catalogue =
+            m_store.readString(kSettingsKey, QStringLiteral("CatalogueAddress")).value_or(QString());
+        if (catalogue.isEmpty())
+            return {};
+        if (!catalogue.endsWith(u'/'))
+            catalogue += u'/';
+        if (language == u"fr")
+            return catalogue;
+        if (language == u"de")
+            return catalogue + QStringLiteral("de/");
+        if (language == u"pt" || language == u"pt_br")
+            return catalogue + QStringLiteral("pt/");
+        return catalogue + QStringLiteral("en/");
     }
     if (link == u"LabelURL3")
         return QUrl::fromLocalFile(QDir(m_main.workDir()).filePath(QStringLiteral("Changelog.txt")))

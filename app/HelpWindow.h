@@ -49,6 +49,9 @@ class TForm6 : public QDialog {
     void uninstall();
 
     QString helpText() const;
+    // The device update: the recommended-player link of the device, in the interface language.
+    void deviceUpdated(const QString& device);
+    QString playerCaption() const;
     QString Uninstall; // "Oui" once the uninstall command has run
 
     // The readme resource of a language: French, Brazilian and Italian have their own.
@@ -58,12 +61,15 @@ class TForm6 : public QDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    // The close box, the close button and Escape all end here, giving the main window back.
+    void reject() override;
 
   private:
     void buildControls();
     void loadReadme();
     void openLink(const QString& link);
+    QWidget* buildAcknowledgements();
+    void refreshLinks();
 
     ValueStore& m_store;
     TForm1& m_main;
@@ -74,7 +80,9 @@ class TForm6 : public QDialog {
     QString m_fontTitle = QStringLiteral("Select a font file");
 
     QPlainTextEdit* Memo1;
-    QPushButton *LabelURL1, *LabelURL2, *LabelURL3, *LabelURL5; // links
+    QPushButton *LabelURL1, *LabelURL2, *LabelURL3, *LabelURL4, *LabelURL5; // links
+    QPushButton *LabelURL6, *LabelURL7, *LabelURL8, *LabelURL9; // acknowledgements
+    QString m_playerCaption;
     QLabel *Label4, *Label11, *Label5, *Label1, *Label2;
     QComboBox *ComboBox1, *ComboBox2, *ComboBox3;
     QLineEdit *Edit1, *Edit2;

@@ -173,6 +173,7 @@ void TForm1::connectControls() {
         if (!m_taskPanel.step()) {
             m_taskPanelTimer->stop();
             dxButton14->setToolTip(QString());
+            coverSwitches(m_taskPanel.height > 200);
         }
         ListBox4->setGeometry(392, m_taskPanel.top, 401, m_taskPanel.height);
         Panel1->setGeometry(384, 0, 425, m_taskPanel.top + 1);
@@ -188,6 +189,8 @@ void TForm1::connectControls() {
             // The spins are out of sight while the panel is shut: the keyboard skips them.
             for (QScrollBar* spin : {UpDown1, UpDown2, UpDown3})
                 spin->setFocusPolicy(open ? Qt::StrongFocus : Qt::NoFocus);
+            // The open panel lies over the audio quality slider.
+            ScrollBar2->setFocusPolicy(open ? Qt::NoFocus : Qt::StrongFocus);
             Label8->move(192, open ? 184 : 196);
         }
     });
@@ -275,6 +278,7 @@ void TForm1::refresh() {
 
     Edit4->setText(m_task.sourcesText());
     Edit5->setText(m_task.outputsText);
+    refreshHiddenState();
     Edit4->setToolTip(Edit4->text());
     Edit5->setToolTip(Edit5->text());
     const QString height = s.hauteur().isEmpty() || s.hauteur() == u"0" ? s.vidH() : s.hauteur();
@@ -319,6 +323,10 @@ void TForm1::refreshDevice() {
         OrientationPictures[i]->setEnabled(turns);
         OrientationPictures[i]->setToolTip(orientation);
     }
+    if (device != m_deviceShown) {
+        m_deviceShown = device;
+        emit deviceShown(device);
+    }
 }
 
 void TForm1::refreshTaskView(int select) {
@@ -326,6 +334,31 @@ void TForm1::refreshTaskView(int select) {
     ListBox4->addItems(m_list.displayLines());
     if (select >= 0 && select < ListBox4->count())
         ListBox4->setCurrentRow(select);
+    refreshHiddenState();
+}
+
+void TForm1::refreshHiddenState() {
+    Edit1->setText(m_task.sourceField);
+    Edit2->setText(m_task.outputField);
+    auto fill = [this](const char* name, const QStringList& lines) {
+        QListWidget* list = m_hiddenLists.at(QLatin1String(name));
+        if (list->count() == lines.size()) {
+            bool same = true;
+            for (int i = 0; same && i < lines.size(); ++i)
+                same = list->item(i)->text() == lines[i];
+            if (same)
+                return;
+        }
+        list->clear();
+        list->addItems(lines);
+    };
+    QStringList records;
+    for (const TaskRecord& record : m_list.records())
+        records << record.toLine();
+    fill("ListBox1", records);
+    fill("ListBox5", m_task.sources);
+    fill("ListBox6", m_task.outputs);
+    fill("ListBox8", m_log.lines());
 }
 
 } // namespace vireo

@@ -30,6 +30,7 @@ class QToolButton;
 namespace vireo {
 
 class EncodingRun;
+class InstanceLock;
 class ValueStore;
 class TForm2;
 class TForm4;
@@ -96,6 +97,11 @@ class TForm1 : public QWidget {
     void languageApplied();
     // The uninstall command ran: closing must not write the settings key back.
     void markUninstalled() { m_uninstalled = true; }
+    // The single-instance lock this program holds on its working directory.
+    void setInstanceLock(InstanceLock* lock) { m_instanceLock = lock; }
+    // Before the working set moves: the lock follows to the new folder. Empty when it did, else
+    // why not (another Vireo, or a run left by one, works there); the old lock is then kept.
+    QString lockWorkingDirectory(const QString& folder);
     // The working set now lives in this folder.
     void moveWorkingDirectory(const QString& folder);
 
@@ -105,6 +111,10 @@ class TForm1 : public QWidget {
   signals:
     void analysisFinished();
     void runFinished(bool stopped);
+    // The device update showed another device (the help window's player link follows it).
+    void deviceShown(const QString& device);
+    // The working set moved to another folder; the windows that write there follow it.
+    void workingDirectoryMoved(const QString& folder);
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -128,6 +138,10 @@ class TForm1 : public QWidget {
     void buildSwitches();
     void buildStepFour();
     void buildStatusBar();
+    void buildHiddenState();
+    void refreshHiddenState();
+    void setTabChain();
+    void coverSwitches(bool covered);
     void connectControls();
     void refresh();
     void refreshTaskView(int select = -1);
@@ -149,6 +163,8 @@ class TForm1 : public QWidget {
     TaskList m_list;
     std::unique_ptr<EncodingRun> m_run;
     QString m_argument;
+    QString m_deviceShown;
+    InstanceLock* m_instanceLock = nullptr;
     int Fois = 0;
     bool m_closing = false;
     bool m_uninstalled = false;
@@ -186,6 +202,9 @@ class TForm1 : public QWidget {
     QPushButton *dxButton19, *dxButton20, *dxButton14, *dxButton4;
     QPushButton *dxButton12, *dxButton13, *dxButton15, *dxButton5;
     QLabel* m_statusPanels[10];
+    // Hidden state: Edit1, Edit2 and the lists ListBox1 ... ListBox8 (ListBox4 is the view).
+    QLineEdit *Edit1, *Edit2;
+    std::map<QString, QListWidget*> m_hiddenLists;
 
     TaskPanelAnimation m_taskPanel;
     AudioPanelAnimation m_audioPanel;

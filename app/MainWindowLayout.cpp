@@ -250,6 +250,8 @@ void TForm1::buildControls() {
                        QStringLiteral("Quitter le programme"), 672, 484, 121, 33);
     label(this, "Label6", QString(), 792, -8, 49, 21);
     buildStatusBar();
+    buildHiddenState();
+    setTabChain();
 
     m_taskPanelTimer = new QTimer(this);
     m_taskPanelTimer->setInterval(36);
@@ -266,7 +268,10 @@ void TForm1::buildSwitches() {
         box->move(x, y);
         m_switchBoxes[id] = box;
     };
-    label(this, "Label14", QStringLiteral("Advanced video options :"), 424, 154);
+    // The captions over the switch groups have no key: they keep their form text. Label14 and
+    // Label15 are the window's two hidden labels, which the language files still fill.
+    label(this, "Label34", QStringLiteral("Advanced video options :"), 424, 154);
+    label(this, "Label14", QString(), 424, 154)->hide();
     sw(Switch::VideoCopy, "sCheckbox1", QStringLiteral("Video Direct Stream Copy"),
        QStringLiteral("The video stream is not reencoded"), 400, 178);
     sw(Switch::BFrames, "dxCheckbox12", QStringLiteral("B-Frames"),
@@ -285,7 +290,8 @@ void TForm1::buildSwitches() {
        QStringLiteral("Useful for fixing syncing issues with NTSC movies"), 664, 226);
     sw(Switch::XviD, "dxCheckbox10", QStringLiteral("XviD"),
        QStringLiteral("Use the XviD codec as the video compressor"), 728, 226);
-    label(this, "Label15", QStringLiteral("Advanced audio options :"), 424, 278);
+    label(this, "Label35", QStringLiteral("Advanced audio options :"), 424, 278);
+    label(this, "Label15", QString(), 424, 278)->hide();
     sw(Switch::AudioCopy, "dxCheckbox6", QStringLiteral("Audio Direct Stream Copy"),
        QStringLiteral("No audio re-compression"), 400, 302);
     sw(Switch::NoAudio, "dxCheckbox3", QStringLiteral("No Audio"),
@@ -357,6 +363,59 @@ void TForm1::buildStepFour() {
         picture("dxButton9", QStyle::SP_BrowserReload, QStringLiteral("Reinitialiser tout"), 320);
     ListBox4->raise();
     Panel1->raise();
+}
+
+void TForm1::buildHiddenState() {
+    // The window's state as other windows and the language files know it, by name. The model of
+    // the next task and the task list hold the truth; these lists show it (refreshHiddenState).
+    Edit1 = named(new QLineEdit(this), "Edit1");
+    Edit2 = named(new QLineEdit(this), "Edit2");
+    for (QLineEdit* field : {Edit1, Edit2}) {
+        field->setReadOnly(true);
+        field->hide();
+    }
+    const char* lists[] = {"ListBox1", "ListBox2", "ListBox3", "ListBox5",
+                           "ListBox6", "ListBox7", "ListBox8"};
+    for (const char* name : lists) {
+        auto* list = named(new QListWidget(this), name);
+        list->hide();
+        m_hiddenLists[QLatin1String(name)] = list;
+    }
+}
+
+void TForm1::setTabChain() {
+    // The keyboard follows the five steps: source, output, format, then the device and the task
+    // list with the switches it uncovers, then the finishing tools.
+    QList<QWidget*> chain = {Edit4,      Button1,    dxButton21, dxButton17, Edit5,
+                             dxButton22, dxButton2,  ScrollBar1, ScrollBar2, AudioToggle,
+                             UpDown1,    UpDown2,    UpDown3,    ScrollBar4, ScrollBar6,
+                             ScrollBar5, ScrollBar7, dxButton6,  dxButton18, dxButton11,
+                             dxButton16, dxButton3,  dxButton1,  DeviceButton};
+    for (QToolButton* picture : OrientationPictures)
+        chain << picture;
+    chain << dxButton7 << dxButton10 << dxButton8 << dxButton9 << ListBox4;
+    for (Switch id : {Switch::VideoCopy, Switch::BFrames, Switch::TwoPass, Switch::Deinterlace,
+                      Switch::VHQ, Switch::FramerateOverride})
+        chain << m_switchBoxes.at(id);
+    chain << Edit3;
+    for (Switch id : {Switch::IVTC, Switch::XviD, Switch::AudioCopy, Switch::NoAudio, Switch::Live,
+                      Switch::VolNorm})
+        chain << m_switchBoxes.at(id);
+    chain << dxButton20 << dxButton19 << dxButton14 << dxButton4 << dxButton12 << dxButton13
+          << dxButton15 << dxButton5;
+    for (int i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+    coverSwitches(true);
+}
+
+void TForm1::coverSwitches(bool covered) {
+    // Under the unfolded task list the switches and the settings buttons are out of sight: the
+    // keyboard skips them until "Options avancees" uncovers them.
+    for (const auto& [id, box] : m_switchBoxes)
+        box->setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
+    for (QWidget* w : {static_cast<QWidget*>(Edit3), static_cast<QWidget*>(dxButton20),
+                       static_cast<QWidget*>(dxButton19)})
+        w->setFocusPolicy(covered ? Qt::NoFocus : Qt::StrongFocus);
 }
 
 void TForm1::buildStatusBar() {

@@ -6,6 +6,8 @@
 #include "lang/SubtitleCodePage.h"
 #include "pipeline/EncodingRun.h"
 #include "pipeline/InterruptedList.h"
+#include "platform/InstanceLock.h"
+#include "platform/RunLock.h"
 #include "platform/ValueStore.h"
 #include "platform/WorkingDirectory.h"
 #include "settings/SettingsKeys.h"
@@ -43,10 +45,26 @@ void TForm1::FormCreate() {
         });
 }
 
+QString TForm1::lockWorkingDirectory(const QString& folder) {
+    if (!m_instanceLock)
+        return {};
+    if (!m_instanceLock->moveTo(folder))
+        return m_instanceLock->heldByAnother()
+                   ? QStringLiteral("Vireo is already running in ") + folder
+                   : m_instanceLock->error();
+    // A run whose Vireo was killed still uses that folder's tools.
+    if (runStillWorking(folder)) {
+        m_instanceLock->moveTo(m_workDir);
+        return runStillWorkingMessage(folder);
+    }
+    return {};
+}
+
 void TForm1::moveWorkingDirectory(const QString& folder) {
     m_workDir = folder;
     m_log.setFolder(folder);
     QDir::setCurrent(folder);
+    emit workingDirectoryMoved(folder);
 }
 
 void TForm1::showEvent(QShowEvent* event) {

@@ -47,6 +47,8 @@ TForm2::TForm2(QWidget* parent) : QDialog(parent) {
     Button1 = new QPushButton(QStringLiteral("Stopper l'encodage"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(360, 104, 188, 56);
+    // Enter in the priority list must not stop a run: the stop takes a deliberate press.
+    Button1->setAutoDefault(false);
 
     auto* strip = new QFrame(this);
     strip->setObjectName(QStringLiteral("StatusBar1"));

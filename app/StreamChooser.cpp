@@ -47,6 +47,11 @@ TForm5::TForm5(NextTask& task, QWidget* parent) : QDialog(parent), m_task(task) 
         dxButton1->setEnabled(ListBox1->currentRow() >= 0);
         dxButton2->setEnabled(ListBox2->currentRow() >= 0);
     });
+    // Enter applies the selected stream; Escape closes as the close box does.
+    // (One default button per dialog: the subtitle set makes its own the default when shown.)
+    dxButton1->setDefault(true);
+    connect(ListBox1, &QListWidget::currentRowChanged, this,
+            [this](int row) { dxButton1->setEnabled(row >= 0); });
     connect(dxButton1, &QPushButton::clicked, this, &TForm5::apply);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TForm5::apply);
 }
@@ -58,6 +63,7 @@ void TForm5::offerAudio(const QStringList& lines) {
     m_selectionTimer->start();
     show();
     raise();
+    ListBox1->setFocus();
 }
 
 void TForm5::apply() {

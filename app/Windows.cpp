@@ -48,6 +48,11 @@ Windows::Windows(ValueStore& store, const QString& workDir, EmbeddedFiles files)
     help->languageChosen = [this, &store](const QString& code) {
         changeInterfaceLanguage(*this, store, form1->workDir(), code);
     };
+    help->deviceUpdated(main->settings().device());
+    QObject::connect(main, &TForm1::deviceShown, help, &TForm6::deviceUpdated);
+    // The end-of-encoding window writes "Log.txt" where the working set now lives.
+    TForm8* end = form8.get();
+    QObject::connect(main, &TForm1::workingDirectoryMoved, end, &TForm8::setWorkDir);
     form1->setWindows(form2.get(), form5.get(), form8.get(), form11.get());
     form1->setSourceDialogs(form4.get(), form7.get());
 }

@@ -1,5 +1,6 @@
 #include "app/ApplyLanguage.h"
 #include "app/EngineCheck.h"
+#include "app/FileClasses.h"
 #include "app/MainWindow.h"
 #include "app/Windows.h"
 #include "lang/Language.h"
@@ -29,7 +30,7 @@ int main(int argc, char* argv[]) {
     }
     // One Vireo per working directory: the lock is taken in the folder before anything is written
     // there, so a second start cannot replace or stop the first one's tools.
-    const InstanceLock lock(workDir);
+    InstanceLock lock(workDir);
     if (lock.heldByAnother())
         return 1; // a second start ends silently
     if (!lock.acquired()) {
@@ -59,6 +60,9 @@ int main(int argc, char* argv[]) {
     }
 
     Windows windows(store, workDir, files);
+    windows.form1->setInstanceLock(&lock);
+    // ".vrx" and ".vireo" open with this program; a desktop that refuses it changes nothing.
+    registerFileClassesAtStart(files, QCoreApplication::applicationFilePath());
     // Without its file the windows keep their own texts.
     const QString language = startupLanguage(store, systemLocaleNumber());
     windows.form1->Langue = language;

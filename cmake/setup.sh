@@ -8,7 +8,7 @@ vireo_packages=(
     libdvdread-dev libfontconfig-dev
     ffmpeg mpv fontconfig fonts-dejavu-core dvdauthor
     libgtest-dev
-    xvfb xauth imagemagick xdg-utils
+    xvfb xauth imagemagick xdg-utils libnotify-bin
     shared-mime-info desktop-file-utils appstream groff-base man-db
     fonts-nanum fonts-tlwg-garuda-ttf
 )

@@ -84,8 +84,14 @@ QByteArray programDesktopEntry(const QString& execLine) {
 
 namespace {
 
-DesktopResult write(const QString& dataHome, const QString& relative, const QByteArray& content) {
+// Writes the file unless it already holds the content; `changed` tells whether it wrote.
+DesktopResult write(const QString& dataHome, const QString& relative, const QByteArray& content,
+                    bool* changed = nullptr) {
     const QString path = QDir(dataHome).filePath(relative);
+    if (QFile same(path); same.open(QIODevice::ReadOnly) && same.readAll() == content)
+        return {};
+    if (changed)
+        *changed = true;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !writeFileAtomically(path, content))
         return {false, QStringLiteral("Cannot write %1.").arg(path)};
     return {};
@@ -133,17 +139,23 @@ QString desktopExecLine(const QString& programPath) {
 
 DesktopResult registerFileClasses(const QString& dataHome, const QString& programPath,
                                   const QByteArray& iconSvg) {
-    DesktopResult result = write(dataHome, kMimePackageFile, mimePackage());
+    // Called at every start: what is already in place is neither rewritten nor re-indexed.
+    bool mimeChanged = false;
+    bool entryChanged = false;
+    DesktopResult result = write(dataHome, kMimePackageFile, mimePackage(), &mimeChanged);
     if (!result.ok)
         return result;
     result = write(dataHome, kIconFile, iconSvg);
     if (!result.ok)
         return result;
-    result = write(dataHome, kVireoDesktopFile, programDesktopEntry(desktopExecLine(programPath)));
+    result = write(dataHome, kVireoDesktopFile, programDesktopEntry(desktopExecLine(programPath)),
+                   &entryChanged);
     if (!result.ok)
         return result;
-    refreshMimeDatabase(dataHome);
-    refreshDesktopDatabase(dataHome);
+    if (mimeChanged)
+        refreshMimeDatabase(dataHome);
+    if (entryChanged)
+        refreshDesktopDatabase(dataHome);
     return {};
 }
 

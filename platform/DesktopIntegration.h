@@ -29,7 +29,8 @@ QStringList encodeActionMimeTypes();
 
 // The shared-mime-info package for ".vrx", ".vireo" and ".ty", the desktop entry that opens
 // settings and task-list files with the program, and the program's icon (an SVG drawing).
-// Written at every start.
+// Written at every start; files that already hold the same content are left alone, and the
+// desktop's databases are rebuilt only when a file changed.
 DesktopResult registerFileClasses(const QString& dataHome, const QString& programPath,
                                   const QByteArray& iconSvg);
 

@@ -54,6 +54,22 @@ InstanceLock::InstanceLock(const QString& workDir) {
     }
 }
 
+bool InstanceLock::moveTo(const QString& workDir) {
+    InstanceLock next(workDir);
+    if (!next.acquired()) {
+        m_heldByAnother = next.m_heldByAnother;
+        m_error = next.m_error;
+        return false;
+    }
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = next.m_fd;
+    next.m_fd = -1;
+    m_heldByAnother = false;
+    m_error.clear();
+    return true;
+}
+
 InstanceLock::~InstanceLock() {
     if (m_fd >= 0)
         ::close(m_fd);

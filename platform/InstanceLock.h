@@ -20,6 +20,10 @@ class InstanceLock {
     InstanceLock& operator=(const InstanceLock&) = delete;
 
     bool acquired() const { return m_fd >= 0; }
+    // The working directory moves: takes the lock in the new folder, then lets the old one go.
+    // When the new folder's lock cannot be taken, the old one is kept and false returned, with
+    // heldByAnother() and error() telling why.
+    bool moveTo(const QString& workDir);
     // Another Vireo holds the lock: it is already running in this working directory.
     bool heldByAnother() const { return m_heldByAnother; }
     // Why the lock could not be taken when no other Vireo holds it (the file, the system's text).

@@ -85,6 +85,7 @@ class GuiFixture : public ::testing::Test {
         ASSERT_TRUE(m_lock->acquired());
         ASSERT_TRUE(extraireFichiers(m_workDir, embeddedResources()).ok);
         m_windows = std::make_unique<Windows>(*m_store, m_workDir, embeddedResources());
+        main()->setInstanceLock(m_lock.get());
         main()->ask = [this](const QString& title, const QString& text, bool) {
             m_messages << title + ": " + text;
             return m_answer;

@@ -5,6 +5,7 @@
 #include "tests/gui/GuiFixture.h"
 #include "tests/helpers/RunProgram.h"
 
+#include <QFileInfo>
 #include <QSemaphore>
 #include <QTimer>
 #include <atomic>
@@ -162,4 +163,32 @@ TEST_F(RunWindows, ClosingTheProgressWindowStopsTheRun) {
     EXPECT_TRUE(runProcesses(m_workDir).isEmpty());
     EXPECT_TRUE(QFile::exists(m_workDir + "pocketTaches.txt"));
     EXPECT_FALSE(QFile::exists(out("m.avi")));
+}
+
+TEST_F(RunWindows, TheEndOfARunIsAnnouncedWhereTheDesktopCan) {
+    // A desktop whose notifier writes down what it was asked to say.
+    const QString bin = out("bin");
+    QDir().mkpath(bin);
+    const QString said = out("notified.txt");
+    QFile script(bin + "/notify-send");
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\nprintf '%s|' \"$@\" >> '%1'\n").arg(said).toUtf8());
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray path = qgetenv("PATH");
+    const QByteArray bus = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("PATH", bin.toUtf8() + ":" + path);
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + out("bus").toUtf8());
+    encodeWithShutdown(false);
+    EXPECT_TRUE(waitFor([&] { return QFileInfo(said).size() > 0; }, 10000));
+    qputenv("PATH", path);
+    if (bus.isEmpty())
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+    else
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus);
+    QFile notified(said);
+    ASSERT_TRUE(notified.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(notified.readAll()), "--app-name=Vireo|Vireo|1 task(s) encoded.|");
+    // Nothing else was said to the user about it.
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join("; ").toStdString();
 }
