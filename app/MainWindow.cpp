@@ -110,7 +110,8 @@ void TForm1::openDimensionDialog() {
         return;
     }
     setEnabled(false);
-    dialog->openDialog();
+    if (!dialog->openDialog())
+        setEnabled(true);
 }
 
 void TForm1::openDeviceChooser() {
