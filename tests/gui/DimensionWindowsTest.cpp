@@ -3,6 +3,8 @@
 // where the device needs it) and every way out giving the main window back.
 
 #include "app/DimensionWindows.h"
+#include "app/ApplyLanguage.h"
+#include "app/DeviceChooser.h"
 #include "app/VideoWindow.h"
 #include "tests/gui/GuiFixture.h"
 
@@ -191,4 +193,20 @@ TEST_F(DimensionWindows, EveryWayOutGivesTheMainWindowBack) {
     EXPECT_TRUE(m_messages[0].startsWith("Vireo: No suitable codec found"));
     screen()->close();
     EXPECT_TRUE(main()->isEnabled());
+}
+
+TEST_F(DimensionWindows, TheLanguageFileNamesTheirControlsAndTheMonitorCopiesTheHandheld) {
+    changeInterfaceLanguage(*m_windows, *m_store, m_workDir, "fr");
+    EXPECT_EQ(screen()->windowTitle(), "Taille de la vidéo produite");
+    EXPECT_EQ(part<QPushButton>(screen(), "dxButton1")->text(),
+              "Valider cette résolution de sortie");
+    EXPECT_EQ(part<QCheckBox>(screen(), "dxCheckbox1")->text(), "Verrouiller les proportions");
+    EXPECT_EQ(m_windows->form11->windowTitle(), "Choisissez votre matériel");
+    DimensionWindow* dialog = openOn("PDA", local("one.avi"), 15);
+    auto* halfOrFull = part<QPushButton>(dialog, "dxButton2");
+    EXPECT_EQ(halfOrFull->text(), "Demi-taille");
+    halfOrFull->click();
+    EXPECT_EQ(halfOrFull->text(), "Pleine taille");
+    EXPECT_EQ(halfOrFull->toolTip(), "Multiplier la largeur et la hauteur par deux");
+    dialog->close();
 }
