@@ -1,12 +1,17 @@
 #include "app/MainWindow.h"
 #include "app/FitTexts.h"
 
+#include "app/ApplyLanguage.h"
 #include "app/CutWindow.h"
+#include "app/DeviceChooser.h"
 #include "app/DevicePictures.h"
+#include "app/DimensionWindows.h"
 #include "app/FileInfoWindow.h"
+#include "app/VideoWindow.h"
 #include "pipeline/EncodingRun.h"
 #include "platform/FreeSpace.h"
 #include "platform/ValueStore.h"
+#include "platform/WorkingDirectory.h"
 #include "settings/DeviceCatalogue.h"
 #include "settings/Quality.h"
 #include "settings/SettingsKeys.h"
@@ -16,7 +21,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScrollBar>
@@ -71,6 +75,57 @@ void TForm1::setWindows(TForm2* progress, TForm5* streams, TForm8* end, TForm11*
     m_streams = streams;
     m_end = end;
     m_devices = devices;
+    if (m_devices)
+        connect(m_devices, &TForm11::deviceChosen, this, &TForm1::deviceChosen);
+}
+
+void TForm1::setDimensionDialogs(TForm3* handheld, TForm9* screen) {
+    m_handheldDimensions = handheld;
+    m_screenDimensions = screen;
+    for (DimensionWindow* dialog :
+         {static_cast<DimensionWindow*>(handheld), static_cast<DimensionWindow*>(screen)})
+        // A source the player cannot open is said so; the dialog still sizes the output.
+        connect(&dialog->videoWindow()->playback(), &VideoPlayback::openFailed, this, [this] {
+            ask(QStringLiteral("Vireo"),
+                dialogText(this, "Lang_NoCodec",
+                           QStringLiteral("No suitable codec found for your input movie. I'm "
+                                          "extracting a random frame of the movie.")),
+                false);
+        });
+}
+
+DimensionWindow* TForm1::dimensionDialog() const {
+    if (dimensionStyleFor(m_settings.device()) == DimensionStyle::Screen)
+        return m_screenDimensions;
+    return m_handheldDimensions;
+}
+
+void TForm1::openDimensionDialog() {
+    DimensionWindow* dialog = dimensionDialog();
+    if (!dialog)
+        return;
+    NettoyerJPG(m_workDir);
+    if (m_task.sourceField.isEmpty()) {
+        ask(QStringLiteral("Vireo"), m_texts.Lang_EmptyField, false);
+        return;
+    }
+    setEnabled(false);
+    if (!dialog->openDialog())
+        setEnabled(true);
+}
+
+void TForm1::openDeviceChooser() {
+    if (!m_devices)
+        return;
+    m_audioPanel.close();
+    m_audioPanelTimer->start();
+    m_devices->openFromDeviceButton();
+}
+
+void TForm1::deviceChosen(const QString& device) {
+    chooseDevice(device);
+    ask(QStringLiteral("Vireo"),
+        m_texts.Lang_DeviceDimensions + u' ' + getResolution(m_settings.device()), false);
 }
 
 void TForm1::setSourceDialogs(TForm4* cut, TForm7* information) {
@@ -157,17 +212,8 @@ void TForm1::connectControls() {
     for (QToolButton* picture : OrientationPictures)
         connect(picture, &QToolButton::clicked, this, &TForm1::orientationClicked);
 
-    // Until the device chooser window comes, the device button offers the catalogue as a menu.
-    auto* devices = new QMenu(DeviceButton);
-    for (const DeviceInfo& device : deviceCatalogue()) {
-        const QString name = QLatin1String(device.name);
-        devices->addAction(name, this, [this, name] {
-            chooseDevice(name);
-            // A device chosen here is the first run's choice made: the menu stops opening itself.
-            m_store.writeInteger(kSettingsKey, storeNames::kSeenDeviceWarning, 1);
-        });
-    }
-    DeviceButton->setMenu(devices);
+    connect(DeviceButton, &QToolButton::clicked, this, &TForm1::openDeviceChooser);
+    connect(dxButton6, &QPushButton::clicked, this, &TForm1::openDimensionDialog);
 
     connect(m_taskPanelTimer, &QTimer::timeout, this, [this] {
         if (!m_taskPanel.step()) {

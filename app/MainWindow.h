@@ -33,10 +33,13 @@ class EncodingRun;
 class InstanceLock;
 class ValueStore;
 class TForm2;
+class TForm3;
 class TForm4;
 class TForm5;
 class TForm7;
 class TForm8;
+class TForm9;
+class DimensionWindow;
 class TForm11;
 
 class TForm1 : public QWidget {
@@ -49,6 +52,8 @@ class TForm1 : public QWidget {
     void setWindows(TForm2* progress, TForm5* streams, TForm8* end, TForm11* devices);
     // The cut dialog and the file information window.
     void setSourceDialogs(TForm4* cut, TForm7* information);
+    // The two dimension dialogs: the handheld one and the monitor one for "PC".
+    void setDimensionDialogs(TForm3* handheld, TForm9* screen);
     // The first command-line argument, taken up at the first activation.
     void setArgument(const QString& argument) { m_argument = argument; }
 
@@ -74,6 +79,14 @@ class TForm1 : public QWidget {
     void openSettingsFile(const QString& path);
     bool saveSettingsFile(const QString& path);
     void chooseDevice(const QString& device);
+    // The device chooser's pick: the device choice, then the device's largest size said.
+    void deviceChosen(const QString& device);
+    // The device button: the chooser on its first page, the main window left enabled.
+    void openDeviceChooser();
+    // "Changer": the dimension dialog of the current device, over a disabled main window.
+    void openDimensionDialog();
+    // The dimension dialog the current device is sized in.
+    DimensionWindow* dimensionDialog() const;
     void orientationClicked();
     void toggleTaskPanel();  // "Options avancees"
     void toggleAudioPanel(); // the ">" / "<" link
@@ -177,6 +190,8 @@ class TForm1 : public QWidget {
     TForm11* m_devices = nullptr;
     TForm4* m_cut = nullptr;
     TForm7* m_information = nullptr;
+    TForm3* m_handheldDimensions = nullptr;
+    TForm9* m_screenDimensions = nullptr;
 
     // Controls, named as the language files name them.
     QLineEdit *Edit4, *Edit5, *Edit3;

@@ -322,7 +322,6 @@ void TForm1::buildStepFour() {
     DeviceButton->setGeometry(736, 28, 60, 60);
     DeviceButton->setAutoRaise(true);
     DeviceButton->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-    DeviceButton->setPopupMode(QToolButton::InstantPopup);
     Label28 = label(this, "Label28", QStringLiteral("Orientation :"), 400, 94);
     const char* names[3] = {"futureImage2", "futureImage3", "futureImage4"};
     for (int i = 0; i < 3; ++i) {

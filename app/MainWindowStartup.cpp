@@ -1,5 +1,6 @@
 // TForm1's creation, first activation and closing.
 
+#include "app/DeviceChooser.h"
 #include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
 #include "app/SubtitleFont.h"
@@ -40,8 +41,10 @@ void TForm1::FormCreate() {
     // First run: the device chooser opens by itself once the window is up.
     if (!m_store.valueExists(kSettingsKey, storeNames::kSeenDeviceWarning))
         QTimer::singleShot(360, this, [this] {
-            if (isVisible() && isEnabled())
-                DeviceButton->showMenu();
+            if (!m_devices || m_closing)
+                return;
+            setEnabled(false);
+            m_devices->openByItself();
         });
 }
 

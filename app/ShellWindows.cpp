@@ -8,6 +8,4 @@ ShellWindow::ShellWindow(const char* formName, const QString& title, QWidget* pa
     setWindowTitle(title);
 }
 
-TForm11::TForm11(QWidget* parent) : ShellWindow("Form11", QStringLiteral("Vireo"), parent) {}
-
 } // namespace vireo

@@ -2,6 +2,8 @@
 
 #include "app/ApplyLanguage.h"
 #include "app/CutWindow.h"
+#include "app/DeviceChooser.h"
+#include "app/DimensionWindows.h"
 #include "app/EndWindow.h"
 #include "app/FileInfoWindow.h"
 #include "app/HelpWindow.h"
@@ -18,15 +20,15 @@ namespace vireo {
 Windows::Windows(ValueStore& store, const QString& workDir, EmbeddedFiles files) {
     form1 = std::make_unique<TForm1>(store, workDir);
     form2 = std::make_unique<TForm2>();
-    form3 = std::make_unique<ShellWindow>("Form3", QStringLiteral("Dimensions"));
+    form3 = std::make_unique<TForm3>(form1->nextTask(), workDir);
     form4 = std::make_unique<TForm4>(form1->nextTask(), workDir);
     form6 = std::make_unique<TForm6>(store, *form1, std::move(files));
     form7 = std::make_unique<TForm7>(form1->nextTask(), store);
     form5 = std::make_unique<TForm5>(form1->nextTask());
     form8 = std::make_unique<TForm8>(store, workDir);
-    form9 = std::make_unique<ShellWindow>("Form9", QStringLiteral("Dimensions"));
+    form9 = std::make_unique<TForm9>(form1->nextTask(), workDir);
     form10 = std::make_unique<ShellWindow>("Form10", QStringLiteral("Cropping"));
-    form11 = std::make_unique<TForm11>();
+    form11 = std::make_unique<TForm11>(store, form1->settings(), workDir);
 
     TForm1* main = form1.get();
     form8->mainTitle = [main] { return main->windowTitle(); };
@@ -35,6 +37,12 @@ Windows::Windows(ValueStore& store, const QString& workDir, EmbeddedFiles files)
     QObject::connect(form8.get(), &TForm8::closedByUser, main, [main] { main->setEnabled(true); });
     QObject::connect(form4.get(), &TForm4::closedByUser, main, [main] { main->setEnabled(true); });
     QObject::connect(form7.get(), &TForm7::closedByUser, main, [main] { main->setEnabled(true); });
+    for (DimensionWindow* dimensions :
+         {static_cast<DimensionWindow*>(form3.get()), static_cast<DimensionWindow*>(form9.get())})
+        QObject::connect(dimensions, &DimensionWindow::closedByUser, main,
+                         [main] { main->setEnabled(true); });
+    QObject::connect(form11.get(), &TForm11::closedByUser, main,
+                     [main] { main->setEnabled(true); });
     form7->mainTitle = [main] { return main->windowTitle(); };
     // The help button opens the preferences over a disabled main window.
     TForm6* help = form6.get();
@@ -55,6 +63,9 @@ Windows::Windows(ValueStore& store, const QString& workDir, EmbeddedFiles files)
     QObject::connect(main, &TForm1::workingDirectoryMoved, end, &TForm8::setWorkDir);
     form1->setWindows(form2.get(), form5.get(), form8.get(), form11.get());
     form1->setSourceDialogs(form4.get(), form7.get());
+    form1->setDimensionDialogs(form3.get(), form9.get());
+    form11->programPath = QCoreApplication::applicationFilePath();
+    form11->deviceTypeText = [main] { return main->texts().Lang_DeviceType; };
 }
 
 Windows::~Windows() = default;

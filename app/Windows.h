@@ -15,11 +15,13 @@ class ValueStore;
 class ShellWindow;
 class TForm1;
 class TForm2;
+class TForm3;
 class TForm4;
 class TForm5;
 class TForm6;
 class TForm7;
 class TForm8;
+class TForm9;
 class TForm11;
 
 struct Windows {
@@ -29,13 +31,14 @@ struct Windows {
 
     std::unique_ptr<TForm1> form1;
     std::unique_ptr<TForm2> form2;
-    std::unique_ptr<ShellWindow> form3;
+    std::unique_ptr<TForm3> form3;
     std::unique_ptr<TForm4> form4;
     std::unique_ptr<TForm6> form6;
     std::unique_ptr<TForm7> form7;
     std::unique_ptr<TForm5> form5;
     std::unique_ptr<TForm8> form8;
-    std::unique_ptr<ShellWindow> form9, form10;
+    std::unique_ptr<TForm9> form9;
+    std::unique_ptr<ShellWindow> form10;
     std::unique_ptr<TForm11> form11;
 
     // Every window, in the creation order.

@@ -12,18 +12,23 @@ namespace {
 std::optional<QString> storeFailure(const ValueStore& store) {
     return QStringLiteral("cannot write the settings to ") + store.filePath();
 }
-} // namespace
 
-std::optional<QString> chooseDevice(SettingsModel& settings, ValueStore& store,
-                                    const QString& device) {
-    const QString name = normaliseDeviceName(device);
-    // Switches the previous device locked are freed; the override and XviD start off.
+// What every choice does first: switches the previous device locked are freed; the override and
+// XviD start off.
+void freeDeviceSwitches(SettingsModel& settings) {
     for (Switch id : {Switch::BFrames, Switch::XviD, Switch::FramerateOverride})
         settings.setEnabled(id, true);
     settings.setSwitch(Switch::FramerateOverride, false);
     settings.runToggleHandling(Switch::FramerateOverride);
     settings.setSwitch(Switch::XviD, false);
     settings.runToggleHandling(Switch::XviD);
+}
+} // namespace
+
+std::optional<QString> chooseDevice(SettingsModel& settings, ValueStore& store,
+                                    const QString& device) {
+    const QString name = normaliseDeviceName(device);
+    freeDeviceSwitches(settings);
     bool saved = SaveConfig(settings, store);
     if (!deviceInfo(name).rotating) {
         settings.setOrientation(QStringLiteral("Normal"));
@@ -34,6 +39,15 @@ std::optional<QString> chooseDevice(SettingsModel& settings, ValueStore& store,
     RestoreConfig(settings, store);
     settings.setDevice(name); // also when the store could not keep it
     settings.applyDeviceUpdate();
+    return saved ? std::nullopt : storeFailure(store);
+}
+
+std::optional<QString> chooseArchosFamily(SettingsModel& settings, ValueStore& store) {
+    freeDeviceSwitches(settings);
+    settings.setOrientation(QStringLiteral("Normal"));
+    bool saved = SaveConfig(settings, store);
+    saved &= store.writeString(kSettingsKey, storeNames::kDevice,
+                               QStringLiteral("Archos AV100/AV300 series"));
     return saved ? std::nullopt : storeFailure(store);
 }
 

@@ -17,6 +17,11 @@ class ValueStore;
 std::optional<QString> chooseDevice(SettingsModel& settings, ValueStore& store,
                                     const QString& device);
 
+// The chooser's Archos picture, before a model is picked: what every choice does first, the
+// orientation back to "Normal" and saved, and "Device" stored as "Archos AV100/AV300 series".
+// The model keeps its device until a model is picked (which is a chooseDevice).
+std::optional<QString> chooseArchosFamily(SettingsModel& settings, ValueStore& store);
+
 // The orientation picture's click, or `--orientation`: the orientation saved and reloaded (a
 // device that cannot turn keeps "Normal").
 std::optional<QString> chooseOrientation(SettingsModel& settings, ValueStore& store,

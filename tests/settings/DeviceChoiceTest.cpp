@@ -94,3 +94,24 @@ TEST(DeviceChoice, AStoreThatCannotBeWrittenIsSaid) {
 }
 
 } // namespace
+
+TEST(ArchosFamily, StoresTheFamilyButKeepsTheCurrentDeviceUntilAModelIsPicked) {
+    QTemporaryDir dir;
+    ValueStore store(dir.filePath("values.reg"));
+    store.writeString(kSettingsKey, storeNames::kDevice, "PDA");
+    store.writeString(kSettingsKey, storeNames::kOrientation, "Droite");
+    SettingsModel settings;
+    RestoreConfig(settings, store);
+    settings.applyDeviceUpdate();
+
+    EXPECT_FALSE(chooseArchosFamily(settings, store));
+    EXPECT_EQ(settings.device(), "PDA");
+    EXPECT_EQ(settings.orientation(), "Normal");
+    EXPECT_EQ(store.readString(kSettingsKey, storeNames::kDevice),
+              QString("Archos AV100/AV300 series"));
+    EXPECT_EQ(store.readString(kSettingsKey, storeNames::kOrientation), QString("Normal"));
+
+    EXPECT_FALSE(chooseDevice(settings, store, "Archos JBMM10/20 series"));
+    EXPECT_EQ(settings.device(), "Archos JBMM10/20 series");
+    EXPECT_EQ(settings.lMax(), 352);
+}
