@@ -20,6 +20,7 @@ class TForm5;
 class TForm6;
 class TForm7;
 class TForm8;
+class TForm10;
 class TForm11;
 
 struct Windows {
@@ -35,7 +36,8 @@ struct Windows {
     std::unique_ptr<TForm7> form7;
     std::unique_ptr<TForm5> form5;
     std::unique_ptr<TForm8> form8;
-    std::unique_ptr<ShellWindow> form9, form10;
+    std::unique_ptr<ShellWindow> form9;
+    std::unique_ptr<TForm10> form10;
     std::unique_ptr<TForm11> form11;
 
     // Every window, in the creation order.
