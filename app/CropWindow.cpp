@@ -143,9 +143,9 @@ bool TForm10::openDialog() {
         return false;
 
     const SettingsModel& s = m_task.settings();
-    m_frame = cropFrame(m_task.VidInfo.dsMediaVideoWidth.toInt(),
-                        m_task.VidInfo.dsMediaVideoHeight.toInt(), s.vidL().toInt(),
-                        s.vidH().toInt());
+    m_frame =
+        cropFrame(m_task.VidInfo.dsMediaVideoWidth.toInt(),
+                  m_task.VidInfo.dsMediaVideoHeight.toInt(), s.vidL().toInt(), s.vidH().toInt());
     m_openingSource = true;
     VideoPlayback& playback = DSVideoWindowEx1->playback();
     playback.open(m_task.sourceField);
@@ -318,8 +318,7 @@ void TForm10::detectionEnded(bool ran) {
     unsetCursor();
     // A dialog closed meanwhile has stored its crop already; the finding comes too late.
     if (ran && isVisible()) {
-        const QStringList lines =
-            readTextLines(m_workDir + QLatin1String(tools::kOutputLog));
+        const QStringList lines = readTextLines(m_workDir + QLatin1String(tools::kOutputLog));
         if (const std::optional<CropRect> crop = readDetectedCrop(lines)) {
             m_task.crop = *crop;
             restoreCrop();

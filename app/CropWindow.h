@@ -25,8 +25,7 @@ class TForm10 : public QDialog {
     Q_OBJECT
   public:
     // `main` gives the step captions of the information line and the language's texts.
-    TForm10(NextTask& task, const QString& workDir, const QWidget* main,
-            QWidget* parent = nullptr);
+    TForm10(NextTask& task, const QString& workDir, const QWidget* main, QWidget* parent = nullptr);
 
     // The cropping button's handling. False when there is no source (the caller says so).
     bool openDialog();
@@ -94,14 +93,14 @@ class TForm10 : public QDialog {
     VideoWindow* DSVideoWindowEx1;
     QWidget* DSVideoFrame; // the frame around the preview
     PlayerTrackBar* DSTrackBar1;
-    QWidget *Panel1, *Panel2, *Panel3, *Panel4; // curtains: left, top, right, bottom
+    QWidget *Panel1, *Panel2, *Panel3, *Panel4;             // curtains: left, top, right, bottom
     QSlider *TrackBar1, *TrackBar2, *TrackBar3, *TrackBar4; // left, top, right, bottom
-    QPushButton* dxButton1; // save settings
-    QPushButton* dxButton2; // automatic detection
-    QCheckBox* dxCheckbox5; // automatic dimensions
-    QCheckBox* sCheckbox1;  // ratio lock
-    QComboBox* ComboBox1;   // ratios
-    QWidget* Panel5;        // thumbnail strip
+    QPushButton* dxButton1;                                 // save settings
+    QPushButton* dxButton2;                                 // automatic detection
+    QCheckBox* dxCheckbox5;                                 // automatic dimensions
+    QCheckBox* sCheckbox1;                                  // ratio lock
+    QComboBox* ComboBox1;                                   // ratios
+    QWidget* Panel5;                                        // thumbnail strip
     QPushButton* Image[9];
 };
 

@@ -5,6 +5,7 @@
 #include "vocabulary/ToolContract.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <algorithm>
 
 namespace vireo {
@@ -20,8 +21,14 @@ int toPreview(const CropFrame& frame, int sourcePixels) {
     return frame.sourceHeight > 0 ? sourcePixels * frame.H / frame.sourceHeight : sourcePixels;
 }
 
-QString withoutStepNumber(QString caption, const QString& number) {
-    return caption.remove(number, Qt::CaseInsensitive);
+// The step titles are written "1  -  File to compress :" in the language files as well as
+// "1 - ...": the number goes whatever the blanks around its dash.
+QString withoutStepNumber(QString caption, QChar number) {
+    const QRegularExpression step(QStringLiteral("^\\s*%1\\s*-\\s*").arg(number));
+    const QRegularExpressionMatch found = step.match(caption);
+    if (found.hasMatch())
+        caption.remove(found.capturedStart(), found.capturedLength());
+    return caption;
 }
 
 } // namespace
@@ -72,12 +79,11 @@ int hauteurOf(const Curtains& c, bool automaticDimensions, int vidL, int vidH) {
 
 QString EcrireCrop(const CropFrame& frame, const Curtains& c, const CropInfoInput& in) {
     const QString x = QStringLiteral("x");
-    return withoutStepNumber(in.sourceCaption, QStringLiteral("1 - ")) + QStringLiteral(" : ") +
+    return withoutStepNumber(in.sourceCaption, u'1') + QStringLiteral(" : ") +
            QString::number(c.w) + x + QString::number(toSource(frame, c.h)) + u'/' +
            QString::number(c.l) + x + QString::number(toSource(frame, c.t)) + x +
            QString::number(c.r) + x + QString::number(toSource(frame, c.b)) +
-           QStringLiteral("  ==>  ") +
-           withoutStepNumber(in.destinationCaption, QStringLiteral("2 - ")) +
+           QStringLiteral("  ==>  ") + withoutStepNumber(in.destinationCaption, u'2') +
            QStringLiteral(" : ") + QString::number(in.vidL) + x +
            QString::number(hauteurOf(c, in.automaticDimensions, in.vidL, in.vidH));
 }
@@ -113,10 +119,8 @@ RatioStep UpdateRatio(const CropFrame& frame, const CropSliders& sliders, const 
     } else {
         wanted = 0;
     }
-    return {clamped(frame, s), QStringLiteral("Largeur:%1 - Hauteur:%2 - H2:%3")
-                                   .arg(c.w)
-                                   .arg(c.h)
-                                   .arg(wanted)};
+    return {clamped(frame, s),
+            QStringLiteral("Largeur:%1 - Hauteur:%2 - H2:%3").arg(c.w).arg(c.h).arg(wanted)};
 }
 
 CropModes automaticDimensionsClicked(int ComboState) {

@@ -144,7 +144,8 @@ TEST_F(CropWindow, ClosingWithoutMovingStoresTheFullFrameAndTheRatioLockNarrows)
     const Curtains c = crop()->curtains();
     EXPECT_EQ(c.h, 400);
     EXPECT_NEAR(c.w, 533, 2);
-    EXPECT_TRUE(crop()->windowTitle().startsWith("Largeur:")) << crop()->windowTitle().toStdString();
+    EXPECT_TRUE(crop()->windowTitle().startsWith("Largeur:"))
+        << crop()->windowTitle().toStdString();
     crop()->findChild<QCheckBox*>("dxCheckbox5")->click(); // from 11: both off
     EXPECT_FALSE(lock->isChecked());
     crop()->close();
@@ -157,8 +158,7 @@ TEST_F(CropWindow, ASourceThatCannotBePlayedShowsTheFrameStripEmptyWhenNoFrameCo
     EXPECT_EQ(m_messages, QStringList({"No suitable codec found for your input movie. I'm "
                                        "extracting a random frame of the movie."}));
     EXPECT_FALSE(control<QPushButton>("dxButton11")->isEnabled()) << "the cut button";
-    ASSERT_TRUE(waitFor([&] { return crop()->findChild<QWidget*>("Panel5")->isVisible(); },
-                        60000));
+    ASSERT_TRUE(waitFor([&] { return crop()->findChild<QWidget*>("Panel5")->isVisible(); }, 60000));
     EXPECT_FALSE(crop()->findChild<QWidget*>("DSTrackBar1")->isVisible());
     ASSERT_EQ(crop()->thumbnails().size(), 12);
     for (int i = 1; i <= 9; ++i)

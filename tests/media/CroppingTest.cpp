@@ -114,7 +114,7 @@ TEST(CropModes, TwoSwitchesActAsOneThreeStateControl) {
         bool automatic, lock, ratioRuns;
     };
     const Case cases[] = {
-        {false, 0, 10, true, false, false}, {true, 0, 11, true, true, true},
+        {false, 0, 10, true, false, false},  {true, 0, 11, true, true, true},
         {false, 10, 0, false, false, false}, {true, 10, 11, true, true, true},
         {false, 11, 0, false, false, false}, {true, 11, 10, true, false, false},
     };
@@ -136,6 +136,9 @@ TEST(CropInformation, LineShowsTheKeptAreaInSourcePixelsAndTheOutputSize) {
               "File to compress : : 700x432/10x71x10x72  ==>  Output file : : 320x240");
     in.automaticDimensions = true;
     EXPECT_TRUE(EcrireCrop(kPal, curtainsOf(kPal, s), in).endsWith(" : 320x184"));
+    // The language files' own spacing of the step titles.
+    in.sourceCaption = "1  -  File to compress :";
+    EXPECT_TRUE(EcrireCrop(kPal, curtainsOf(kPal, s), in).startsWith("File to compress : : "));
 }
 
 TEST(CropDetection, ScriptRunsTheLauncherStepAndTheEncodersDetection) {
