@@ -4,9 +4,12 @@
 // dialog closes.
 
 #include "app/CropWindow.h"
+#include "app/ApplyLanguage.h"
 #include "app/VideoWindow.h"
 #include "tests/gui/GuiFixture.h"
 
+#include "lang/Language.h"
+#include "lang/LanguageTexts.h"
 #include <QComboBox>
 #include <QSlider>
 
@@ -214,4 +217,19 @@ TEST_F(CropWindow, NoDialogLeavesTheMainWindowDisabled) {
     EXPECT_TRUE(waitFor([&] { return runProcesses(m_workDir).isEmpty(); }, 10000));
     QTest_wait(500);
     EXPECT_EQ(main()->nextTask().crop, (CropRect{720, 576, 0, 0}));
+}
+
+TEST_F(CropWindow, TextsComeFromTheLanguageFile) {
+    changeInterfaceLanguage(*m_windows, *m_store, m_workDir, "fr");
+    const auto texts = readLanguage(m_workDir, "fr");
+    ASSERT_TRUE(texts);
+    openOnBars();
+    EXPECT_EQ(button("dxButton1")->text(), texts->text("Form1", "Lang_SaveSettings"));
+    EXPECT_EQ(button("dxButton2")->text(), texts->text("Form1", "Lang_AutomaticCropping"));
+    EXPECT_EQ(button("dxButton2")->toolTip(), texts->text("Form1", "Lang_AutomaticCroppingHint"));
+    EXPECT_EQ(crop()->findChild<QCheckBox*>("dxCheckbox5")->text(),
+              texts->text("Form10", "dxCheckbox5.Caption"));
+    EXPECT_EQ(crop()->findChild<QCheckBox*>("sCheckbox1")->toolTip(),
+              texts->text("Form10", "sCheckbox1.Hint"));
+    crop()->close();
 }
