@@ -1,6 +1,7 @@
 #include "app/Windows.h"
 
 #include "app/ApplyLanguage.h"
+#include "app/CropWindow.h"
 #include "app/CutWindow.h"
 #include "app/DeviceChooser.h"
 #include "app/DimensionWindows.h"
@@ -9,7 +10,6 @@
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
 #include "app/ProgressWindow.h"
-#include "app/ShellWindows.h"
 #include "app/StreamChooser.h"
 
 #include <QCoreApplication>
@@ -27,7 +27,7 @@ Windows::Windows(ValueStore& store, const QString& workDir, EmbeddedFiles files)
     form5 = std::make_unique<TForm5>(form1->nextTask());
     form8 = std::make_unique<TForm8>(store, workDir);
     form9 = std::make_unique<TForm9>(form1->nextTask(), workDir);
-    form10 = std::make_unique<ShellWindow>("Form10", QStringLiteral("Cropping"));
+    form10 = std::make_unique<TForm10>(form1->nextTask(), workDir, form1.get());
     form11 = std::make_unique<TForm11>(store, form1->settings(), workDir);
 
     TForm1* main = form1.get();
@@ -44,6 +44,23 @@ Windows::Windows(ValueStore& store, const QString& workDir, EmbeddedFiles files)
     QObject::connect(form11.get(), &TForm11::closedByUser, main,
                      [main] { main->setEnabled(true); });
     form7->mainTitle = [main] { return main->windowTitle(); };
+    // The cropping button opens its dialog over a disabled main window; without a source it
+    // says so and nothing opens.
+    TForm10* crop = form10.get();
+    QObject::connect(crop, &TForm10::closedByUser, main, [main] { main->setEnabled(true); });
+    crop->programClosing = [main] { return main->windowTitle() == QLatin1String("Fermer"); };
+    QObject::connect(main->findChild<QPushButton*>(QStringLiteral("dxButton18")),
+                     &QPushButton::clicked, crop, [main, crop] {
+                         if (main->nextTask().sourceField.isEmpty()) {
+                             crop->openDialog(); // still clears the old frame pictures
+                             main->ask(QStringLiteral("Vireo"), main->texts().Lang_EmptyField,
+                                       false);
+                             return;
+                         }
+                         main->setEnabled(false);
+                         if (!crop->openDialog())
+                             main->setEnabled(true);
+                     });
     // The help button opens the preferences over a disabled main window.
     TForm6* help = form6.get();
     QObject::connect(main->findChild<QPushButton*>(QStringLiteral("dxButton15")),

@@ -12,7 +12,6 @@ class QWidget;
 namespace vireo {
 
 class ValueStore;
-class ShellWindow;
 class TForm1;
 class TForm2;
 class TForm3;
@@ -22,6 +21,7 @@ class TForm6;
 class TForm7;
 class TForm8;
 class TForm9;
+class TForm10;
 class TForm11;
 
 struct Windows {
@@ -38,7 +38,7 @@ struct Windows {
     std::unique_ptr<TForm5> form5;
     std::unique_ptr<TForm8> form8;
     std::unique_ptr<TForm9> form9;
-    std::unique_ptr<ShellWindow> form10;
+    std::unique_ptr<TForm10> form10;
     std::unique_ptr<TForm11> form11;
 
     // Every window, in the creation order.
