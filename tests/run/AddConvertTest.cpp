@@ -309,6 +309,48 @@ TEST_F(AddConvert, SubtitleFileBesideTheSource) {
     }
 }
 
+// The subtitle file chosen for a task is burnt into the picture: at the cue's time the bottom
+// of the frame is not what the same encode without subtitles shows.
+TEST_F(AddConvert, ASubtitleFileIsBurntIntoThePictureAtItsTime) {
+    QFile srt(out("cue.srt"));
+    ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+    srt.write("1\n00:00:01,000 --> 00:00:03,000\nHELLO WORLD\n");
+    srt.close();
+    // The picture's bottom eighth at 2 s, as grey bytes.
+    const auto bottomAt2s = [](const QString& path) {
+        TestProcess p;
+        p.start(QStringLiteral("ffmpeg"),
+                {"-v", "error", "-ss", "2", "-i", path, "-vf", "crop=iw:ih/8:0:ih*7/8",
+                 "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "gray", "-"});
+        p.finishWithin(60000);
+        return p.readAllStandardOutput();
+    };
+    for (const auto& [output, subtitles] :
+         {std::pair("plain.avi", "none"), std::pair("subtitled.avi", "cue.srt")}) {
+        const ProgramResult r = cli({"convert", clip("clip.avi"), "--device", "PDA",
+                                     "--subtitles", subtitles, "-o", output});
+        ASSERT_EQ(r.exitCode, 0) << shown(r);
+    }
+    const QByteArray plain = bottomAt2s(out("plain.avi"));
+    const QByteArray subtitled = bottomAt2s(out("subtitled.avi"));
+    ASSERT_GT(plain.size(), 0);
+    ASSERT_EQ(plain.size(), subtitled.size());
+    int changed = 0;
+    for (qsizetype i = 0; i < plain.size(); ++i)
+        changed += std::abs(int(quint8(plain[i])) - int(quint8(subtitled[i]))) > 60 ? 1 : 0;
+    EXPECT_GT(changed, 100) << "no subtitle drawn";
+    // Away from the cue the two pictures agree: the difference is the subtitle.
+    TestProcess early;
+    early.start(QStringLiteral("ffmpeg"), {"-v", "error", "-i", out("plain.avi"), "-i",
+                                           out("subtitled.avi"), "-filter_complex",
+                                           "[0:v]trim=0:0.5[a];[1:v]trim=0:0.5[b];[a][b]psnr",
+                                           "-f", "null", "-"});
+    early.finishWithin(60000);
+    const QString psnr = QString::fromUtf8(early.readAllStandardError());
+    EXPECT_TRUE(psnr.contains("average:inf") || psnr.contains(QRegularExpression("average:[4-9]\\d")))
+        << psnr.toStdString();
+}
+
 TEST_F(AddConvert, SubtitleFilesNamedWithDelimitersAreBurntInOrRefused) {
     const QByteArray cue = "1\n00:00:00,500 --> 00:00:03,000\nHello\n";
     const QString listed = out("sp ace, comma; semi $(touch CANARY).srt");
