@@ -91,8 +91,11 @@ TEST_F(ToolsPreview, TheDvdSubtitleSetBurnsTheChosenStream) {
     EXPECT_TRUE(chooser()->subtitleList()->isVisible());
     EXPECT_FALSE(chooser()->audioList()->isVisible());
     EXPECT_EQ(chooser()->subtitleList()->count(), 3);
+    auto* apply = chooser()->findChild<QPushButton*>("dxButton2");
+    EXPECT_FALSE(apply->isEnabled()) << "nothing chosen yet";
     chooser()->subtitleList()->setCurrentRow(2);
-    chooser()->findChild<QPushButton*>("dxButton2")->click();
+    ASSERT_TRUE(waitFor([&] { return apply->isEnabled(); }, 5000));
+    apply->click();
     EXPECT_FALSE(chooser()->isVisible());
     EXPECT_TRUE(main()->isEnabled());
     EXPECT_EQ(task.sub, " -ifo \"/dvd/VIDEO_TS/VTS_01_0.ifo\" -sid 2");

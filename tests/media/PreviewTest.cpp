@@ -6,6 +6,7 @@
 #include "settings/SettingsModel.h"
 #include "task/NextTask.h"
 #include "task/SourceAnalysis.h"
+#include "task/SourceSelection.h"
 #include "task/SubtitleButton.h"
 #include "tests/helpers/MediaFixtures.h"
 #include "tests/helpers/QtPrinters.h"
@@ -126,7 +127,7 @@ TEST_F(PreviewTest, TenSecondsOfTheSourceUnderItsOutputNameThenTheListComesBack)
     ASSERT_TRUE(test::ffmpeg(test::testSource("320x240", 30, 440) +
                              QStringList{"-c:v", "mpeg4", "-q:v", "5", "-c:a", "libmp3lame",
                                          source}));
-    ASSERT_TRUE(analyseSource(task, source, work, answers).completed);
+    ASSERT_TRUE(chooseSources(task, {source}, work, answers).opened);
     task.crop = {320, 200, 0, 20};
     queueTwo();
     const QList<TaskRecord> records = list.records();
@@ -208,7 +209,7 @@ TEST_F(PreviewTest, ADvdTitleIsPreviewedAsOneOfItsFilesThenDvdModeReturns) {
     const QString title = dir.filePath("title");
     ASSERT_TRUE(test::installLister(work));
     ASSERT_TRUE(test::copyTitleSet(title, [](const QString& name) { return name; }));
-    ASSERT_TRUE(analyseSource(task, QDir(title).filePath("VTS_01_1.VOB"), work, answers).completed);
+    ASSERT_TRUE(chooseSources(task, {QDir(title).filePath("VTS_01_1.VOB")}, work, answers).opened);
     ASSERT_TRUE(task.modeDVD);
     const QString stream = task.dvd.audioStream;
 

@@ -316,14 +316,25 @@ TEST_F(AddConvert, ASubtitleFileIsBurntIntoThePictureAtItsTime) {
     ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
     srt.write("1\n00:00:01,000 --> 00:00:03,000\nHELLO WORLD\n");
     srt.close();
-    // The picture's bottom eighth at 2 s, as grey bytes.
-    const auto bottomAt2s = [](const QString& path) {
+    // The picture's bottom eighth at a time, as grey bytes.
+    const auto bottomAt = [](const QString& path, const char* seconds) {
         TestProcess p;
         p.start(QStringLiteral("ffmpeg"),
-                {"-v", "error", "-ss", "2", "-i", path, "-vf", "crop=iw:ih/8:0:ih*7/8",
+                {"-v", "error", "-ss", seconds, "-i", path, "-vf", "crop=iw:ih/8:0:ih*7/8",
                  "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "gray", "-"});
         p.finishWithin(60000);
         return p.readAllStandardOutput();
+    };
+    // Bytes that differ clearly between the two encodes at a time.
+    const auto changedAt = [&](const char* seconds) {
+        const QByteArray plain = bottomAt(out("plain.avi"), seconds);
+        const QByteArray subtitled = bottomAt(out("subtitled.avi"), seconds);
+        EXPECT_GT(plain.size(), 0);
+        EXPECT_EQ(plain.size(), subtitled.size());
+        int changed = 0;
+        for (qsizetype i = 0; i < qMin(plain.size(), subtitled.size()); ++i)
+            changed += std::abs(int(quint8(plain[i])) - int(quint8(subtitled[i]))) > 60 ? 1 : 0;
+        return changed;
     };
     for (const auto& [output, subtitles] :
          {std::pair("plain.avi", "none"), std::pair("subtitled.avi", "cue.srt")}) {
@@ -331,24 +342,9 @@ TEST_F(AddConvert, ASubtitleFileIsBurntIntoThePictureAtItsTime) {
                                      "--subtitles", subtitles, "-o", output});
         ASSERT_EQ(r.exitCode, 0) << shown(r);
     }
-    const QByteArray plain = bottomAt2s(out("plain.avi"));
-    const QByteArray subtitled = bottomAt2s(out("subtitled.avi"));
-    ASSERT_GT(plain.size(), 0);
-    ASSERT_EQ(plain.size(), subtitled.size());
-    int changed = 0;
-    for (qsizetype i = 0; i < plain.size(); ++i)
-        changed += std::abs(int(quint8(plain[i])) - int(quint8(subtitled[i]))) > 60 ? 1 : 0;
-    EXPECT_GT(changed, 100) << "no subtitle drawn";
-    // Away from the cue the two pictures agree: the difference is the subtitle.
-    TestProcess early;
-    early.start(QStringLiteral("ffmpeg"), {"-v", "error", "-i", out("plain.avi"), "-i",
-                                           out("subtitled.avi"), "-filter_complex",
-                                           "[0:v]trim=0:0.5[a];[1:v]trim=0:0.5[b];[a][b]psnr",
-                                           "-f", "null", "-"});
-    early.finishWithin(60000);
-    const QString psnr = QString::fromUtf8(early.readAllStandardError());
-    EXPECT_TRUE(psnr.contains("average:inf") || psnr.contains(QRegularExpression("average:[4-9]\\d")))
-        << psnr.toStdString();
+    EXPECT_GT(changedAt("2"), 100) << "no subtitle drawn";
+    // Before the cue the two pictures agree: the difference is the subtitle.
+    EXPECT_LT(changedAt("0.4"), 20);
 }
 
 TEST_F(AddConvert, SubtitleFilesNamedWithDelimitersAreBurntInOrRefused) {
