@@ -164,6 +164,31 @@ TEST_F(ToolsPreview, APreviewEncodesTenSecondsRestoresTheListAndPlaysUpright) {
     EXPECT_FALSE(QFile::exists(m_workDir + "pocketTaches.txt"));
 }
 
+// The stop button ends a preview the same way: the list comes back, also the interrupted run's
+// list file that was in the working directory before.
+TEST_F(ToolsPreview, AStoppedPreviewGivesTheListBackToo) {
+    chooseDevice("PDA");
+    chooseSource({local("one.avi")});
+    control<QPushButton>("dxButton3")->click();
+    const QStringList display = main()->taskList().displayLines();
+    const QString listFile = m_workDir + "pocketTaches.txt";
+    QFile left(listFile);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.write("left,over\r\n");
+    left.close();
+    chooseSource({local("long.avi")});
+    control<QPushButton>("dxButton16")->click();
+    ASSERT_TRUE(main()->previewing());
+    ASSERT_TRUE(waitFor([&] { return main()->run()->view().percent > 0; }, 60000));
+    progress()->findChild<QPushButton*>("Button1")->click();
+    ASSERT_TRUE(waitFor([&] { return !main()->previewing(); }, 60000));
+    EXPECT_TRUE(main()->isEnabled());
+    EXPECT_EQ(main()->taskList().displayLines(), display);
+    ASSERT_TRUE(left.open(QIODevice::ReadOnly));
+    EXPECT_EQ(left.readAll(), "left,over\r\n");
+    EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+}
+
 TEST_F(ToolsPreview, APreviewWithoutASourceSaysSo) {
     control<QPushButton>("dxButton16")->click();
     EXPECT_FALSE(main()->previewing());
