@@ -52,8 +52,8 @@ QString formaterVDub(const QString& text) {
 
 QStringList resyncScriptLines(const QString& path) {
     const QString p = formaterVDub(path);
-    const QString saved = QString(p).replace(QStringLiteral(".avi"), QStringLiteral("_resynched.avi"),
-                                             Qt::CaseInsensitive);
+    const QString saved = QString(p).replace(QStringLiteral(".avi"),
+                                             QStringLiteral("_resynched.avi"), Qt::CaseInsensitive);
     return {
         QStringLiteral("VirtualDub.Open(\"") + p + QStringLiteral("\",\"\",0);"),
         QStringLiteral("VirtualDub.audio.SetSource(1);"),

@@ -57,8 +57,9 @@ QString previewFileToPlay(const QString& outputField, const QString& device) {
             .remove(u'_' + shortName, Qt::CaseInsensitive)
             .replace(QStringLiteral(".avi"), u'_' + shortName + QStringLiteral(".avi"),
                      Qt::CaseInsensitive);
-    const QString underscored = QString(outputField).replace(
-        QStringLiteral(".avi"), QStringLiteral("_.avi"), Qt::CaseInsensitive);
+    const QString underscored =
+        QString(outputField)
+            .replace(QStringLiteral(".avi"), QStringLiteral("_.avi"), Qt::CaseInsensitive);
     for (const QString& candidate : {outputField, remuxed, underscored})
         if (!candidate.isEmpty() && QFile::exists(candidate))
             return candidate;

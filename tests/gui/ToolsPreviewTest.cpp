@@ -5,7 +5,6 @@
 
 #include "tests/gui/GuiFixture.h"
 
-
 using namespace vireo;
 using namespace vireo::test;
 

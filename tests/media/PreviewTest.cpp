@@ -124,9 +124,9 @@ class PreviewTest : public ::testing::Test {
 
 TEST_F(PreviewTest, TenSecondsOfTheSourceUnderItsOutputNameThenTheListComesBack) {
     const QString source = dir.filePath("clip.avi");
-    ASSERT_TRUE(test::ffmpeg(test::testSource("320x240", 30, 440) +
-                             QStringList{"-c:v", "mpeg4", "-q:v", "5", "-c:a", "libmp3lame",
-                                         source}));
+    ASSERT_TRUE(
+        test::ffmpeg(test::testSource("320x240", 30, 440) +
+                     QStringList{"-c:v", "mpeg4", "-q:v", "5", "-c:a", "libmp3lame", source}));
     ASSERT_TRUE(chooseSources(task, {source}, work, answers).opened);
     task.crop = {320, 200, 0, 20};
     queueTwo();

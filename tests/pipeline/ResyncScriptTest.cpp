@@ -1,7 +1,7 @@
 // The sync correction's script "Script.vcf" and its path escaping, and the player's rotation.
 
-#include "pipeline/Playback.h"
 #include "pipeline/ResyncScript.h"
+#include "pipeline/Playback.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -21,9 +21,9 @@ TEST(FormaterVDub, DoublesBackslashesAndSpellsAccentedLettersAsUtf8Bytes) {
         {u"/home/anne/clip.avi", "/home/anne/clip.avi"},
         // Every letter of the table, in both cases; other accents stay as they are.
         {u"éèêëàîïùûüôöõñç", R"(\xc3\xa9\xc3\xa8\xc3\xaa\xc3\xab\xc3\xa0\xc3\xae\xc3\xaf)"
-                            R"(\xc3\xb9\xc3\xbb\xc3\xbc\xc3\xb4\xc3\xb6\xc3\xb5\xc3\xb1\xc3\xa7)"},
+                             R"(\xc3\xb9\xc3\xbb\xc3\xbc\xc3\xb4\xc3\xb6\xc3\xb5\xc3\xb1\xc3\xa7)"},
         {u"ÉÈÊËÀÎÏÙÛÜÔÖÕÑÇ", R"(\xc3\xa9\xc3\xa8\xc3\xaa\xc3\xab\xc3\xa0\xc3\xae\xc3\xaf)"
-                            R"(\xc3\xb9\xc3\xbb\xc3\xbc\xc3\xb4\xc3\xb6\xc3\xb5\xc3\xb1\xc3\xa7)"},
+                             R"(\xc3\xb9\xc3\xbb\xc3\xbc\xc3\xb4\xc3\xb6\xc3\xb5\xc3\xb1\xc3\xa7)"},
         {u"âá ø", "âá ø"},
         {u"", ""},
     };

@@ -338,8 +338,8 @@ TEST_F(AddConvert, ASubtitleFileIsBurntIntoThePictureAtItsTime) {
     };
     for (const auto& [output, subtitles] :
          {std::pair("plain.avi", "none"), std::pair("subtitled.avi", "cue.srt")}) {
-        const ProgramResult r = cli({"convert", clip("clip.avi"), "--device", "PDA",
-                                     "--subtitles", subtitles, "-o", output});
+        const ProgramResult r = cli({"convert", clip("clip.avi"), "--device", "PDA", "--subtitles",
+                                     subtitles, "-o", output});
         ASSERT_EQ(r.exitCode, 0) << shown(r);
     }
     EXPECT_GT(changedAt("2"), 100) << "no subtitle drawn";
