@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 
 namespace vireo {
 
@@ -34,7 +35,33 @@ TForm8::TForm8(ValueStore& store, const QString& workDir, QWidget* parent)
     // Enter closes; the report takes a deliberate click or Tab then Space.
     dxButton17->setAutoDefault(false);
     dxButton5->setDefault(true);
+    m_timer = new QTimer(this);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(60);
+    connect(m_timer, &QTimer::timeout, this, &TForm8::timerStep);
     layOut(false);
+}
+
+void TForm8::showAfterPreview() {
+    m_afterPreview = true;
+    show();
+}
+
+// Started when the window shows rather than when it is activated: a window manager may not
+// activate it at all (or the user may be in another window), and the main window would then
+// stay disabled with its list put aside.
+void TForm8::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    m_timer->start();
+}
+
+void TForm8::timerStep() {
+    m_timer->stop();
+    if (!m_afterPreview)
+        return;
+    m_afterPreview = false;
+    close();
+    emit previewHandedOver();
 }
 
 void TForm8::layOut(bool expanded) {

@@ -1,6 +1,7 @@
 #pragma once
 // TForm8, the end-of-encoding window: how many tasks the run encoded, its report, and the bug
-// report that hands "Log.txt" to the user's mail program.
+// report that hands "Log.txt" to the user's mail program. After a preview it is only the hand-over
+// point: a moment after it shows, it closes and tells the main window to restore and play.
 
 #include "app/MailReport.h"
 #include "app/WindowTexts.h"
@@ -11,6 +12,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QTimer;
 
 namespace vireo {
 
@@ -23,6 +25,8 @@ class TForm8 : public QDialog {
 
     // After a run: compact layout at the top left corner, the count and the report.
     void showReport(int tasks, const QStringList& report);
+    // After a preview: shown as it is; its timer step closes it and emits previewHandedOver().
+    void showAfterPreview();
     // The report button: expands the window, then each further click sends the report.
     void reportClicked();
 
@@ -40,19 +44,25 @@ class TForm8 : public QDialog {
 
   signals:
     void closedByUser();
+    // The timer step after a preview: the window has closed; the list and the player are next.
+    void previewHandedOver();
 
   protected:
     // The close box, the close button and Escape all end here, giving the main window back.
     void reject() override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     void layOut(bool expanded);
+    void timerStep();
 
     ValueStore& m_store;
     QString m_workDir;
     EndWindowTexts m_texts;
     MailSender m_mail;
     bool m_expanded = false;
+    bool m_afterPreview = false;
+    QTimer* m_timer;
     QLabel* Label1;
     QPlainTextEdit* Memo1;
     QPushButton* dxButton17;

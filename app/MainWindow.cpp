@@ -6,6 +6,7 @@
 #include "app/DeviceChooser.h"
 #include "app/DevicePictures.h"
 #include "app/DimensionWindows.h"
+#include "app/EndWindow.h"
 #include "app/FileInfoWindow.h"
 #include "app/VideoWindow.h"
 #include "pipeline/EncodingRun.h"
@@ -77,6 +78,8 @@ void TForm1::setWindows(TForm2* progress, TForm5* streams, TForm8* end, TForm11*
     m_devices = devices;
     if (m_devices)
         connect(m_devices, &TForm11::deviceChosen, this, &TForm1::deviceChosen);
+    if (m_end)
+        connect(m_end, &TForm8::previewHandedOver, this, &TForm1::finishPreview);
 }
 
 void TForm1::setDimensionDialogs(TForm3* handheld, TForm9* screen) {
@@ -195,6 +198,9 @@ void TForm1::connectControls() {
     connect(Button1, &QPushButton::clicked, this, &TForm1::browseSources);
     connect(dxButton2, &QPushButton::clicked, this, &TForm1::browseOutput);
     connect(dxButton21, &QPushButton::clicked, this, &TForm1::browseSubtitles);
+    connect(dxButton12, &QPushButton::clicked, this, &TForm1::browseFileToResync);
+    connect(dxButton13, &QPushButton::clicked, this, &TForm1::browseFileToPlay);
+    connect(dxButton16, &QPushButton::clicked, this, &TForm1::preview);
     connect(dxButton3, &QPushButton::clicked, this, &TForm1::addToList);
     connect(dxButton1, &QPushButton::clicked, this, &TForm1::directEncode);
     connect(dxButton4, &QPushButton::clicked, this, &TForm1::encodeAll);
@@ -377,7 +383,9 @@ void TForm1::refreshDevice() {
 
 void TForm1::refreshTaskView(int select) {
     ListBox4->clear();
-    ListBox4->addItems(m_list.displayLines());
+    // A preview leaves the shown list alone: it is the list that comes back.
+    ListBox4->addItems(m_preview.active() ? m_preview.savedList().displayLines()
+                                          : m_list.displayLines());
     if (select >= 0 && select < ListBox4->count())
         ListBox4->setCurrentRow(select);
     refreshHiddenState();

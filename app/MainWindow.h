@@ -9,6 +9,7 @@
 #include "pipeline/TaskList.h"
 #include "settings/SettingsModel.h"
 #include "task/NextTask.h"
+#include "task/Preview.h"
 
 #include <QUrl>
 #include <QWidget>
@@ -88,6 +89,16 @@ class TForm1 : public QWidget {
     // The dimension dialog the current device is sized in.
     DimensionWindow* dimensionDialog() const;
     void orientationClicked();
+    // Step 5's tools, once their dialog has given a file: the resynchronisation script, and
+    // playing an encoded file upright.
+    void correctSync(const QString& encodedFile);
+    void playEncodedFile(const QString& encodedFile);
+    // The preview button: ten seconds of the source through a run of their own; the task list is
+    // put aside meanwhile and comes back when the end window hands over.
+    void preview();
+    bool previewing() const { return m_preview.active(); }
+    // The preview's chance and probe (tests give their own).
+    PreviewDraw previewDraw = defaultPreviewDraw();
     void toggleTaskPanel();  // "Options avancees"
     void toggleAudioPanel(); // the ">" / "<" link
     // Files dropped on the window, taken as the command line's argument would be.
@@ -140,6 +151,8 @@ class TForm1 : public QWidget {
     void browseSources();
     void browseOutput();
     void browseSubtitles();
+    void browseFileToResync();
+    void browseFileToPlay();
     void browseListToOpen();
     void browseListToSave();
     void browseSettingsToOpen();
@@ -163,7 +176,9 @@ class TForm1 : public QWidget {
     void startAnalysis(std::function<void()> work);
     bool message(const QString& title, const QString& text, bool question = false);
     void saveSettingsNow();
+    bool startRun(bool preview);
     void runEnded(bool stopped);
+    void finishPreview();
     void notifyRunEnd(bool stopped, int tasks);
     void FormCreate();
 
@@ -175,6 +190,7 @@ class TForm1 : public QWidget {
     NextTask m_task;
     TaskList m_list;
     std::unique_ptr<EncodingRun> m_run;
+    Preview m_preview;
     QString m_argument;
     QString m_deviceShown;
     InstanceLock* m_instanceLock = nullptr;

@@ -146,19 +146,6 @@ void TForm1::chooseOutput(const QString& path) {
     m_task.notifyChanged();
 }
 
-void TForm1::browseSubtitles() {
-    const QString path = QFileDialog::getOpenFileName(
-        this, m_texts.Lang_ChooseSubtitles, QFileInfo(m_task.sourceField).absolutePath(),
-        qtFileFilter(dialogText(this, "OpenDialog5.Filter",
-                                QStringLiteral("Subtitle file|*.sub;*.srt;*.mds"))));
-    if (path.isEmpty())
-        return;
-    if (!chooseSubtitleFile(m_task, path))
-        ask(QStringLiteral("Vireo"),
-            QStringLiteral("This subtitle file's path cannot be kept in a task: ") + path, false);
-    m_task.notifyChanged();
-}
-
 // ---- The task list --------------------------------------------------------------------------
 
 void TForm1::addToList() {
@@ -317,39 +304,60 @@ void TForm1::directEncode() {
 }
 
 void TForm1::encodeAll() {
+    startRun(false);
+}
+
+bool TForm1::startRun(bool preview) {
     if (m_run && m_run->isRunning())
-        return;
+        return false;
     RunSetup setup;
     setup.workDir = m_workDir;
     setup.context = [this] { return m_settings.toEncodeContext(); };
     setup.mainTitle = windowTitle();
+    setup.preview = preview;
     // The list in memory is the one the user kept: after the resume question or a stop it holds
-    // what the interrupted run left, so its file may be rewritten.
+    // what the interrupted run left, so its file may be rewritten (a preview puts it back).
     setup.resumesInterruptedList = true;
     if (m_progress)
         setup.wording = m_progress->wording();
     m_run = std::make_unique<EncodingRun>(m_store, m_list, setup);
     EncodingRun* run = m_run.get();
     connect(run, &EncodingRun::changed, this, [this] {
-        if (ListBox4->count() != m_list.size())
+        if (!m_preview.active() && ListBox4->count() != m_list.size())
             refreshTaskView();
     });
-    connect(run, &EncodingRun::failed, this,
-            [this](const QString& text) { ask(QStringLiteral("Vireo"), text, false); });
+    connect(run, &EncodingRun::failed, this, [this, run](const QString& text) {
+        ask(QStringLiteral("Vireo"), text, false);
+        // A preview that cannot start ends at once, so that the list comes back.
+        if (m_preview.active())
+            run->stop();
+    });
     connect(run, &EncodingRun::finished, this, &TForm1::runEnded);
     if (m_progress)
         m_progress->follow(run);
     if (run->encodeAll() != RunStart::Started) {
         refreshTaskView();
-        return;
+        return false;
     }
     setEnabled(false);
     if (m_progress)
         m_progress->showForRun();
     refreshTaskView();
+    return true;
 }
 
 void TForm1::runEnded(bool stopped) {
+    if (m_preview.active()) {
+        // A preview switches nothing off and reports nothing: the end window only hands over.
+        if (m_progress)
+            m_progress->hide();
+        if (m_end)
+            m_end->showAfterPreview();
+        else
+            finishPreview();
+        emit runFinished(stopped);
+        return;
+    }
     const int tasks = m_run ? m_run->taskCount() : 0;
     const QStringList report = m_run ? m_run->endReport() : QStringList();
     const bool shutdown = !stopped && m_progress && m_progress->shutdownTicked();

@@ -26,7 +26,7 @@ TForm5::TForm5(NextTask& task, QWidget* parent) : QDialog(parent), m_task(task) 
     dxButton1->setObjectName(QStringLiteral("dxButton1"));
     dxButton1->setToolTip(QStringLiteral("Use the selected audio stream."));
     dxButton1->setGeometry(100, 176, 120, 32);
-    // The subtitle set shares the place; the subtitle dialogs show it.
+    // The subtitle set shares the place; the subtitle button shows it for a DVD title.
     Label1 = new QLabel(QStringLiteral("Select the subtitle you want to use"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(12, 8, 296, 20);
@@ -54,16 +54,39 @@ TForm5::TForm5(NextTask& task, QWidget* parent) : QDialog(parent), m_task(task) 
             [this](int row) { dxButton1->setEnabled(row >= 0); });
     connect(dxButton1, &QPushButton::clicked, this, &TForm5::apply);
     connect(ListBox1, &QListWidget::itemDoubleClicked, this, &TForm5::apply);
+    connect(dxButton2, &QPushButton::clicked, this, &TForm5::applySubtitles);
+    connect(ListBox2, &QListWidget::itemDoubleClicked, this, &TForm5::applySubtitles);
+}
+
+void TForm5::showSet(bool subtitles) {
+    for (QWidget* w : {static_cast<QWidget*>(Label27), static_cast<QWidget*>(ListBox1),
+                       static_cast<QWidget*>(dxButton1)})
+        w->setVisible(!subtitles);
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(ListBox2),
+                       static_cast<QWidget*>(dxButton2)})
+        w->setVisible(subtitles);
+    setWindowTitle(subtitles ? Label1->text() : Label27->text());
+    dxButton1->setDefault(!subtitles);
+    dxButton2->setDefault(subtitles);
+    dxButton1->setEnabled(false);
+    dxButton2->setEnabled(false);
+    m_selectionTimer->start();
+    show();
+    raise();
 }
 
 void TForm5::offerAudio(const QStringList& lines) {
     ListBox1->clear();
     ListBox1->addItems(lines);
-    dxButton1->setEnabled(false);
-    m_selectionTimer->start();
-    show();
-    raise();
+    showSet(false);
     ListBox1->setFocus();
+}
+
+void TForm5::offerSubtitles(const QStringList& lines) {
+    ListBox2->clear();
+    ListBox2->addItems(lines);
+    showSet(true);
+    ListBox2->setFocus();
 }
 
 void TForm5::apply() {
@@ -71,6 +94,13 @@ void TForm5::apply() {
     if (line < 0 || !applyAudioStreamChoice(m_task, line))
         return;
     m_task.notifyChanged();
+    hide();
+}
+
+void TForm5::applySubtitles() {
+    const int line = ListBox2->currentRow();
+    if (line < 0 || !applyDvdSubtitleChoice(m_task, line))
+        return;
     hide();
 }
 

@@ -398,7 +398,12 @@ bool applyAudioStreamChoice(NextTask& task, int line) {
 }
 
 bool applyDvdSubtitleChoice(NextTask& task, int line) {
-    if (!task.modeDVD || line < 0 || line >= task.subtitleChoices.size())
+    if (!task.modeDVD) {
+        task.sub.clear();
+        task.notifyChanged();
+        return true;
+    }
+    if (line < 0 || line >= task.subtitleChoices.size())
         return false;
     const QString ifo = titleIfoPath(task.sourceField);
     // The title's files keep the case they were copied with.

@@ -38,6 +38,7 @@ OtherSource analyseOtherSource(const QString& source, const SettingsModel& setti
 // Audio: the stream for the encoder (nb_audio from 1; for a DVD title its substream).
 bool applyAudioStreamChoice(NextTask& task, int line);
 // DVD subtitles: the option that burns the title's subtitle stream of this line (-sid from 0).
+// Outside DVD mode there is no stream to burn: the option is emptied.
 bool applyDvdSubtitleChoice(NextTask& task, int line);
 
 // The subtitle dialog's choice of a file; false (and nothing changes) for a path a task record

@@ -233,6 +233,8 @@ TEST_F(LauncherTest, DeletingAMissingFileChangesNothing) {
     const QStringList before = filesUnder(workDir());
     EXPECT_EQ(launch({"VDub", workDir() + "missing.avi"}, elsewhere()), 0);
     EXPECT_EQ(launch({"VDub", "missing.avi"}, elsewhere()), 0);
+    // The sync correction's call names no file at all.
+    EXPECT_EQ(launch({"VDub"}, workDir()), 0);
     EXPECT_EQ(filesUnder(workDir()), before);
     EXPECT_FALSE(store().valueExists(kKey, QLatin1String(tools::kStateValue)));
 }

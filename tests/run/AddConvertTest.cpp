@@ -309,6 +309,44 @@ TEST_F(AddConvert, SubtitleFileBesideTheSource) {
     }
 }
 
+// The subtitle file chosen for a task is burnt into the picture: at the cue's time the bottom
+// of the frame is not what the same encode without subtitles shows.
+TEST_F(AddConvert, ASubtitleFileIsBurntIntoThePictureAtItsTime) {
+    QFile srt(out("cue.srt"));
+    ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+    srt.write("1\n00:00:01,000 --> 00:00:03,000\nHELLO WORLD\n");
+    srt.close();
+    // The picture's bottom eighth at a time, as grey bytes.
+    const auto bottomAt = [](const QString& path, const char* seconds) {
+        TestProcess p;
+        p.start(QStringLiteral("ffmpeg"),
+                {"-v", "error", "-ss", seconds, "-i", path, "-vf", "crop=iw:ih/8:0:ih*7/8",
+                 "-frames:v", "1", "-f", "rawvideo", "-pix_fmt", "gray", "-"});
+        p.finishWithin(60000);
+        return p.readAllStandardOutput();
+    };
+    // Bytes that differ clearly between the two encodes at a time.
+    const auto changedAt = [&](const char* seconds) {
+        const QByteArray plain = bottomAt(out("plain.avi"), seconds);
+        const QByteArray subtitled = bottomAt(out("subtitled.avi"), seconds);
+        EXPECT_GT(plain.size(), 0);
+        EXPECT_EQ(plain.size(), subtitled.size());
+        int changed = 0;
+        for (qsizetype i = 0; i < qMin(plain.size(), subtitled.size()); ++i)
+            changed += std::abs(int(quint8(plain[i])) - int(quint8(subtitled[i]))) > 60 ? 1 : 0;
+        return changed;
+    };
+    for (const auto& [output, subtitles] :
+         {std::pair("plain.avi", "none"), std::pair("subtitled.avi", "cue.srt")}) {
+        const ProgramResult r = cli({"convert", clip("clip.avi"), "--device", "PDA", "--subtitles",
+                                     subtitles, "-o", output});
+        ASSERT_EQ(r.exitCode, 0) << shown(r);
+    }
+    EXPECT_GT(changedAt("2"), 100) << "no subtitle drawn";
+    // Before the cue the two pictures agree: the difference is the subtitle.
+    EXPECT_LT(changedAt("0.4"), 20);
+}
+
 TEST_F(AddConvert, SubtitleFilesNamedWithDelimitersAreBurntInOrRefused) {
     const QByteArray cue = "1\n00:00:00,500 --> 00:00:03,000\nHello\n";
     const QString listed = out("sp ace, comma; semi $(touch CANARY).srt");
