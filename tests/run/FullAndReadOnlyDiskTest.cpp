@@ -85,10 +85,11 @@ TEST_F(FullAndReadOnlyDisk, AnOutputFolderTooSmallIsRefusedWhenTheTaskIsAdded) {
     const SmallDisk disk(out("small"), 64);
     if (!disk.mounted())
         GTEST_SKIP() << disk.why();
-    for (const char* command : {"add", "convert"}) {
-        const ProgramResult r = vireoCli({command, clip("clip.avi"), "--device", "PDA", "-o",
-                                          out("small/clip.avi"), "--list", out("never.vireo")},
-                                         m_env);
+    for (const QStringList& command :
+         {QStringList{"add", "--list", out("never.vireo")}, QStringList{"convert"}}) {
+        const ProgramResult r = vireoCli(
+            command + QStringList{clip("clip.avi"), "--device", "PDA", "-o", out("small/clip.avi")},
+            m_env);
         expectClearRefusal(r);
         EXPECT_TRUE(r.err.contains("not enough free space")) << shown(r);
         EXPECT_TRUE(r.err.contains("Needed space")) << shown(r);

@@ -119,6 +119,16 @@ class HostileNames : public RunFixture {
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 
+    // The picture at half a second, where the subtitle cue shows, as a checksum.
+    static QByteArray frameHash(const QString& path) {
+        TestProcess p;
+        p.start("ffmpeg", {"-loglevel", "error", "-ss", "0.5", "-i", path, "-map", "0:v",
+                           "-frames:v", "1", "-f", "framemd5", "-"});
+        p.finishWithin(60000);
+        const QList<QByteArray> lines = p.readAllStandardOutput().trimmed().split('\n');
+        return lines.last().split(',').last().trimmed();
+    }
+
     // The output holds the whole second of picture and its sound.
     static void expectEncoded(const QString& path) {
         SCOPED_TRACE(path.toStdString());
@@ -165,6 +175,12 @@ TEST_F(HostileNames, EverySourceNameIsConvertedAndRunsNothing) {
 
 TEST_F(HostileNames, OutputAndSubtitleNamesGoThroughAListAndItsRun) {
     const QString work = folder("outputs");
+    // The same task under plain names: every hostile one must give the same picture.
+    writeSubtitles(work + "/plain.srt");
+    ASSERT_EQ(cliIn(work, {"add", clip("tiny.avi"), "--device", "PDA", "-o", "plain.avi",
+                           "--subtitles", "plain.srt", "--list", "hostile.vireo"})
+                  .exitCode,
+              0);
     QStringList outputs;
     for (const QString& stem : kOutputStems) {
         writeSubtitles(work + "/" + stem + ".srt");
@@ -186,8 +202,14 @@ TEST_F(HostileNames, OutputAndSubtitleNamesGoThroughAListAndItsRun) {
 
     const ProgramResult run = cliIn(work, {"run", "hostile.vireo", "--device", "PDA"});
     ASSERT_EQ(run.exitCode, 0) << shown(run);
-    for (const QString& output : outputs)
+    const QByteArray subtitled = frameHash(work + "/plain.avi");
+    ASSERT_FALSE(subtitled.isEmpty());
+    for (const QString& output : outputs) {
         expectEncoded(output);
+        if (output != outputs.last()) // the long name's task has no subtitles
+            EXPECT_EQ(frameHash(output), subtitled) << output.toStdString();
+    }
+    EXPECT_NE(frameHash(outputs.last()), subtitled); // the cue shows in the picture
     EXPECT_FALSE(log().contains("Cannot load subtitles")) << log().toStdString();
     EXPECT_FALSE(log().contains("Unable to open")) << log().toStdString();
     EXPECT_EQ(canaries(), QStringList());
@@ -197,14 +219,16 @@ TEST_F(HostileNames, FontAndDvdFolderNamesRunNothing) {
     const QString fonts = folder("fonts");
     const QString subtitles = fonts + "/cue.srt";
     writeSubtitles(subtitles);
-    const QString dejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    if (!QFile::exists(dejaVu))
-        GTEST_SKIP() << "no DejaVu font to copy";
-    for (const QString& stem : {QString("$(touch CANARY) `touch CANARY` \"q\""),
+    // Not the default font, so that the picture shows which font drew the cue.
+    const QString serif = "/usr/share/fonts/truetype/dejavu/DejaVuSerif-Bold.ttf";
+    if (!QFile::exists(serif))
+        GTEST_SKIP() << "no DejaVu Serif font to copy";
+    QByteArray plainFont;
+    for (const QString& stem : {QString("plain"), QString("$(touch CANARY) `touch CANARY` \"q\""),
                                 QString("-vf x; touch CANARY"), QString("font,comma:colon'q")}) {
         SCOPED_TRACE(stem.toStdString());
         const QString font = fonts + "/" + stem + ".ttf";
-        ASSERT_TRUE(QFile::copy(dejaVu, font));
+        ASSERT_TRUE(QFile::copy(serif, font));
         ASSERT_EQ(vireoCli({"store", "set", "Software\\Razarora\\Vireo", "FontFile", font}, m_env)
                       .exitCode,
                   0);
@@ -214,6 +238,10 @@ TEST_F(HostileNames, FontAndDvdFolderNamesRunNothing) {
                                          m_env);
         ASSERT_EQ(r.exitCode, 0) << shown(r);
         expectEncoded(output);
+        if (plainFont.isEmpty())
+            plainFont = frameHash(output);
+        else
+            EXPECT_EQ(frameHash(output), plainFont);
     }
 
     ASSERT_TRUE(dvdFixture().failure.isEmpty()) << dvdFixture().failure.toStdString();
@@ -253,13 +281,13 @@ TEST_F(HostileNames, NamesARecordCannotHoldAreRefusedBeforeAnythingRuns) {
         };
         for (const auto& c : cases) {
             SCOPED_TRACE(stem.toStdString() + " as " + c.role);
-            for (const char* command : {"add", "convert"}) {
-                const ProgramResult r = cliIn(work, QStringList{command, "--list", "never.vireo"} +
-                                                        c.args);
+            for (const QStringList& command :
+                 {QStringList{"add", "--list", "never.vireo"}, QStringList{"convert"}}) {
+                const ProgramResult r = cliIn(work, command + c.args);
                 EXPECT_NE(r.exitCode, 0) << shown(r);
                 EXPECT_TRUE(r.err.contains("cannot be kept in a task record")) << shown(r);
                 EXPECT_FALSE(QFile::exists(work + "/never.vireo"));
-                EXPECT_FALSE(QFile::exists(workDir() + "temp.sh")) << command;
+                EXPECT_FALSE(QFile::exists(workDir() + "temp.sh")) << command.first().toStdString();
             }
         }
     }

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <csignal>
 
@@ -163,7 +164,11 @@ TEST_F(KillAnywhere, AKilledEncoderFailsItsTaskAndTheRunGoesOn) {
         ASSERT_TRUE(cli.finishWithin(120000));
         const QString printed = QString::fromUtf8(cli.readAllStandardOutput());
         EXPECT_EQ(cli.result(), 1);
-        EXPECT_TRUE(printed.contains("Failed: " + out("broken.avi"))) << printed.toStdString();
+        // The script went on to its last step without an output: the task is said to be missing.
+        const QRegularExpression reported(
+            "^(Missing|Failed): " + QRegularExpression::escape(out("broken.avi")),
+            QRegularExpression::MultilineOption);
+        EXPECT_TRUE(printed.contains(reported)) << printed.toStdString();
         EXPECT_TRUE(printed.contains("Written: " + out("after.avi"))) << printed.toStdString();
         EXPECT_TRUE(complete(out("after.avi")));
         EXPECT_FALSE(QFile::exists(listFile()));
