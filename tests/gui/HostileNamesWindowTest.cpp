@@ -12,9 +12,18 @@ using namespace vireo::test;
 namespace {
 
 const QStringList kStems = {
-    "double \"quote",   "$(touch CANARY)",  "back`touch CANARY`quote", "back\\slash",
-    "-o x",             "-vf",              "semi; touch CANARY",      "comma,name",
-    "tab\tname",        "élève 日本語",      "single'quote $HOME",      "pipe | touch CANARY",
+    "double \"quote",
+    "$(touch CANARY)",
+    "back`touch CANARY`quote",
+    "back\\slash",
+    "-o x",
+    "-vf",
+    "semi; touch CANARY",
+    "comma,name",
+    "tab\tname",
+    "élève 日本語",
+    "single'quote $HOME",
+    "pipe | touch CANARY",
     QString(236, u'a'),
 };
 
@@ -49,7 +58,8 @@ TEST_F(HostileNamesWindow, AddedAndEncodedWithoutRunningAnything) {
     }
     chooseSource(sources);
     control<QPushButton>("dxButton3")->click();
-    ASSERT_EQ(control<QListWidget>("ListBox4")->count(), kStems.size()) << m_messages.join('\n').toStdString();
+    ASSERT_EQ(control<QListWidget>("ListBox4")->count(), kStems.size())
+        << m_messages.join('\n').toStdString();
     control<QPushButton>("dxButton4")->click();
     ASSERT_TRUE(waitFor([&] { return !main()->run()->isRunning(); }, 300000));
     for (const QString& stem : kStems) {

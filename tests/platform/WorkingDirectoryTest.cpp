@@ -14,8 +14,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace vireo;
 using vireo::test::readFile;

@@ -104,9 +104,8 @@ TEST_F(FullAndReadOnlyDisk, ADiskThatFillsDuringTheEncodeFailsThatTaskAndTheNext
         GTEST_SKIP() << disk.why();
     const QString list = out("tasks.vireo");
     // Added while the disk had room, so the free-space check let it through.
-    for (const auto& [source, output] :
-         {std::pair{clip("clip.avi"), out("filling/full.avi")},
-          std::pair{clip("clip.avi"), out("after.avi")}}) {
+    for (const auto& [source, output] : {std::pair{clip("clip.avi"), out("filling/full.avi")},
+                                         std::pair{clip("clip.avi"), out("after.avi")}}) {
         const ProgramResult added =
             vireoCli({"add", source, "--device", "PDA", "-o", output, "--list", list}, m_env);
         ASSERT_EQ(added.exitCode, 0) << shown(added);

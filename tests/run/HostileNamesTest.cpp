@@ -59,9 +59,20 @@ const QStringList kHostileStems = {
 
 // The ones whose quoting differs most, for the roles that cost an encode each.
 const QStringList kOutputStems = {
-    "double \"quote", "$(touch CANARY)", "back`touch CANARY`quote", "back\\slash",
-    "quote\"; touch CANARY; echo \"", "-o x", "-vf", "tab\tname", "comma,name",
-    "semi; touch CANARY", "élève àçcentué", "single'quote", "colon:name=x", "percent %d %s %n",
+    "double \"quote",
+    "$(touch CANARY)",
+    "back`touch CANARY`quote",
+    "back\\slash",
+    "quote\"; touch CANARY; echo \"",
+    "-o x",
+    "-vf",
+    "tab\tname",
+    "comma,name",
+    "semi; touch CANARY",
+    "élève àçcentué",
+    "single'quote",
+    "colon:name=x",
+    "percent %d %s %n",
 };
 
 // Names a task record cannot hold: each reads back as another name or another field.
@@ -72,9 +83,9 @@ class HostileNames : public RunFixture {
     static void SetUpTestSuite() {
         RunFixture::SetUpTestSuite();
         // One second of 64x48 keeps a table of thirty encodes short.
-        makeClip("tiny.avi", testSource("64x48", 1, 440) +
-                                 QStringList{"-c:v", "mpeg4", "-q:v", "5", "-c:a", "libmp3lame",
-                                             "-ar", "22050", "-ac", "1"});
+        makeClip("tiny.avi", testSource("64x48", 1, 440) + QStringList{"-c:v", "mpeg4", "-q:v", "5",
+                                                                       "-c:a", "libmp3lame", "-ar",
+                                                                       "22050", "-ac", "1"});
     }
 
     // Runs vireo-cli with the folder as its current folder.
@@ -156,8 +167,8 @@ TEST_F(HostileNames, EverySourceNameIsConvertedAndRunsNothing) {
         relative << stem + ".avi";
     }
     // Relative names after "--", as a shell's completion gives them: "-vf.avi" is a file.
-    const ProgramResult r = cliIn(sources, QStringList{"convert", "--device", "PDA", "--"} +
-                                               relative);
+    const ProgramResult r =
+        cliIn(sources, QStringList{"convert", "--device", "PDA", "--"} + relative);
     ASSERT_EQ(r.exitCode, 0) << shown(r);
     for (const QString& stem : kHostileStems)
         expectEncoded(sources + "/" + stem + "_PocketPC.avi");
@@ -167,7 +178,8 @@ TEST_F(HostileNames, EverySourceNameIsConvertedAndRunsNothing) {
     QFile script(workDir() + "temp.sh");
     ASSERT_TRUE(script.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(script.readAll());
-    const QRegularExpression encoderLine("^\\./mencoder\\.exe (\\S)", QRegularExpression::MultilineOption);
+    const QRegularExpression encoderLine("^\\./mencoder\\.exe (\\S)",
+                                         QRegularExpression::MultilineOption);
     for (auto it = encoderLine.globalMatch(text); it.hasNext();)
         EXPECT_EQ(it.next().captured(1), "\"") << text.toStdString();
     EXPECT_TRUE(text.contains("./mencoder.exe \"" + sources + "/")) << text.toStdString();

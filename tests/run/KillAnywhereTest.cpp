@@ -22,9 +22,9 @@ class KillAnywhere : public RunFixture {
   protected:
     static void SetUpTestSuite() {
         RunFixture::SetUpTestSuite();
-        makeClip("tiny.avi", testSource("64x48", 1, 440) +
-                                 QStringList{"-c:v", "mpeg4", "-q:v", "5", "-c:a", "libmp3lame",
-                                             "-ar", "22050", "-ac", "1"});
+        makeClip("tiny.avi", testSource("64x48", 1, 440) + QStringList{"-c:v", "mpeg4", "-q:v", "5",
+                                                                       "-c:a", "libmp3lame", "-ar",
+                                                                       "22050", "-ac", "1"});
         makeClip("long.avi", testSource("320x240", 30, 440) +
                                  QStringList{"-c:v", "mpeg4", "-q:v", "8", "-c:a", "libmp3lame"});
     }
@@ -87,8 +87,9 @@ TEST_F(KillAnywhere, FiftyKillsLoseNoTaskAndResumeFinishesEveryOutput) {
                 QFile::remove(output);
         TestProcess cli;
         cli.setProcessEnvironment(m_env);
-        cli.start(VIREO_BUILD_DIR "/cli/vireo-cli", pending ? QStringList{"resume", "--device", "PDA"}
-                                                            : QStringList{"run", list, "--device", "PDA"});
+        cli.start(VIREO_BUILD_DIR "/cli/vireo-cli",
+                  pending ? QStringList{"resume", "--device", "PDA"}
+                          : QStringList{"run", list, "--device", "PDA"});
         ASSERT_TRUE(cli.waitForStarted());
         resumed += pending;
         // Half a run at most: a resume starts its task again, so each kill lets the run move on by
@@ -165,9 +166,9 @@ TEST_F(KillAnywhere, AKilledEncoderFailsItsTaskAndTheRunGoesOn) {
         const QString printed = QString::fromUtf8(cli.readAllStandardOutput());
         EXPECT_EQ(cli.result(), 1);
         // The script went on to its last step without an output: the task is said to be missing.
-        const QRegularExpression reported(
-            "^(Missing|Failed): " + QRegularExpression::escape(out("broken.avi")),
-            QRegularExpression::MultilineOption);
+        const QRegularExpression reported("^(Missing|Failed): " +
+                                              QRegularExpression::escape(out("broken.avi")),
+                                          QRegularExpression::MultilineOption);
         EXPECT_TRUE(printed.contains(reported)) << printed.toStdString();
         EXPECT_TRUE(printed.contains("Written: " + out("after.avi"))) << printed.toStdString();
         EXPECT_TRUE(complete(out("after.avi")));

@@ -58,9 +58,9 @@ TEST_F(PrivateFiles, AnOpenUmaskLeavesNothingWritableByOthers) {
     const QString outputs = out("outputs");
     QDir().mkpath(outputs);
     ::chmod(QFile::encodeName(outputs).constData(), 0755);
-    const ProgramResult added = cliWithUmask(
-        "000", {"add", clip("clip.avi"), "--device", "PDA", "-o", outputs + "/listed.avi",
-                "--list", outputs + "/tasks.vireo"});
+    const ProgramResult added =
+        cliWithUmask("000", {"add", clip("clip.avi"), "--device", "PDA", "-o",
+                             outputs + "/listed.avi", "--list", outputs + "/tasks.vireo"});
     ASSERT_EQ(added.exitCode, 0) << shown(added);
     const ProgramResult run =
         cliWithUmask("000", {"run", outputs + "/tasks.vireo", "--device", "Archos AV400 series"});
@@ -95,8 +95,8 @@ TEST_F(PrivateFiles, AWorkingDirectoryOthersCanWriteIsNeverUsed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString shared = out(QStringLiteral("shared-%1").arg(c.mode, 0, 8) +
-                                   QString::number(c.owner));
+        const QString shared =
+            out(QStringLiteral("shared-%1").arg(c.mode, 0, 8) + QString::number(c.owner));
         QDir().mkpath(shared);
         // What another user left there for Vireo to run.
         QFile planted(shared + "/mencoder.exe");
@@ -111,10 +111,10 @@ TEST_F(PrivateFiles, AWorkingDirectoryOthersCanWriteIsNeverUsed) {
             std::cout << "skipped: cannot give a folder to another user\n";
             continue;
         }
-        ASSERT_EQ(vireoCli({"store", "set", "Software\\Razarora\\Vireo", "TempRep", shared + "/"},
-                           m_env)
-                      .exitCode,
-                  0);
+        ASSERT_EQ(
+            vireoCli({"store", "set", "Software\\Razarora\\Vireo", "TempRep", shared + "/"}, m_env)
+                .exitCode,
+            0);
         const ProgramResult r = vireoCli(
             {"convert", clip("clip.avi"), "--device", "PDA", "-o", out("private.avi")}, m_env);
         ASSERT_EQ(r.exitCode, 0) << shown(r);
