@@ -218,8 +218,10 @@ TEST_F(HostileNames, OutputAndSubtitleNamesGoThroughAListAndItsRun) {
     ASSERT_FALSE(subtitled.isEmpty());
     for (const QString& output : outputs) {
         expectEncoded(output);
-        if (output != outputs.last()) // the long name's task has no subtitles
+        // The long name's task has no subtitles.
+        if (output != outputs.last()) {
             EXPECT_EQ(frameHash(output), subtitled) << output.toStdString();
+        }
     }
     EXPECT_NE(frameHash(outputs.last()), subtitled); // the cue shows in the picture
     EXPECT_FALSE(log().contains("Cannot load subtitles")) << log().toStdString();
