@@ -6,6 +6,7 @@
 #include "lang/Language.h"
 #include "lang/LocaleTable.h"
 #include "platform/InstanceLock.h"
+#include "platform/PrivateFileModes.h"
 #include "platform/RunLock.h"
 #include "platform/ValueStore.h"
 #include "platform/WorkingDirectory.h"
@@ -18,6 +19,7 @@
 using namespace vireo;
 
 int main(int argc, char* argv[]) {
+    keepFilesPrivate();
     QApplication app(argc, argv);
     // Numbers Vireo reads and writes never follow the user's locale.
     std::setlocale(LC_NUMERIC, "C");

@@ -8,12 +8,14 @@
 #include "cli/StopCommand.h"
 #include "cli/StoreCommand.h"
 
+#include "platform/PrivateFileModes.h"
 #include "task/SourceProbe.h"
 
 #include <QCoreApplication>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    vireo::keepFilesPrivate();
     QCoreApplication app(argc, argv);
     using namespace vireo::cli;
     QStringList args = QCoreApplication::arguments().mid(1);

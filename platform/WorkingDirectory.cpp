@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace vireo {
 
@@ -26,6 +28,16 @@ bool isSharedTemp(const QString& folder) {
         if (folder.compare(QLatin1String(shared), Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+// A folder that another user owns or may write to is no place for the tools either: that user
+// could replace a tool or the script between its writing and its running. A folder that does
+// not exist yet is made by this user.
+bool othersCanChange(const QString& folder) {
+    struct stat s {};
+    if (::stat(QFile::encodeName(folder).constData(), &s) != 0)
+        return false;
+    return s.st_uid != ::geteuid() || (s.st_mode & (S_IWGRP | S_IWOTH)) != 0;
 }
 
 void makePrivateFolder(const QString& folder) {
@@ -67,7 +79,7 @@ QString privateTempFolder() {
 
 QString TmpRep(ValueStore& store) {
     QString folder = store.readString(kSettings, kTempRep).value_or(QString());
-    if (folder.isEmpty() || isSharedTemp(folder)) {
+    if (folder.isEmpty() || isSharedTemp(folder) || othersCanChange(folder)) {
         folder = privateTempFolder();
         store.writeString(kSettings, kTempRep, folder);
     }

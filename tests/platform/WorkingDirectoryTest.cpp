@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <optional>
+#include <sys/stat.h>
 
 using namespace vireo;
 using vireo::test::readFile;
@@ -79,6 +80,21 @@ TEST_F(TmpRepTest, SharedTemporaryFoldersAreReplacedByThePrivateOne) {
         EXPECT_EQ(TmpRep(m_store), privateFolder()) << shared;
         EXPECT_EQ(stored(), privateFolder()) << shared;
     }
+}
+
+TEST_F(TmpRepTest, AStoredFolderOthersCanWriteIsReplacedByThePrivateOne) {
+    const QTemporaryDir stored;
+    const QByteArray path = QFile::encodeName(stored.path());
+    for (const mode_t mode : {0777, 01777, 0770, 0730}) {
+        ASSERT_EQ(::chmod(path.constData(), mode), 0);
+        m_store.writeString(kKey, kTempRep, stored.path() + u'/');
+        EXPECT_EQ(TmpRep(m_store), privateFolder()) << std::oct << mode;
+        EXPECT_EQ(this->stored(), privateFolder());
+    }
+    // The user's own folder, that others may only read, is kept.
+    ASSERT_EQ(::chmod(path.constData(), 0755), 0);
+    m_store.writeString(kKey, kTempRep, stored.path() + u'/');
+    EXPECT_EQ(TmpRep(m_store), stored.path() + u'/');
 }
 
 TEST_F(TmpRepTest, AStoredFolderIsUsedWithATrailingSeparatorAndNotRewritten) {

@@ -1,0 +1,89 @@
+// Hostile file names through the windows: chosen as sources, added to the list and encoded with
+// "Tout compresser". The encoded files are right and no name runs a command (a "CANARY" file
+// would appear); names a task record cannot hold are refused when they are added.
+
+#include "tests/gui/GuiFixture.h"
+
+#include <QDirIterator>
+
+using namespace vireo;
+using namespace vireo::test;
+
+namespace {
+
+const QStringList kStems = {
+    "double \"quote",
+    "$(touch CANARY)",
+    "back`touch CANARY`quote",
+    "back\\slash",
+    "-o x",
+    "-vf",
+    "semi; touch CANARY",
+    "comma,name",
+    "tab\tname",
+    "élève 日本語",
+    "single'quote $HOME",
+    "pipe | touch CANARY",
+    QString(236, u'a'),
+};
+
+class HostileNamesWindow : public GuiFixture {
+  protected:
+    static void SetUpTestSuite() {
+        GuiFixture::SetUpTestSuite();
+        makeClip("tiny.avi", 1, "64x48");
+    }
+
+    QStringList canaries() const {
+        QStringList found;
+        for (const QString& root : {m_home.path(), QDir::currentPath()}) {
+            QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext())
+                if (it.next(), it.fileName() == u"CANARY")
+                    found << it.filePath();
+        }
+        return found;
+    }
+};
+
+} // namespace
+
+TEST_F(HostileNamesWindow, AddedAndEncodedWithoutRunningAnything) {
+    chooseDevice("PDA");
+    QStringList sources;
+    for (const QString& stem : kStems) {
+        sources << out(stem + ".avi");
+        ASSERT_TRUE(QFile::copy(clip("tiny.avi"), sources.last())) << stem.toStdString();
+    }
+    chooseSource(sources);
+    control<QPushButton>("dxButton3")->click();
+    ASSERT_EQ(control<QListWidget>("ListBox4")->count(), kStems.size())
+        << m_messages.join('\n').toStdString();
+    control<QPushButton>("dxButton4")->click();
+    ASSERT_TRUE(waitFor([&] { return !main()->run()->isRunning(); }, 300000));
+    for (const QString& stem : kStems) {
+        const QString output = out(stem + "_PocketPC.avi");
+        SCOPED_TRACE(output.toStdString());
+        const auto video = streamOf(probeStreams(output), "video");
+        ASSERT_TRUE(video);
+        EXPECT_GE(video->packets, 24);
+    }
+    EXPECT_EQ(canaries(), QStringList());
+}
+
+TEST_F(HostileNamesWindow, NamesARecordCannotHoldAreRefusedWhenAdded) {
+    chooseDevice("PDA");
+    for (const QString& stem : QStringList{"line\nbreak", "a_comma_b", "a_ptvirg_b", "a_minus_b"}) {
+        SCOPED_TRACE(stem.toStdString());
+        m_messages.clear();
+        const QString source = out(stem + ".avi");
+        ASSERT_TRUE(QFile::copy(clip("tiny.avi"), source));
+        chooseSource({source});
+        control<QPushButton>("dxButton3")->click();
+        EXPECT_EQ(control<QListWidget>("ListBox4")->count(), 0);
+        EXPECT_TRUE(m_messages.join('\n').contains("cannot be kept in a task"))
+            << m_messages.join('\n').toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(m_workDir + "temp.sh"));
+}
