@@ -13,6 +13,7 @@ default: on a machine that others use, a comparison at different priorities meas
 
 import argparse
 import ctypes
+import fcntl
 import datetime
 import os
 import re
@@ -30,6 +31,7 @@ CLI = os.path.join(REPO, "build", "cli", "vireo-cli")
 GUI = os.path.join(REPO, "build", "app", "vireo")
 NICE = ["nice", "-n", "19"]
 PR_SET_CHILD_SUBREAPER = 36
+F_SETPIPE_SZ = 1031
 
 
 def say(text=""):
@@ -256,7 +258,7 @@ def compare(name, source, device, two_pass, runs, bench_dir, report):
 
     tools = {
         "vireo": (lambda: timed(vireo, env=home.env), vireo_out),
-        "engine": (lambda: sum_runs(engine, scratch), engine_out),
+        "engine": (lambda: engine_runs(engine, scratch), engine_out),
         "ffmpeg": (lambda: sum_runs(plain_ffmpeg(source, os.path.join(out, "ffmpeg.avi"),
                                                  settings, two_pass,
                                                  os.path.join(scratch, "plain")), scratch),
@@ -304,6 +306,41 @@ def compare(name, source, device, two_pass, runs, bench_dir, report):
     report.extend(lines_out)
 
 
+def engine_runs(lines, cwd):
+    """The front's command lines, run as the front runs them: a two-process line's pictures go
+    through a pipe of the front's size (1 MB), where a shell's pipe holds less than one picture
+    and makes the two processes wait on each other at every frame."""
+    wall = cpu = 0.0
+    for line in lines:
+        if " | " not in line:
+            w, c = timed(NICE + ["bash", "-c", line], cwd=cwd)
+        else:
+            w, c = timed_pipeline([NICE + shlex.split(part) for part in line.split(" | ")], cwd)
+        wall += w
+        cpu += c
+    return wall, cpu
+
+
+def timed_pipeline(commands, cwd):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.monotonic()
+    read, write = os.pipe()
+    fcntl.fcntl(write, F_SETPIPE_SZ, 1 << 20)
+    decoder = subprocess.Popen(commands[0], cwd=cwd, stdout=write, stderr=subprocess.DEVNULL,
+                               stdin=subprocess.DEVNULL)
+    os.close(write)
+    encoder = subprocess.Popen(commands[1], cwd=cwd, stdin=read, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    os.close(read)
+    statuses = (encoder.wait(), decoder.wait())
+    wall = time.monotonic() - start
+    reap_orphans()
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    if any(statuses):
+        raise SystemExit(f"failed {statuses}: {commands}")
+    return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+
+
 def sum_runs(commands, cwd):
     """Shell command lines one after the other, at Vireo's priority."""
     wall = cpu = 0.0
@@ -342,7 +379,7 @@ def queue_gap(folder, bench_dir, report):
     wall, _ = timed([CLI, "convert", *clips, "--device", "PDA", "--quiet",
                      "--discard-interrupted"], env=home.env)
     engine_wall = statistics.median(
-        sum_runs([engine[0]], bench_dir)[0] for _ in range(5))
+        engine_runs([engine[0]], bench_dir)[0] for _ in range(5))
     gap = (wall - len(clips) * engine_wall) / len(clips)
     line = (f"- queue of {len(clips)} two-second clips: {wall:.2f} s in all, the engine alone "
             f"{engine_wall:.2f} s a clip, so {gap:.2f} s a task around the engine")
@@ -397,6 +434,9 @@ def main():
     parser.add_argument("--runs", type=int, help="rounds per job (default 5, --quick 3)")
     parser.add_argument("--dir", default="/tmp/vireo-bench",
                         help="sources and scratch files (kept: sources are made once)")
+    parser.add_argument("--seconds", type=int,
+                        help="the PDA jobs on the clip's first N seconds only: for a machine too "
+                             "busy to encode the whole clip a few times")
     parser.add_argument("--no-build", action="store_true", help="(bench/run) do not build")
     args = parser.parse_args()
     runs = args.runs or (3 if args.quick else 5)
@@ -408,13 +448,17 @@ def main():
     report = [f"## {datetime.datetime.utcnow():%Y-%m-%d %H:%M} UTC: `bench/run "
               f"{' '.join(sys.argv[1:])}`".rstrip(), "",
               f"{os.cpu_count()} cores ({cpu_model()}), load at start {load()}", ""]
-    compare("PDA, one pass", sources["pda-640x480-h264.mp4"], "PDA", False, runs, args.dir,
-            report)
+    pda = sources["pda-640x480-h264.mp4"]
+    if args.seconds:
+        cut = pda.replace(".mp4", f"-{args.seconds}s.mp4")
+        if not os.path.exists(cut):
+            ffmpeg("-i", pda, "-t", str(args.seconds), "-c", "copy", cut)
+        pda = cut
+    compare("PDA, one pass", pda, "PDA", False, runs, args.dir, report)
     if not args.quick:
         compare("VGA (e800), one pass", sources["vga-1920x1080-h264.mp4"], "VGA (e800)", False,
                 runs, args.dir, report)
-        compare("PDA, two passes", sources["pda-640x480-h264.mp4"], "PDA", True, runs, args.dir,
-                report)
+        compare("PDA, two passes", pda, "PDA", True, runs, args.dir, report)
         report.append("### Around the engine")
         report.append("")
         probe_time(sources["probe-1gb.avi"], runs, args.dir, report)
