@@ -385,10 +385,10 @@ def queue_gap(folder, bench_dir, report):
             f"{engine_wall:.2f} s a clip, so {gap:.2f} s a task around the engine")
     say(line)
     report.append(line)
-    for clip in clips:
-        for leftover in (clip[:-4] + "_PDA.avi",):
-            if os.path.exists(leftover):
-                os.remove(leftover)
+    # The outputs land beside the sources, which are all MP4.
+    for name in os.listdir(folder):
+        if name.endswith(".avi"):
+            os.remove(os.path.join(folder, name))
 
 
 def gui_figures(runs, bench_dir, report):
