@@ -241,7 +241,8 @@ TEST(FfmpegCommand, TwoProcessesWhereThePictureIsEncodedAnew) {
         EXPECT_FALSE(encoder.contains(piece)) << piece << "\n in: " << encoder.data();
 
     const FfmpegCommand firstPass = commandFor(
-        "c.mp4 -vf scale=320:240 -ovc lavc -lavcopts vcodec=mpeg4:vpass=1 -o o.avi", &facts);
+        "c.mp4 -oac copy -vf scale=320:240 -ovc lavc -lavcopts vcodec=mpeg4:vpass=1 -o o.avi",
+        &facts);
     ASSERT_TRUE(firstPass.twoProcesses);
     EXPECT_TRUE(firstPass.twoProcesses->decoder.join(' ').contains("-an -max_muxing"));
     EXPECT_FALSE(firstPass.twoProcesses->encoder.join(' ').contains("-map 0:a"));

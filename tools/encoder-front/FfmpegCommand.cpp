@@ -190,8 +190,10 @@ const QByteArrayList kMuxing{"-max_muxing_queue_size", "4096", "-flush_packets",
 // own streams) keep one process.
 std::optional<TwoProcesses> twoProcesses(const EncoderJob& job, const CommandParts& parts,
                                          bool fromPipe) {
-    if (job.video == VideoCodec::Copy || job.audio == AudioCodec::Copy || job.output.isEmpty() ||
-        fromPipe || job.dvdSubtitles || !parts.picture.contains("-vf"))
+    // A first pass copies no sound, whatever its command line says: it keeps no sound at all.
+    const bool soundCopied = parts.sound && job.audio == AudioCodec::Copy;
+    if (job.video == VideoCodec::Copy || soundCopied || job.output.isEmpty() || fromPipe ||
+        job.dvdSubtitles || !parts.picture.contains("-vf"))
         return std::nullopt;
     TwoProcesses two;
     QByteArrayList& d = two.decoder;
