@@ -8,6 +8,7 @@
 #include "vocabulary/ToolContract.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 namespace vireo {
@@ -40,6 +41,19 @@ EncodingRun::EncodingRun(ValueStore& store, TaskList& list, RunSetup setup, QObj
     m_scriptRemovalTimer.setInterval(kScriptRemovalWaitMs);
     connect(&m_scriptRemovalTimer, &QTimer::timeout, this, &EncodingRun::tryRemoveScript);
     connect(&m_ender, &RunProcessEnder::finished, this, &EncodingRun::processesEnded);
+    connect(&m_storeWatcher, &QFileSystemWatcher::directoryChanged, this,
+            &EncodingRun::storeChanged);
+}
+
+// The value store was written (it is replaced whole, so its folder changes). The final step
+// is taken up at once rather than at the next tick: the next task starts, or the run ends,
+// without the wait. Other values wait for the tick, which keeps the window's pace.
+void EncodingRun::storeChanged() {
+    if (!m_running || m_phase != Phase::Encoding)
+        return;
+    const auto step = m_store.readString(kSettingsKey, QLatin1String(tools::kStepValue));
+    if (step && *step == QLatin1String(tools::kFinalStep) && m_step != step->toInt())
+        pollTick();
 }
 
 RunStart EncodingRun::encodeAll() {
@@ -69,6 +83,9 @@ RunStart EncodingRun::encodeAll() {
     m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStepValue));
     m_jeune = m_vieux = 0;
     m_running = true;
+    const QString storeFolder = QFileInfo(m_store.filePath()).absolutePath();
+    if (m_storeWatcher.directories().isEmpty() && QFileInfo(storeFolder).isDir())
+        m_storeWatcher.addPath(storeFolder);
 
     toutCompresser();
     m_pollTimer.start();

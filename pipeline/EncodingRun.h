@@ -10,6 +10,7 @@
 #include "platform/RunProcessEnder.h"
 
 #include <QDateTime>
+#include <QFileSystemWatcher>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -100,6 +101,7 @@ class EncodingRun : public QObject {
   private:
     enum class Phase { Idle, Starting, Encoding, Ending, Stopping };
 
+    void storeChanged();
     void tryRemoveScript();
     void startLauncher();
     void taskOver();
@@ -116,6 +118,7 @@ class EncodingRun : public QObject {
     QTimer m_pollTimer;
     QTimer m_estimateTimer;
     QTimer m_scriptRemovalTimer;
+    QFileSystemWatcher m_storeWatcher;
     RunProcessEnder m_ender;
     Phase m_phase = Phase::Idle;
     TaskStart m_task; // the task that is starting or encoding

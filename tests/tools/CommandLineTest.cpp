@@ -217,6 +217,46 @@ TEST(FfmpegCommand, EncodesAsTheCommandLineAsks) {
     }
 }
 
+// A picture decoded, filtered and encoded anew goes through two processes: the decoder takes
+// the source, the filters and the cut; the encoder the codecs and the file. The rest keeps one.
+TEST(FfmpegCommand, TwoProcessesWhereThePictureIsEncodedAnew) {
+    const SourceFacts facts = source();
+    const FfmpegCommand cut = commandFor(
+        "c.mp4 -ss 1:00 -endpos 3 -aid 2 -srate 22050 -oac mp3lame -lameopts mode=3:cbr:br=24 "
+        "-vf scale=320:240 -sws 9 -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=248:vpass=2 "
+        "-ffourcc DX50 -o o.avi",
+        &facts);
+    ASSERT_TRUE(cut.twoProcesses);
+    const QByteArray decoder = cut.twoProcesses->decoder.join(' ');
+    const QByteArray encoder = cut.twoProcesses->encoder.join(' ');
+    for (const char* piece : {"-nostdin -ss 55 -i file:c.mp4 -map 0:0 -vf "
+                              "scale=320:240:flags=lanczos,setsar=1,fps=25 -map 0:2 -ss 5 -t 3 ",
+                              "-c:v rawvideo -c:a pcm_s16le", "-f nut pipe:1"})
+        EXPECT_TRUE(decoder.contains(piece)) << piece << "\n in: " << decoder.data();
+    for (const char* piece : {"-progress pipe:1", "-f nut -i pipe:0 -map 0:v:0 -c:v mpeg4 -b:v 248k",
+                              "-pass 2 -passlogfile divx2pass", "-tag:v DX50 -map 0:a:0? -c:a "
+                              "libmp3lame -b:a 24k -ac 1 -ar 22050", "-f avi -y file:o.avi"})
+        EXPECT_TRUE(encoder.contains(piece)) << piece << "\n in: " << encoder.data();
+    for (const char* piece : {"-vf", "file:c.mp4", "-ss", "-t "})
+        EXPECT_FALSE(encoder.contains(piece)) << piece << "\n in: " << encoder.data();
+
+    const FfmpegCommand firstPass = commandFor(
+        "c.mp4 -oac copy -vf scale=320:240 -ovc lavc -lavcopts vcodec=mpeg4:vpass=1 -o o.avi",
+        &facts);
+    ASSERT_TRUE(firstPass.twoProcesses);
+    EXPECT_TRUE(firstPass.twoProcesses->decoder.join(' ').contains("-an -max_muxing"));
+    EXPECT_FALSE(firstPass.twoProcesses->encoder.join(' ').contains("-map 0:a"));
+
+    for (const char* single : {
+             "c.mp4 -aid 2 -oac copy -vf scale=320:240 -ovc lavc -o o.avi", // sound copied
+             "o.avi -ovc copy -oac copy -o o_.avi",                          // the re-mux
+             "c.mp4 -nosound -vf cropdetect -ovc lavc -lavcopts vcodec=mpeg4", // an analysis
+         })
+        EXPECT_FALSE(commandFor(single, &facts).twoProcesses) << single;
+    EXPECT_FALSE(commandFor("- -demuxer 2 -vf scale=320:240 -ovc lavc -o o.avi", nullptr)
+                     .twoProcesses);
+}
+
 TEST(FfmpegCommand, ADvdTitleOnStandardInputIsChosenByStreamIds) {
     const QByteArray args = joined(commandFor(
         "- -aid 129 -oac mp3lame -ifo /d/VTS_01_0.IFO -sid 1 -demuxer 2 -vf scale=320:240 -ovc "

@@ -467,4 +467,49 @@ INSTANTIATE_TEST_SUITE_P(Signals, EncoderFrontSignals,
                              return std::string(sigabbrev_np(info.param));
                          });
 
+class EncoderFrontTwoProcessSignals : public EncoderFrontSignals {};
+
+// A file decoded and scaled by one ffmpeg and encoded by another: a stop ends both.
+TEST_P(EncoderFrontTwoProcessSignals, EndBothEngines) {
+    const QString longClip = path("long.avi");
+    ASSERT_TRUE(makeClip({"-f", "lavfi", "-i", "testsrc=size=640x480:rate=25:duration=120", "-c:v",
+                          "mpeg4", "-q:v", "8", longClip}));
+    TestProcess shell;
+    shell.setWorkingDirectory(m_work.path());
+    shell.setProcessEnvironment(m_env);
+    shell.start(QStringLiteral("/bin/sh"),
+                {QStringLiteral("-c"),
+                 QStringLiteral("./mencoder.exe \"%1\" -nosound " VF LAVC
+                                " -o out.avi > 1.txt 2> 2.txt")
+                     .arg(longClip)});
+    ASSERT_TRUE(shell.waitForStarted());
+    pid_t front = 0;
+    QList<pid_t> engines;
+    ASSERT_TRUE(waitFor(
+        [&] {
+            for (pid_t pid : childrenOf(pid_t(shell.processId())))
+                if (commandLineOf(pid).startsWith("./mencoder.exe"))
+                    front = pid;
+            engines = front ? childrenOf(front) : QList<pid_t>();
+            return engines.size() == 2;
+        },
+        20000))
+        << "not two engines";
+    QThread::msleep(300);
+    ::kill(front, GetParam());
+
+    EXPECT_TRUE(waitFor([&] { return hasEnded(front); }, 10000)) << "the front stays";
+    for (pid_t engine : engines)
+        EXPECT_TRUE(waitFor([&] { return hasEnded(engine); }, 5000))
+            << "ffmpeg " << engine << " outlived the front";
+    ASSERT_TRUE(shell.finishWithin(5000));
+    EXPECT_EQ(shell.exitCode(), 128 + GetParam()) << "the front ends by the signal it got";
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EncoderFrontTwoProcessSignals,
+                         testing::Values(SIGTERM, SIGKILL),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return std::string(sigabbrev_np(info.param));
+                         });
+
 } // namespace

@@ -20,13 +20,30 @@ namespace {
 constexpr int kForwardedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr long long kGraceMs = 2000;
 
-volatile sig_atomic_t g_child = 0;
+// The children running now: an encoding may run as two processes, and a stop ends both.
+constexpr int kMaxChildren = 4;
+volatile sig_atomic_t g_children[kMaxChildren] = {};
 volatile sig_atomic_t g_received = 0;
 
 void forwardSignal(int signal) {
     g_received = signal;
-    if (g_child > 0)
-        ::kill(pid_t(g_child), signal);
+    for (int i = 0; i < kMaxChildren; ++i)
+        if (g_children[i] > 0)
+            ::kill(pid_t(g_children[i]), signal);
+}
+
+void rememberChild(pid_t pid) {
+    for (int i = 0; i < kMaxChildren; ++i)
+        if (g_children[i] <= 0) {
+            g_children[i] = pid;
+            return;
+        }
+}
+
+void forgetChild(pid_t pid) {
+    for (int i = 0; i < kMaxChildren; ++i)
+        if (g_children[i] == pid)
+            g_children[i] = 0;
 }
 
 sigset_t forwardedSignalSet() {
@@ -71,7 +88,8 @@ ChildProcess::~ChildProcess() {
         ::close(m_output);
 }
 
-bool ChildProcess::start(const QByteArray& program, const QByteArrayList& args, int input) {
+bool ChildProcess::start(const QByteArray& program, const QByteArrayList& args, int input,
+                         int output) {
     QByteArrayList storage{program};
     storage += args;
     std::vector<char*> argv;
@@ -79,8 +97,8 @@ bool ChildProcess::start(const QByteArray& program, const QByteArrayList& args, 
         argv.push_back(arg.data());
     argv.push_back(nullptr);
 
-    int pipeFds[2];
-    if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+    int pipeFds[2] = {-1, output};
+    if (output < 0 && ::pipe2(pipeFds, O_CLOEXEC) != 0)
         return false;
 
     // A signal arriving before the child's pid is known waits until it can be passed on.
@@ -98,15 +116,17 @@ bool ChildProcess::start(const QByteArray& program, const QByteArrayList& args, 
     const pid_t pid = ::fork();
     if (pid == 0)
         execChild(parent, pipeFds[1], input, argv, previousMask);
-    ::close(pipeFds[1]);
+    if (output < 0)
+        ::close(pipeFds[1]);
     if (pid < 0) {
-        ::close(pipeFds[0]);
+        if (output < 0)
+            ::close(pipeFds[0]);
         ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
         return false;
     }
     m_pid = pid;
     m_output = pipeFds[0];
-    g_child = pid;
+    rememberChild(pid);
     ::sigprocmask(SIG_SETMASK, &previousMask, nullptr);
     return true;
 }
@@ -143,8 +163,13 @@ int ChildProcess::wait() {
         if (errno != EINTR)
             return W_EXITCODE(127, 0);
     }
-    g_child = 0;
+    forgetChild(m_pid);
     return status;
+}
+
+void ChildProcess::kill() {
+    if (m_pid > 0)
+        ::kill(m_pid, SIGKILL);
 }
 
 int receivedSignal() {

@@ -20,9 +20,14 @@ class ChildProcess {
     static constexpr int kSharedInput = -1;
     static constexpr int kNoInput = -2;
 
+    // Standard output through a pipe to this process (readOutput).
+    static constexpr int kOutputPipe = -1;
+
     // Runs program with args (argv[0] is the program); standard error is shared, and so is
-    // standard input unless another descriptor (or kNoInput) is given for it.
-    bool start(const QByteArray& program, const QByteArrayList& args, int input = kSharedInput);
+    // standard input unless another descriptor (or kNoInput) is given for it. Standard output
+    // goes to the given descriptor (then readOutput has nothing to read) or to this process.
+    bool start(const QByteArray& program, const QByteArrayList& args, int input = kSharedInput,
+               int output = kOutputPipe);
     pid_t pid() const { return m_pid; }
     // Reads the child's standard output like read(): 0 at its end. Once a signal has been passed
     // on, a child that has not ended within a grace period is killed: one waiting for input,
@@ -30,6 +35,8 @@ class ChildProcess {
     long readOutput(char* buffer, unsigned long size);
     // Waits for the child to end and gives its wait status.
     int wait();
+    // Ends the child at once (SIGKILL).
+    void kill();
 
   private:
     pid_t m_pid = -1;

@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -218,11 +220,85 @@ double fractionDone(const ProgressReport& report, const FfmpegCommand& command) 
     return 0; // a pipe: nothing to measure against
 }
 
+// A command line as a shell would take it, for the log of someone who runs it again by hand.
+QByteArray shellLine(const QByteArrayList& args) {
+    QByteArrayList quoted{kEngine};
+    for (const QByteArray& arg : args) {
+        const bool plain = !arg.isEmpty() && std::all_of(arg.begin(), arg.end(), [](char c) {
+            return std::isalnum((unsigned char)c) || std::strchr("-_./:=,+@%", c);
+        });
+        quoted << (plain ? arg : "'" + QByteArray(arg).replace("'", "'\\''") + "'");
+    }
+    return quoted.join(' ');
+}
+
+// With VIREO_ENGINE_LOG set, the ffmpeg command lines go to the log as "Engine: ...", so that
+// the engine can be timed alone on the same job.
+void logEngine(const FfmpegCommand& command) {
+    if (qEnvironmentVariableIsEmpty("VIREO_ENGINE_LOG"))
+        return;
+    const QByteArray line = command.twoProcesses
+                                ? shellLine(command.twoProcesses->decoder) + " | " +
+                                      shellLine(command.twoProcesses->encoder)
+                                : shellLine(command.arguments);
+    std::fprintf(stderr, "Engine: %s\n", line.constData());
+    std::fflush(stderr);
+}
+
+// The decoding process of a two-process encoding, its pictures going into a pipe whose other
+// end the encoder reads.
+class Decoder {
+  public:
+    // Gives the descriptor the encoder reads from, or -1 when the decoder cannot start.
+    int start(const QByteArrayList& args) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return -1;
+        // A larger pipe lets the decoder run a few pictures ahead of the encoder.
+        ::fcntl(fds[1], F_SETPIPE_SZ, kPipeBytes);
+        const bool started = m_process.start(kEngine, args, ChildProcess::kNoInput, fds[1]);
+        ::close(fds[1]); // the encoder sees the end of the pictures when the decoder is gone
+        if (!started) {
+            ::close(fds[0]);
+            return -1;
+        }
+        m_running = true;
+        return fds[0];
+    }
+    // Its wait status once it ended; a decoder that outlives a stopped encoder is ended.
+    int finish() {
+        if (!m_running)
+            return 0;
+        if (receivedSignal())
+            m_process.kill();
+        m_running = false;
+        return m_process.wait();
+    }
+
+  private:
+    static constexpr int kPipeBytes = 1 << 20;
+    ChildProcess m_process;
+    bool m_running = false;
+};
+
 EngineResult runEngine(const FfmpegCommand& command, const QByteArray& output,
                        FiguresWriter& writer) {
+    logEngine(command);
+    Decoder decoder;
     ChildProcess engine;
-    if (!engine.start(kEngine, command.arguments))
+    bool started = false;
+    if (command.twoProcesses) {
+        const int pictures = decoder.start(command.twoProcesses->decoder);
+        started = pictures >= 0 && engine.start(kEngine, command.twoProcesses->encoder, pictures);
+        if (pictures >= 0)
+            ::close(pictures);
+    } else {
+        started = engine.start(kEngine, command.arguments);
+    }
+    if (!started) {
+        decoder.finish();
         fail(QStringLiteral("Cannot run %1.").arg(QLatin1String(kEngine)));
+    }
     FfmpegProgressReader reader;
     ProgressTracker tracker;
     QElapsedTimer clock;
@@ -240,6 +316,10 @@ EngineResult runEngine(const FfmpegCommand& command, const QByteArray& output,
         }
     }
     result.status = engine.wait();
+    // A decoder that failed (a source it could not read to its end) fails the encoding too.
+    const int decoderStatus = decoder.finish();
+    if (result.status == 0 && decoderStatus != 0)
+        result.status = decoderStatus;
     result.seconds = double(clock.nsecsElapsed()) / 1e9;
     if (receivedSignal())
         endLikeChild(result.status);

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace vireo::front {
 
@@ -165,37 +166,94 @@ QByteArray rateText(double fps) {
     return num(fps);
 }
 
+namespace {
+
+// The pieces of one encoding, in the order a single ffmpeg takes them; two processes share
+// them out between the one that decodes and the one that encodes.
+struct CommandParts {
+    QByteArrayList input;      // where the source is read from, up to "-i" and its path
+    QByteArrayList picture;    // the picture's map and filters
+    QByteArrayList videoCodec; // the encoder of the picture, its rate and FourCC
+    QByteArrayList soundMap;   // the sound's map; empty without sound
+    QByteArrayList soundCodec; // the sound's encoder and filters, or "-an"
+    QByteArrayList trim;       // the cut's start and length, a frame limit
+    QByteArrayList output;     // the container and the file
+    bool sound = false;
+};
+
+// Each packet reaches the file at once, so the size so far (and the projection) is true.
+const QByteArrayList kMuxing{"-max_muxing_queue_size", "4096", "-flush_packets", "1"};
+
+// Decoding and filtering in one process, encoding in another, the raw pictures through a pipe:
+// each process then keeps a core busy. Worth it where the picture is decoded and filtered and
+// then encoded again; a copy, an analysis and a DVD title (whose subpictures need the title's
+// own streams) keep one process.
+std::optional<TwoProcesses> twoProcesses(const EncoderJob& job, const CommandParts& parts,
+                                         bool fromPipe) {
+    // A first pass copies no sound, whatever its command line says: it keeps no sound at all.
+    const bool soundCopied = parts.sound && job.audio == AudioCodec::Copy;
+    if (job.video == VideoCodec::Copy || soundCopied || job.output.isEmpty() || fromPipe ||
+        job.dvdSubtitles || !parts.picture.contains("-vf"))
+        return std::nullopt;
+    TwoProcesses two;
+    QByteArrayList& d = two.decoder;
+    // Its messages are the failures only: the encoder's tell the rest.
+    d << "-hide_banner" << "-nostats" << "-loglevel" << "error" << "-nostdin";
+    d << parts.input << parts.picture << parts.soundMap << parts.trim;
+    // The pictures keep the times the filters gave them; the encoder makes the output's rate.
+    d << "-fps_mode" << "passthrough" << "-pix_fmt" << "yuv420p" << "-c:v" << "rawvideo";
+    if (parts.sound)
+        d << "-c:a" << "pcm_s16le";
+    else
+        d << "-an";
+    d << "-max_muxing_queue_size" << "4096" << "-f" << "nut" << "pipe:1";
+
+    QByteArrayList& e = two.encoder;
+    e << "-hide_banner" << "-nostats" << "-loglevel" << "info";
+    e << "-progress" << "pipe:1" << "-stats_period" << "0.25";
+    e << "-f" << "nut" << "-i" << "pipe:0" << "-map" << "0:v:0" << parts.videoCodec;
+    if (parts.sound)
+        e << "-map" << "0:a:0?" << parts.soundCodec;
+    else
+        e << "-an";
+    e << kMuxing << parts.output;
+    return two;
+}
+
+FfmpegCommand refused(const QString& error) {
+    FfmpegCommand command;
+    command.error = error;
+    return command;
+}
+
+} // namespace
+
 FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
                             const JobFiles& files) {
     FfmpegCommand command;
-    QByteArrayList& a = command.arguments;
+    CommandParts parts;
     const bool fromPipe = job.input == "-";
     const bool firstPass = job.pass == 1;
     const bool analysisOnly = job.output.isEmpty();
     const SourceStream* video = facts ? facts->firstVideo() : nullptr;
     if (facts && !video)
-        return {{}, QStringLiteral("The source holds no video."), 0};
-
-    a << "-hide_banner" << "-nostats" << "-loglevel" << "info";
-    if (!fromPipe)
-        a << "-nostdin";
-    // Reports often enough that a short encode still shows its speed and size.
-    a << "-progress" << "pipe:1" << "-stats_period" << "0.25";
+        return refused(QStringLiteral("The source holds no video."));
 
     // A cut: a quick jump to a few seconds before its start, then the frames up to it decoded
     // and dropped, so it starts at the exact frame even where the jump lands late (MPEG-TS).
+    QByteArrayList& in = parts.input;
     const double start = job.start.value_or(0);
     const double jump = std::max(0.0, start - kSeekMargin);
     if (jump > 0)
-        a << "-ss" << num(jump);
+        in << "-ss" << num(jump);
     if (job.mpegProgramStream)
-        a << "-f" << "mpeg";
+        in << "-f" << "mpeg";
     if (fromPipe)
         // The streams of a title may begin well after the first packets.
-        a << "-probesize" << "50M" << "-analyzeduration" << "60M";
+        in << "-probesize" << "50M" << "-analyzeduration" << "60M";
     if (job.dvdSubtitles && !job.dvdSubtitles->ifoPath.isEmpty())
-        a << "-ifo_palette" << job.dvdSubtitles->ifoPath;
-    a << "-i" << (fromPipe ? QByteArray("pipe:0") : "file:" + job.input);
+        in << "-ifo_palette" << job.dvdSubtitles->ifoPath;
+    in << "-i" << (fromPipe ? QByteArray("pipe:0") : "file:" + job.input);
 
     // Picture.
     QByteArrayList chain = job.video == VideoCodec::Copy ? QByteArrayList()
@@ -207,29 +265,31 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
         if (const auto rate = outputRate(job, facts))
             chain << "fps=" + rateText(*rate);
     const QByteArray videoInput = video ? "0:" + QByteArray::number(video->index) : "0:v:0";
+    QByteArrayList& pic = parts.picture;
     if (job.dvdSubtitles && job.video != VideoCodec::Copy) {
         const QByteArray subtitleInput =
             "0:i:" + QByteArray::number(kFirstSubpictureId + job.dvdSubtitles->id);
-        a << "-filter_complex"
-          << "[" + videoInput + "][" + subtitleInput + "]overlay" +
-                 (chain.isEmpty() ? QByteArray() : ',' + chain.join(',')) + "[picture]"
-          << "-map" << "[picture]";
+        pic << "-filter_complex"
+            << "[" + videoInput + "][" + subtitleInput + "]overlay" +
+                   (chain.isEmpty() ? QByteArray() : ',' + chain.join(',')) + "[picture]"
+            << "-map" << "[picture]";
     } else {
-        a << "-map" << videoInput;
+        pic << "-map" << videoInput;
         if (!chain.isEmpty())
-            a << "-vf" << chain.join(',');
+            pic << "-vf" << chain.join(',');
     }
 
+    QByteArrayList& v = parts.videoCodec;
     if (analysisOnly) {
         // Nothing is kept: the pictures only pass through the filters.
     } else if (job.video == VideoCodec::Copy) {
-        a << "-c:v" << "copy";
+        v << "-c:v" << "copy";
     } else {
         // FFmpeg's XviD encoder drops the last frames held for B-frames; its own MPEG-4
         // encoder writes the same format whole, and the FourCC still says XVID.
         const bool xvid = job.video == VideoCodec::Xvid && job.bFrames <= 0;
-        a << "-c:v" << (xvid ? "libxvid" : "mpeg4");
-        a << "-b:v" << QByteArray::number(job.videoKbps) + "k" << "-g" << kKeyFrameInterval
+        v << "-c:v" << (xvid ? "libxvid" : "mpeg4");
+        v << "-b:v" << QByteArray::number(job.videoKbps) + "k" << "-g" << kKeyFrameInterval
           << "-bf" << QByteArray::number(std::clamp(job.bFrames, 0, 4));
         // One pass: a rate buffer of half a second keeps every stretch, a short cut's first
         // seconds included, at the rate the size estimate counted on. Two passes share the bits
@@ -238,72 +298,82 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
         if (job.pass == 0) {
             const double fps = outputRate(job, facts).value_or(25);
             const int bufferKbits = std::max(job.videoKbps / 2, int(3 * job.videoKbps / fps));
-            a << "-maxrate" << QByteArray::number(job.videoKbps) + "k" << "-bufsize"
+            v << "-maxrate" << QByteArray::number(job.videoKbps) + "k" << "-bufsize"
               << QByteArray::number(std::max(1, bufferKbits)) + "k";
         }
         if (job.highQuality && !(firstPass && job.fastFirstPass))
-            a << "-mbd" << "rd";
+            v << "-mbd" << "rd";
         if (job.pass > 0)
-            a << "-pass" << QByteArray::number(job.pass) << "-passlogfile" << files.passLog;
+            v << "-pass" << QByteArray::number(job.pass) << "-passlogfile" << files.passLog;
         if (const auto rate = outputRate(job, facts))
-            a << "-r" << rateText(*rate);
+            v << "-r" << rateText(*rate);
     }
     if (!job.fourCC.isEmpty() && !analysisOnly)
-        a << "-tag:v" << job.fourCC;
+        v << "-tag:v" << job.fourCC;
 
     // Sound. The first pass only measures the picture.
     const auto audio = facts ? facts->audioStreams() : std::vector<const SourceStream*>();
     const bool noSound = job.audio == AudioCodec::None || firstPass || analysisOnly ||
                          (facts && audio.empty());
+    QByteArrayList& sm = parts.soundMap;
+    QByteArrayList& sc = parts.soundCodec;
     if (noSound) {
-        a << "-an";
+        sc << "-an";
     } else {
+        parts.sound = true;
         const SourceStream* chosen = audio.empty() ? nullptr : audio.front();
         if (job.mpegProgramStream && job.audioStream) {
-            a << "-map" << "0:i:" + QByteArray::number(*job.audioStream);
+            sm << "-map" << "0:i:" + QByteArray::number(*job.audioStream);
         } else if (job.audioStream && facts) {
             const int n = *job.audioStream;
             if (n < 1 || std::size_t(n) > audio.size())
-                return {{}, QStringLiteral("The source has no audio stream %1.").arg(n), 0};
+                return refused(QStringLiteral("The source has no audio stream %1.").arg(n));
             chosen = audio[std::size_t(n - 1)];
-            a << "-map" << "0:" + QByteArray::number(chosen->index);
+            sm << "-map" << "0:" + QByteArray::number(chosen->index);
         } else {
-            a << "-map" << (chosen ? "0:" + QByteArray::number(chosen->index) : "0:a:0?");
+            sm << "-map" << (chosen ? "0:" + QByteArray::number(chosen->index) : "0:a:0?");
         }
         if (job.audio == AudioCodec::Copy) {
             if (chosen && !aviCarriesAudio(chosen->codec))
-                return {{},
-                        QStringLiteral("An AVI file cannot carry %1 sound; it must be encoded "
-                                       "to MP3 instead of copied.")
-                            .arg(QString::fromLatin1(chosen->codec.toUpper())),
-                        0};
-            a << "-c:a" << "copy";
+                return refused(QStringLiteral("An AVI file cannot carry %1 sound; it must be "
+                                              "encoded to MP3 instead of copied.")
+                                   .arg(QString::fromLatin1(chosen->codec.toUpper())));
+            sc << "-c:a" << "copy";
         } else {
-            a << "-c:a" << "libmp3lame" << "-b:a" << QByteArray::number(job.audioKbps) + "k";
+            sc << "-c:a" << "libmp3lame" << "-b:a" << QByteArray::number(job.audioKbps) + "k";
             if (job.channels > 0)
-                a << "-ac" << QByteArray::number(job.channels);
+                sc << "-ac" << QByteArray::number(job.channels);
             const int rate = job.sampleRate > 0 ? job.sampleRate
                                                 : chosen ? chosen->sampleRate : 0;
             if (rate > 0)
-                a << "-ar" << QByteArray::number(mp3Rate(rate));
+                sc << "-ar" << QByteArray::number(mp3Rate(rate));
             const QByteArrayList filters = audioFilters(job);
             if (!filters.isEmpty())
-                a << "-af" << filters.join(',');
+                sc << "-af" << filters.join(',');
         }
     }
 
     if (start > jump)
-        a << "-ss" << num(start - jump);
+        parts.trim << "-ss" << num(start - jump);
     if (job.length)
-        a << "-t" << num(*job.length);
+        parts.trim << "-t" << num(*job.length);
     if (job.frameLimit)
-        a << "-frames:v" << QByteArray::number(*job.frameLimit);
-    // Each packet reaches the file at once, so the size so far (and the projection) is true.
-    a << "-max_muxing_queue_size" << "4096" << "-flush_packets" << "1";
+        parts.trim << "-frames:v" << QByteArray::number(*job.frameLimit);
     if (analysisOnly)
-        a << "-f" << "null" << "-";
+        parts.output << "-f" << "null" << "-";
     else
-        a << "-f" << "avi" << "-y" << "file:" + job.output;
+        parts.output << "-f" << "avi" << "-y" << "file:" + job.output;
+
+    QByteArrayList& a = command.arguments;
+    a << "-hide_banner" << "-nostats" << "-loglevel" << "info";
+    if (!fromPipe)
+        a << "-nostdin";
+    // Reports often enough that a short encode still shows its speed and size.
+    a << "-progress" << "pipe:1" << "-stats_period" << "0.25";
+    a << parts.input << parts.picture << parts.videoCodec << parts.soundMap << parts.soundCodec
+      << parts.trim << kMuxing << parts.output;
+    command.twoProcesses = twoProcesses(job, parts, fromPipe);
+
     command.expectedSeconds = expectedSeconds(job, facts);
     // The picture is most of the work and of the bytes: progress counts its frames, where the
     // sound, quicker to encode, would run ahead in time.

@@ -6,6 +6,7 @@
 
 #include <QByteArrayList>
 #include <QString>
+#include <optional>
 
 namespace vireo::front {
 
@@ -19,11 +20,21 @@ struct JobFiles {
     QByteArray passLog;     // the two-pass statistics' prefix, without "-0.log"
 };
 
+// The same encoding as two ffmpeg processes: the decoder writes the filtered pictures (and the
+// decoded sound) to its standard output, which is the encoder's standard input.
+struct TwoProcesses {
+    QByteArrayList decoder; // without the program
+    QByteArrayList encoder;
+};
+
 struct FfmpegCommand {
-    QByteArrayList arguments; // without the program
+    QByteArrayList arguments; // without the program: the encoding as one process
     QString error;            // when the job cannot be done with this source
     double expectedSeconds = 0; // the output's duration; 0 when unknown
     double expectedFrames = 0;  // the pictures it will hold; 0 when unknown
+    // Set where two processes do the job faster than one (the picture decoded, filtered and
+    // encoded anew); the front then runs these instead of the arguments.
+    std::optional<TwoProcesses> twoProcesses;
 };
 
 // facts: the source's, or nothing for standard input.
