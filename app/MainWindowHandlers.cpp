@@ -17,6 +17,8 @@
 #include "task/SourceSelection.h"
 #include "vocabulary/FieldHelpers.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -332,6 +334,8 @@ bool TForm1::startRun(bool preview) {
         if (m_preview.active())
             run->stop();
     });
+    m_failedTasks = 0;
+    connect(run, &EncodingRun::taskFailed, this, [this] { ++m_failedTasks; });
     connect(run, &EncodingRun::finished, this, &TForm1::runEnded);
     if (m_progress)
         m_progress->follow(run);
@@ -358,7 +362,8 @@ void TForm1::runEnded(bool stopped) {
         emit runFinished(stopped);
         return;
     }
-    const int tasks = m_run ? m_run->taskCount() : 0;
+    // The end window counts the tasks really encoded: not a failed one, nor those a stop left.
+    int tasks = (m_run ? m_run->taskCount() : 0) - m_failedTasks;
     const QStringList report = m_run ? m_run->endReport() : QStringList();
     const bool shutdown = !stopped && m_progress && m_progress->shutdownTicked();
     if (m_progress)
@@ -367,9 +372,12 @@ void TForm1::runEnded(bool stopped) {
     // so that the next "encode all" takes the interrupted task up again instead of dropping it.
     if (stopped && hasInterruptedList(m_workDir)) {
         const ListLoadResult left = readListFile(interruptedListPath(m_workDir));
-        if (left.opened)
+        if (left.opened) {
             m_list.replace(left.records);
+            tasks -= int(left.records.size());
+        }
     }
+    tasks = std::max(tasks, 0);
     refreshTaskView();
     auto showEnd = [this, tasks, report] {
         if (m_end)

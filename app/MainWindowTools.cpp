@@ -12,6 +12,7 @@
 #include "task/SourceAnalysis.h"
 #include "task/SubtitleButton.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -82,6 +83,16 @@ void TForm1::playEncodedFile(const QString& encodedFile) {
 
 void TForm1::preview() {
     if ((m_run && m_run->isRunning()) || analysing() || m_preview.active())
+        return;
+    // The preview is written under the output's own name: a finished encode there would be
+    // replaced by ten seconds, so the user says first whether that is wanted.
+    const QString played = previewFileToPlay(m_task.outputField, m_settings.device());
+    if (!played.isEmpty() &&
+        !ask(QStringLiteral("Vireo"),
+             QStringLiteral("%1\n\nThe preview is written under this name and replaces it. "
+                            "Go on?")
+                 .arg(QDir::toNativeSeparators(played)),
+             true))
         return;
     switch (m_preview.begin(m_task, m_list, m_workDir, previewDraw)) {
     case Preview::Start::Queued:

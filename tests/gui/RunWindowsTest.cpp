@@ -6,6 +6,7 @@
 #include "tests/helpers/RunProgram.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QSemaphore>
 #include <QTimer>
 #include <atomic>
@@ -163,6 +164,9 @@ TEST_F(RunWindows, ClosingTheProgressWindowStopsTheRun) {
     EXPECT_TRUE(runProcesses(m_workDir).isEmpty());
     EXPECT_TRUE(QFile::exists(m_workDir + "pocketTaches.txt"));
     EXPECT_FALSE(QFile::exists(out("m.avi")));
+    // The end window counts what was encoded, not what was queued: nothing here.
+    EXPECT_TRUE(end()->findChild<QLabel*>("Label1")->text().startsWith("0 ")) <<
+        end()->findChild<QLabel*>("Label1")->text().toStdString();
 }
 
 TEST_F(RunWindows, TheEndOfARunIsAnnouncedWhereTheDesktopCan) {

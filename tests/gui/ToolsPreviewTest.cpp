@@ -178,7 +178,9 @@ TEST_F(ToolsPreview, AStoppedPreviewGivesTheListBackToo) {
     chooseSource({local("long.avi")});
     control<QPushButton>("dxButton16")->click();
     ASSERT_TRUE(main()->previewing());
-    ASSERT_TRUE(waitFor([&] { return main()->run()->view().percent > 0; }, 60000));
+    // Ten seconds encode in about one: the stop comes while the run starts, not at a share
+    // that the run may pass between two looks.
+    ASSERT_TRUE(main()->run()->isRunning());
     progress()->findChild<QPushButton*>("Button1")->click();
     ASSERT_TRUE(waitFor([&] { return !main()->previewing(); }, 60000));
     EXPECT_TRUE(main()->isEnabled());
@@ -186,6 +188,25 @@ TEST_F(ToolsPreview, AStoppedPreviewGivesTheListBackToo) {
     ASSERT_TRUE(left.open(QIODevice::ReadOnly));
     EXPECT_EQ(left.readAll(), "left,over\r\n");
     EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('\n').toStdString();
+}
+
+// A finished encode under the output's name is not replaced by ten seconds unasked.
+TEST_F(ToolsPreview, APreviewAsksBeforeReplacingAnExistingOutput) {
+    chooseDevice("PDA");
+    chooseSource({local("two.avi")});
+    const QString output = main()->nextTask().outputField;
+    QFile done(output);
+    ASSERT_TRUE(done.open(QIODevice::WriteOnly));
+    done.write("a finished encode");
+    done.close();
+    m_answer = false;
+    control<QPushButton>("dxButton16")->click();
+    EXPECT_FALSE(main()->previewing());
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_TRUE(m_messages.first().contains(QDir::toNativeSeparators(output)));
+    EXPECT_TRUE(main()->isEnabled());
+    ASSERT_TRUE(done.open(QIODevice::ReadOnly));
+    EXPECT_EQ(done.readAll(), "a finished encode");
 }
 
 TEST_F(ToolsPreview, APreviewWithoutASourceSaysSo) {
