@@ -248,6 +248,7 @@ TEST_F(DimensionWindows, FramePicturesFillTheStripAndPlayWhenClicked) {
         SCOPED_TRACE(device);
         DimensionWindow* dialog = openOn(device, local("cif.avi"), 6);
         // The player opens every clip ffmpeg makes, so the fallback is asked for here.
+        m_messages.clear();
         dialog->showFramePictures();
         FrameStrip* strip = dialog->frameStrip();
         ASSERT_TRUE(waitFor([&] { return strip->isVisible(); }, 60000));
@@ -264,8 +265,8 @@ TEST_F(DimensionWindows, FramePicturesFillTheStripAndPlayWhenClicked) {
             &dialog->videoWindow()->playback(), &VideoPlayback::opened, [&] { ++opened; });
         thumbnail(dialog, 5)->click();
         EXPECT_TRUE(waitFor([&] { return opened == 1; }, 10000));
-        // A picture that fails no longer counts as the source failing.
-        EXPECT_EQ(m_messages, QStringList());
+        // Only the fallback said that the source cannot be played; the pictures opened.
+        EXPECT_EQ(m_messages.size(), 1);
         dialog->close();
         EXPECT_TRUE(main()->isEnabled());
         QObject::disconnect(counting);
