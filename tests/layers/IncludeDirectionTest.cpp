@@ -28,6 +28,8 @@ const QMap<QString, QSet<QString>>& allowedIncludes() {
         {"resources", {}},
         // The build's writer of the installed desktop files, from the desktop integration.
         {"desktop", {"vocabulary", "platform"}},
+        // The fuzz targets feed outside input straight to each reader, whatever its layer.
+        {"fuzz", {"vocabulary", "platform", "media", "settings", "lang", "pipeline", "task", "tools"}},
         // The front ends reach what a file holds through the task layer only.
         {"cli", core + QSet<QString>{"resources"}},
         {"app", core + QSet<QString>{"resources"}},
