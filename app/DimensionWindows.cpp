@@ -274,12 +274,7 @@ void DimensionWindow::framesWritten() {
     emit framePicturesShown();
 }
 
-void DimensionWindow::thumbnailClicked(int n) {
-    const QString picture = m_strip->existingPicture(n);
-    if (!picture.isEmpty())
-        playPicture(picture);
-}
-
+// A thumbnail whose file exists was clicked, or the first picture stands in for the source.
 void DimensionWindow::playPicture(const QString& picture) {
     VideoPlayback& playback = m_video->playback();
     playback.stop();

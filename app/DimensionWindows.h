@@ -37,8 +37,6 @@ class DimensionWindow : public QDialog {
 
     // The fallback when the player cannot open the source: frame pictures in the strip.
     void showFramePictures();
-    // Thumbnail n (0 to 8) of the strip clicked: its picture plays when the file exists.
-    void thumbnailClicked(int n);
 
   signals:
     void closedByUser();
