@@ -1,6 +1,7 @@
 #include "app/CropWindow.h"
 
 #include "app/ApplyLanguage.h"
+#include "app/FrameStrip.h"
 #include "app/VideoWindow.h"
 #include "platform/WorkingDirectory.h"
 #include "settings/SettingsModel.h"
@@ -51,7 +52,7 @@ QSlider* slider(QWidget* parent, const char* name, Qt::Orientation orientation) 
 
 TForm10::TForm10(NextTask& task, const QString& workDir, const QWidget* main, QWidget* parent)
     : QDialog(parent), m_task(task), m_workDir(workDir), m_main(main),
-      m_detection(new ScriptShellJob(this)), m_frames(new ScriptShellJob(this)) {
+      m_detection(new ScriptShellJob(this)) {
     setObjectName(QStringLiteral("Form10"));
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -107,15 +108,10 @@ TForm10::TForm10(NextTask& task, const QString& workDir, const QWidget* main, QW
     ComboBox1->setVisible(false);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm10::ratioChosen);
 
-    Panel5 = new QWidget(this);
+    Panel5 = new FrameStrip(m_workDir, QStringLiteral("Image%1"), this);
     Panel5->setObjectName(QStringLiteral("Panel5"));
-    for (int i = 0; i < 9; ++i) {
-        Image[i] = new QPushButton(Panel5);
-        Image[i]->setObjectName(QStringLiteral("Image%1").arg(i + 1));
-        Image[i]->setFlat(true);
-        connect(Image[i], &QPushButton::clicked, this, [this, i] { thumbnailClicked(i); });
-    }
-    Panel5->setVisible(false);
+    connect(Panel5, &FrameStrip::framesShown, this, &TForm10::framesWritten);
+    connect(Panel5, &FrameStrip::pictureChosen, this, &TForm10::playPicture);
 
     VideoPlayback& playback = DSVideoWindowEx1->playback();
     connect(&playback, &VideoPlayback::opened, this, [this] { m_openingSource = false; });
@@ -125,7 +121,6 @@ TForm10::TForm10(NextTask& task, const QString& workDir, const QWidget* main, QW
         m_openingSource = false;
     });
     connect(m_detection, &ScriptShellJob::finished, this, &TForm10::detectionEnded);
-    connect(m_frames, &ScriptShellJob::finished, this, &TForm10::framesWritten);
 }
 
 QString TForm10::mainText(const char* key, const QString& fallback) const {
@@ -138,7 +133,7 @@ bool TForm10::openDialog() {
     NettoyerJPG(m_workDir);
     DSTrackBar1->setVisible(true);
     Panel5->setVisible(false);
-    clearThumbnails();
+    Panel5->clear();
     if (m_task.sourceField.isEmpty())
         return false;
 
@@ -189,12 +184,8 @@ void TForm10::layOut() {
     DSTrackBar1->setGeometry(kPreviewLeft, H + 30, W, 24);
     const int stripWidth = W > kStripWidth ? kStripWidth : W;
     const int stripLeft = W > kStripWidth ? kPreviewLeft + (W - kStripWidth) / 2 : kPreviewLeft;
-    Panel5->setGeometry(stripLeft, H + 30, stripWidth, kStripHeight);
-    const int cell = stripWidth / 9;
-    for (int i = 0; i < 9; ++i) {
-        Image[i]->setGeometry(i * cell, 0, cell - 2, kStripHeight);
-        Image[i]->setIconSize(QSize(cell - 4, kStripHeight - 4));
-    }
+    Panel5->move(stripLeft, H + 30);
+    Panel5->layOut(stripWidth, kStripHeight);
 }
 
 CropSliders TForm10::sliders() const {
@@ -210,7 +201,11 @@ bool TForm10::detecting() const {
 }
 
 bool TForm10::grabbingFrames() const {
-    return m_frames->isRunning();
+    return Panel5->grabbing();
+}
+
+const QStringList& TForm10::thumbnails() const {
+    return Panel5->thumbnails();
 }
 
 void TForm10::setSliders(const CropSliders& s, bool runChanges) {
@@ -336,7 +331,7 @@ void TForm10::showFramePictures() {
     if (!isVisible())
         return;
     setCursor(Qt::BusyCursor);
-    m_frames->start(m_workDir, {frameGrabLine(m_task.sourceField, m_task.Vidsize / 1000)});
+    Panel5->grab(m_task.sourceField, m_task.Vidsize / 1000);
 }
 
 void TForm10::framesWritten() {
@@ -344,36 +339,29 @@ void TForm10::framesWritten() {
     if (!isVisible())
         return;
     DSTrackBar1->setVisible(false);
-    m_thumbnails = Couverture(m_workDir);
     Panel5->setVisible(true);
-    const QString first = m_workDir + m_thumbnails[0];
-    if (QFileInfo::exists(first)) {
+    const QString first = Panel5->existingPicture(0);
+    if (!first.isEmpty()) {
         DSVideoWindowEx1->playback().open(first);
         DSVideoWindowEx1->playback().play();
-    }
-    for (int i = 0; i < 9; ++i) {
-        const QString picture = m_workDir + m_thumbnails[i];
-        if (QFileInfo::exists(picture))
-            Image[i]->setIcon(QIcon(QPixmap(picture)));
     }
     placeCurtains();
     emit framePicturesShown();
 }
 
-void TForm10::clearThumbnails() {
-    m_thumbnails.clear();
-    for (QPushButton* image : Image)
-        image->setIcon(QIcon());
+void TForm10::thumbnailClicked(int n) {
+    const QString picture = Panel5->existingPicture(n);
+    if (!picture.isEmpty())
+        playPicture(picture);
+    placeCurtains();
 }
 
-void TForm10::thumbnailClicked(int n) {
-    if (n >= 0 && n < m_thumbnails.size() && QFileInfo::exists(m_workDir + m_thumbnails[n])) {
-        VideoPlayback& playback = DSVideoWindowEx1->playback();
-        playback.stop();
-        playback.close();
-        playback.open(m_workDir + m_thumbnails[n]);
-        playback.play();
-    }
+void TForm10::playPicture(const QString& picture) {
+    VideoPlayback& playback = DSVideoWindowEx1->playback();
+    playback.stop();
+    playback.close();
+    playback.open(picture);
+    playback.play();
     placeCurtains();
 }
 
@@ -391,7 +379,7 @@ void TForm10::hideEvent(QHideEvent* event) {
     if (!closing)
         MAJCrop();
     m_detection->stop();
-    m_frames->stop();
+    Panel5->stop();
     unsetCursor();
     dxButton2->setEnabled(true);
     m_openingSource = false;

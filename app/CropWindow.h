@@ -16,6 +16,7 @@ class QSlider;
 
 namespace vireo {
 
+class FrameStrip;
 class NextTask;
 class PlayerTrackBar;
 class ScriptShellJob;
@@ -48,7 +49,7 @@ class TForm10 : public QDialog {
 
     VideoWindow* videoWindow() const { return DSVideoWindowEx1; }
     // The thumbnail list (Couverture) of the last fallback.
-    const QStringList& thumbnails() const { return m_thumbnails; }
+    const QStringList& thumbnails() const;
 
     // Message boxes go through here, so that tests can answer them.
     std::function<void(const QString&)> tell;
@@ -76,18 +77,16 @@ class TForm10 : public QDialog {
     CropSliders sliders() const;
     void detectionEnded(bool ran);
     void framesWritten();
-    void clearThumbnails();
+    void playPicture(const QString& picture);
     QString mainText(const char* key, const QString& fallback) const;
 
     NextTask& m_task;
     QString m_workDir;
     const QWidget* m_main;
     CropFrame m_frame;
-    QStringList m_thumbnails;
     // The source, not a frame picture, is being opened: its failure means the fallback.
     bool m_openingSource = false;
     ScriptShellJob* m_detection;
-    ScriptShellJob* m_frames;
 
     QLabel* Label1; // the information line
     VideoWindow* DSVideoWindowEx1;
@@ -100,8 +99,7 @@ class TForm10 : public QDialog {
     QCheckBox* dxCheckbox5;                                 // automatic dimensions
     QCheckBox* sCheckbox1;                                  // ratio lock
     QComboBox* ComboBox1;                                   // ratios
-    QWidget* Panel5;                                        // thumbnail strip
-    QPushButton* Image[9];
+    FrameStrip* Panel5;                                     // thumbnail strip
 };
 
 } // namespace vireo

@@ -1,6 +1,7 @@
 #include "app/DimensionWindows.h"
 
 #include "app/ApplyLanguage.h"
+#include "app/FrameStrip.h"
 #include "app/VideoWindow.h"
 #include "settings/SettingsModel.h"
 #include "task/NextTask.h"
@@ -13,6 +14,7 @@
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <algorithm>
 #include <tuple>
 
 namespace vireo {
@@ -63,6 +65,10 @@ QLabel* valueLabel(QWidget* parent, const char* name, QRect at) {
     return label;
 }
 
+// The strip takes the seek bar's place, at most this wide, centred under it.
+constexpr int kStripWidth = 362;
+constexpr int kStripHeight = 34;
+
 } // namespace
 
 DimensionWindow::DimensionWindow(DimensionStyle style, NextTask& task, const QString& workDir,
@@ -108,6 +114,24 @@ DimensionWindow::DimensionWindow(DimensionStyle style, NextTask& task, const QSt
     DSTrackBar1->setGeometry(at.seekBar);
     DSTrackBar1->setPageStep(60);
 
+    // The pad's hot spots of the handheld are Image2 to Image6; the thumbnails keep apart.
+    m_strip = new FrameStrip(workDir, QStringLiteral("Thumbnail%1"), this);
+    m_strip->setObjectName(QStringLiteral("Panel5"));
+    const int stripWidth = std::min(kStripWidth, at.seekBar.width());
+    m_strip->move(at.seekBar.x() + (at.seekBar.width() - stripWidth) / 2, at.seekBar.y());
+    m_strip->layOut(stripWidth, kStripHeight);
+    connect(m_strip, &FrameStrip::framesShown, this, &DimensionWindow::framesWritten);
+    connect(m_strip, &FrameStrip::pictureChosen, this, &DimensionWindow::playPicture);
+
+    VideoPlayback& playback = m_video->playback();
+    connect(&playback, &VideoPlayback::opened, this, [this] { m_openingSource = false; });
+    connect(&playback, &VideoPlayback::openFailed, this, [this] {
+        const bool source = m_openingSource;
+        m_openingSource = false;
+        if (source && isVisible())
+            showFramePictures();
+    });
+
     dxCheckbox1 = new QCheckBox(QStringLiteral("Verouiller les proportions"), this);
     dxCheckbox1->setObjectName(QStringLiteral("dxCheckbox1"));
     dxCheckbox1->setGeometry(at.lock);
@@ -137,6 +161,10 @@ bool DimensionWindow::openDialog() {
     m_dimensions =
         OutputDimensions(m_dimensions.style(), settings.lMax(), settings.hMax(), settings.coeff());
     m_dimensions.setLocked(locked);
+    // The main window has deleted the old frame pictures; the strip waits for new ones.
+    m_strip->stop();
+    m_strip->clear();
+    m_strip->hide();
     DSTrackBar1->show();
     show();
     raise();
@@ -144,6 +172,7 @@ bool DimensionWindow::openDialog() {
     if (source.size() > 2) {
         m_dimensions.openOn(settings.vidL(), settings.vidH());
         VideoPlayback& playback = m_video->playback();
+        m_openingSource = true;
         playback.open(source);
         playback.play();
     }
@@ -163,6 +192,10 @@ void DimensionWindow::showEvent(QShowEvent* event) {
 }
 
 void DimensionWindow::hideEvent(QHideEvent* event) {
+    // Closed during the grab: the shell stops and what it wrote is not shown.
+    m_strip->stop();
+    m_openingSource = false;
+    unsetCursor();
     // The player lets go of the file at once; nothing here waits for it.
     m_video->playback().close();
     QDialog::hideEvent(event);
@@ -216,6 +249,38 @@ void DimensionWindow::pauseOrPlay() {
     else
         playback.play();
     pause = !pause;
+}
+
+void DimensionWindow::showFramePictures() {
+    m_task.cutEnabled = false;
+    m_task.notifyChanged();
+    emit sourceCannotPlay();
+    // The message may have been answered after the dialog closed.
+    if (!isVisible())
+        return;
+    setCursor(Qt::BusyCursor);
+    m_strip->grab(m_task.sourceField, m_task.Vidsize / 1000);
+}
+
+void DimensionWindow::framesWritten() {
+    unsetCursor();
+    if (!isVisible())
+        return;
+    DSTrackBar1->hide();
+    m_strip->show();
+    const QString first = m_strip->existingPicture(0);
+    if (!first.isEmpty())
+        playPicture(first);
+    emit framePicturesShown();
+}
+
+// A thumbnail whose file exists was clicked, or the first picture stands in for the source.
+void DimensionWindow::playPicture(const QString& picture) {
+    VideoPlayback& playback = m_video->playback();
+    playback.stop();
+    playback.close();
+    playback.open(picture);
+    playback.play();
 }
 
 void DimensionWindow::apply() {

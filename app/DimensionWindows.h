@@ -16,6 +16,7 @@ class QSlider;
 
 namespace vireo {
 
+class FrameStrip;
 class NextTask;
 class PlayerTrackBar;
 class VideoWindow;
@@ -32,9 +33,16 @@ class DimensionWindow : public QDialog {
     const OutputDimensions& dimensions() const { return m_dimensions; }
     VideoWindow* videoWindow() const { return m_video; }
     PlayerTrackBar* trackBar() const { return DSTrackBar1; }
+    FrameStrip* frameStrip() const { return m_strip; }
+
+    // The fallback when the player cannot open the source: frame pictures in the strip.
+    void showFramePictures();
 
   signals:
     void closedByUser();
+    // The player cannot open the source (the main window says so); frame pictures follow.
+    void sourceCannotPlay();
+    void framePicturesShown();
 
   protected:
     DimensionWindow(DimensionStyle style, NextTask& task, const QString& workDir,
@@ -48,14 +56,19 @@ class DimensionWindow : public QDialog {
     void setHeightPosition(int position);
     void pauseOrPlay();
     void showDimensions();
+    void framesWritten();
+    void playPicture(const QString& picture);
 
     NextTask& m_task;
     OutputDimensions m_dimensions;
     bool pause = false;
+    // The source, not a frame picture, is being opened: its failure means the fallback.
+    bool m_openingSource = false;
 
     QLabel* Image1; // the pictured screen
     VideoWindow* m_video;
     PlayerTrackBar* DSTrackBar1;
+    FrameStrip* m_strip; // in the seek bar's place, shown only in the fallback
     QSlider* TrackBar1; // width
     QSlider* TrackBar2; // height
     QLabel* Label1;     // width shown

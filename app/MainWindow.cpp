@@ -87,8 +87,8 @@ void TForm1::setDimensionDialogs(TForm3* handheld, TForm9* screen) {
     m_screenDimensions = screen;
     for (DimensionWindow* dialog :
          {static_cast<DimensionWindow*>(handheld), static_cast<DimensionWindow*>(screen)})
-        // A source the player cannot open is said so; the dialog still sizes the output.
-        connect(&dialog->videoWindow()->playback(), &VideoPlayback::openFailed, this, [this] {
+        // A source the player cannot open is said so; the dialog then shows frame pictures.
+        connect(dialog, &DimensionWindow::sourceCannotPlay, this, [this] {
             ask(QStringLiteral("Vireo"),
                 dialogText(this, "Lang_NoCodec",
                            QStringLiteral("No suitable codec found for your input movie. I'm "

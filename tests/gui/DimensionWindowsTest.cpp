@@ -5,6 +5,7 @@
 #include "app/DimensionWindows.h"
 #include "app/ApplyLanguage.h"
 #include "app/DeviceChooser.h"
+#include "app/FrameStrip.h"
 #include "app/VideoWindow.h"
 #include "tests/gui/GuiFixture.h"
 
@@ -42,6 +43,20 @@ class DimensionWindows : public GuiFixture {
         EXPECT_FALSE(main()->isEnabled());
         EXPECT_TRUE(waitFor([&] { return dialog->trackBar()->maximum() == seconds; }, 15000));
         return dialog;
+    }
+
+    // A file of random bytes that nothing can read as a video.
+    QString noise() const {
+        const QString path = out("noise.avi");
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        for (int i = 0; i < 20000; ++i)
+            file.write(QByteArray::number(quint32(i * 2654435761u), 16));
+        return path;
+    }
+
+    QPushButton* thumbnail(DimensionWindow* dialog, int n) const {
+        return part<QPushButton>(dialog, QStringLiteral("Thumbnail%1").arg(n).toLatin1());
     }
 
     // What the dialog shows: the two values and the preview's rectangle.
@@ -179,20 +194,89 @@ TEST_F(DimensionWindows, EveryWayOutGivesTheMainWindowBack) {
         EXPECT_FALSE(dialog->videoWindow()->playback().isOpen());
     }
 
-    // A source the player cannot open is said so; closing still gives the window back.
-    const QString noise = out("noise.avi");
-    QFile file(noise);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray(50000, '\x5a'));
-    file.close();
+    // A source the player cannot open is said so; closed while the player program still
+    // writes frames, the window comes back at once, the shell ends and the strip stays away.
     m_messages.clear();
-    main()->nextTask().sourceField = noise;
+    main()->nextTask().sourceField = noise();
     control<QPushButton>("dxButton6")->click();
     ASSERT_TRUE(screen()->isVisible());
     ASSERT_TRUE(waitFor([&] { return !m_messages.isEmpty(); }, 10000));
     EXPECT_TRUE(m_messages[0].startsWith("Vireo: No suitable codec found"));
+    ASSERT_TRUE(screen()->frameStrip()->grabbing());
     screen()->close();
     EXPECT_TRUE(main()->isEnabled());
+    EXPECT_FALSE(screen()->frameStrip()->grabbing());
+    EXPECT_TRUE(waitFor([&] { return runProcesses(m_workDir).isEmpty(); }, 10000));
+    QTest_wait(500);
+    EXPECT_TRUE(screen()->frameStrip()->thumbnails().isEmpty());
+    EXPECT_FALSE(screen()->frameStrip()->isVisible());
+}
+
+TEST_F(DimensionWindows, ASourceThatCannotBePlayedShowsTheFrameStripEmptyWhenNoFrameComes) {
+    chooseDevice("PDA");
+    main()->nextTask().sourceField = noise();
+    main()->nextTask().cutEnabled = true;
+    control<QPushButton>("dxButton6")->click();
+    ASSERT_TRUE(handheld()->isVisible());
+    ASSERT_TRUE(waitFor([&] { return !m_messages.isEmpty(); }, 20000));
+    EXPECT_EQ(m_messages, QStringList({"Vireo: No suitable codec found for your input movie. I'm "
+                                       "extracting a random frame of the movie."}));
+    EXPECT_FALSE(control<QPushButton>("dxButton11")->isEnabled()) << "the cut button";
+    FrameStrip* strip = handheld()->frameStrip();
+    ASSERT_TRUE(waitFor([&] { return strip->isVisible(); }, 60000));
+    EXPECT_FALSE(handheld()->trackBar()->isVisible());
+    ASSERT_EQ(strip->thumbnails().size(), 12);
+    for (int i = 1; i <= 9; ++i)
+        EXPECT_TRUE(thumbnail(handheld(), i)->icon().isNull()) << i;
+    int opened = 0;
+    const QMetaObject::Connection counting = QObject::connect(
+        &handheld()->videoWindow()->playback(), &VideoPlayback::opened, [&] { ++opened; });
+    thumbnail(handheld(), 1)->click(); // names no file: nothing happens
+    QTest_wait(300);
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(handheld()->videoWindow()->playback().isOpen());
+    // The dialog still sizes the output.
+    part<QPushButton>(handheld(), "dxButton2")->click();
+    EXPECT_EQ(shown(handheld()).width, "160");
+    QObject::disconnect(counting);
+    handheld()->close();
+    EXPECT_TRUE(main()->isEnabled());
+}
+
+TEST_F(DimensionWindows, FramePicturesFillTheStripAndPlayWhenClicked) {
+    for (const char* device : {"PDA", "PC"}) {
+        SCOPED_TRACE(device);
+        DimensionWindow* dialog = openOn(device, local("cif.avi"), 6);
+        // The player opens every clip ffmpeg makes, so the fallback is asked for here.
+        m_messages.clear();
+        dialog->showFramePictures();
+        FrameStrip* strip = dialog->frameStrip();
+        ASSERT_TRUE(waitFor([&] { return strip->isVisible(); }, 60000));
+        // A clip under 11 s gives every 10th frame: more than the nine the strip shows.
+        EXPECT_EQ(strip->thumbnails().mid(0, 3),
+                  QStringList({"00000001.jpg", "00000002.jpg", "00000003.jpg"}));
+        for (int i = 1; i <= 9; ++i)
+            EXPECT_FALSE(thumbnail(dialog, i)->icon().isNull()) << i;
+        EXPECT_FALSE(dialog->trackBar()->isVisible());
+        // The first picture stands in the preview, a click puts another there.
+        ASSERT_TRUE(waitFor([&] { return !dialog->videoWindow()->picture().isNull(); }, 10000));
+        int opened = 0;
+        const QMetaObject::Connection counting = QObject::connect(
+            &dialog->videoWindow()->playback(), &VideoPlayback::opened, [&] { ++opened; });
+        thumbnail(dialog, 5)->click();
+        EXPECT_TRUE(waitFor([&] { return opened == 1; }, 10000));
+        // Only the fallback said that the source cannot be played; the pictures opened.
+        EXPECT_EQ(m_messages.size(), 1);
+        dialog->close();
+        EXPECT_TRUE(main()->isEnabled());
+        QObject::disconnect(counting);
+    }
+    // The next opening starts without the old pictures or the strip.
+    DimensionWindow* dialog = openOn("PDA", local("cif.avi"), 6);
+    EXPECT_TRUE(QDir(m_workDir).entryList({"00000*.jpg"}).isEmpty());
+    EXPECT_FALSE(dialog->frameStrip()->isVisible());
+    EXPECT_TRUE(dialog->trackBar()->isVisible());
+    dialog->close();
 }
 
 TEST_F(DimensionWindows, TheLanguageFileNamesTheirControlsAndTheMonitorCopiesTheHandheld) {
