@@ -180,6 +180,13 @@ std::optional<QString> applyFlags(NextTask& task, const NewTaskOptions& o) {
             return QStringLiteral("--cut: the length must be at least one second");
         if (task.Vidsize > 1 && qint64(start) * 1000 >= task.Vidsize)
             return QStringLiteral("--cut: the source lasts %1 s").arg(task.Vidsize / 1000);
+        // A part that ends after the source would be written short and still look done; the
+        // second of slack keeps "to the end" of a source lasting a fraction more than shown.
+        if (task.Vidsize > 1 && (qint64(start) + length) * 1000 >= qint64(task.Vidsize) + 1000)
+            return QStringLiteral("--cut: the part ends at %1 s, after the end of the source "
+                                  "(%2 s)")
+                .arg(qint64(start) + length)
+                .arg(task.Vidsize / 1000);
         task.Coup1 = QString::number(start);
         task.Coup2 = QString::number(length);
     }

@@ -660,6 +660,7 @@ TEST_F(AddConvert, BadUsageExitsWithTwo) {
         {"add", source, "--dvd-subtitle", "1"},
         {"add", source, "--subtitles", "missing.srt"},
         {"add", source, "--cut", "9:1"},
+        {"add", source, "--cut", "3:5"}, // the 4-second clip ends before the part does
         {"add", source, "--unknown"},
         {"convert", source, "--list", "x.vireo"},
         // Unknown names and values are refused, never taken as the PDA or as nothing.
