@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 #include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -87,6 +88,7 @@ int main(int argc, char* argv[]) {
     }
     sigprocmask(SIG_BLOCK, &forwarded, &previous);
 
+    const pid_t self = getpid();
     const pid_t shell = fork();
     if (shell < 0) {
         fail("cannot start /bin/sh", std::strerror(errno));
@@ -94,6 +96,11 @@ int main(int argc, char* argv[]) {
     }
     if (shell == 0) {
         setpgid(0, 0);
+        // sh goes with this program: killed alone, it must not leave sh to run the script's last
+        // lines, which would write the final step of a task the run has to report as broken.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != self)
+            _exit(kCannotRun);
         // sh gets the dispositions this program was started with (an ignored SIGHUP stays so).
         for (int i = 0; i < kSignalCount; ++i)
             sigaction(kForwardedSignals[i], &inherited[i], nullptr);
