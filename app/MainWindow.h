@@ -205,6 +205,7 @@ class TForm1 : public QWidget {
     TForm8* m_end = nullptr;
     TForm11* m_devices = nullptr;
     int m_failedTasks = 0; // of the current run
+    static QString notStorableText(const QString& path);
     TForm4* m_cut = nullptr;
     TForm7* m_information = nullptr;
     TForm3* m_handheldDimensions = nullptr;

@@ -178,9 +178,7 @@ void TForm1::addToList() {
         break;
     case AddOutcome::Result::NotStorable:
         ask(QStringLiteral("Vireo"),
-            QStringLiteral("This path cannot be kept in a task (it holds a line break, _comma_, "
-                           "_ptvirg_ or _minus_): ") +
-                outcome.badPath,
+            notStorableText(outcome.badPath),
             false);
         break;
     }
@@ -303,6 +301,13 @@ void TForm1::directEncode() {
     refreshTaskView();
     addToList();
     encodeAll();
+}
+
+// The refusal of a path that a task record would read back as another.
+QString TForm1::notStorableText(const QString& path) {
+    return QStringLiteral("This path cannot be kept in a task (it holds a line break, _comma_, "
+                          "_ptvirg_ or _minus_): ") +
+           path;
 }
 
 void TForm1::encodeAll() {

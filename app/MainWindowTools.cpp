@@ -102,9 +102,7 @@ void TForm1::preview() {
         return;
     case Preview::Start::NotStorable:
         ask(QStringLiteral("Vireo"),
-            QStringLiteral("This path cannot be kept in a task (it holds a line break, _comma_, "
-                           "_ptvirg_ or _minus_): ") +
-                m_task.sourceField,
+            notStorableText(m_task.sourceField),
             false);
         return;
     }

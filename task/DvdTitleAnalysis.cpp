@@ -4,6 +4,7 @@
 #include "media/DvdTitleInfo.h"
 #include "media/DvdTitleLister.h"
 #include "task/ChapterFile.h"
+#include "task/ScriptShellJob.h"
 #include "vocabulary/FieldHelpers.h"
 
 #include <QDir>
@@ -13,19 +14,6 @@ namespace vireo {
 
 namespace {
 
-QStringList readLines(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    QStringList lines;
-    for (QByteArray line : file.readAll().split('\n')) {
-        if (line.endsWith('\r'))
-            line.chop(1);
-        lines << QString::fromLocal8Bit(line);
-    }
-    return lines;
-}
-
 bool listTitle(const QString& partPath, const QString& workDir, DvdTitleAnalysis& result) {
     const TitleListerRun run = runTitleLister(titleIfoPath(partPath), workDir);
     result.listerNote = run.note;
@@ -34,7 +22,7 @@ bool listTitle(const QString& partPath, const QString& workDir, DvdTitleAnalysis
         return false;
     result.listingRead = true;
     result.error = readTitleListing(
-        readLines(QDir(workDir).filePath(QLatin1String(kTitleListingFile))), result.listing);
+        readTextLines(QDir(workDir).filePath(QLatin1String(kTitleListingFile))), result.listing);
     if (result.listing.hasDuration)
         result.durationMs = result.listing.durationSeconds * 1000;
     return result.error.isEmpty();

@@ -80,7 +80,9 @@ TEST(Layers, EveryFolderOfCodeHasItsPlaceInTheTable) {
     const QStringList folders =
         QDir(QStringLiteral(VIREO_SOURCE_DIR)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& folder : folders) {
-        if (folder == "tests" || folder == "bench" || folder == "build" || folder.startsWith('.'))
+        // build/, build-sanitize/ and build-fuzz/ hold what the build generates, not our code.
+        if (folder == "tests" || folder == "bench" || folder.startsWith(QLatin1String("build")) ||
+            folder.startsWith('.'))
             continue;
         QDirIterator code(QStringLiteral(VIREO_SOURCE_DIR "/") + folder, {"*.cpp", "*.h"},
                           QDir::Files, QDirIterator::Subdirectories);
