@@ -61,11 +61,13 @@ RunStart EncodingRun::encodeAll() {
     if (!m_setup.resumesInterruptedList && hasInterruptedList(work))
         return RunStart::InterruptedListInTheWay;
     m_taskCount = m_list.size();
-    QFile::remove(work + QLatin1String(kListFileName));
     writeFileAtomically(work + QLatin1String(tools::kOutputLog), {});
     writeFileAtomically(work + QLatin1String(tools::kErrorLog), {});
-    if (m_list.isEmpty())
+    if (m_list.isEmpty()) {
+        QFile::remove(work + QLatin1String(kListFileName));
         return RunStart::NothingToEncode;
+    }
+    // Replaced in one step, never removed first: a resume killed here must still find its tasks.
     m_list.number();
     writeListFile(work + QLatin1String(kListFileName), m_list.records());
 
