@@ -1,6 +1,8 @@
 // The title lister on the information file of a title set made of random bytes: libdvdread takes
-// what it can, and the listing must then stay within what libdvdread handed over.
+// what it can, and the listing must then stay within what libdvdread handed over. Each input is
+// first read in a child process as the lister does, so the run is slower per input.
 
+#include "tools/vstrip/LibraryReadProbe.h"
 #include "tools/vstrip/TitleSetListing.h"
 
 #include <dvdread/dvd_reader.h>
@@ -38,6 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         out.write("DVDVIDEO-VTS", 12);
         out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
     }
+    // A file that kills libdvdread itself is reported by the lister as damaged, before the
+    // listing runs; such inputs say nothing about the listing.
+    if (!vstrip::libraryReadSurvives(folder(), 1))
+        return 0;
     const dvd_logger_cb logger{quiet};
     dvd_reader_t* dvd = DVDOpen2(nullptr, &logger, folder().c_str());
     if (!dvd)

@@ -110,6 +110,10 @@ TEST_F(VstripTest, RefusesBadInputWithAMessageAndStatus1) {
     const QByteArray real = realIfo.readAll();
     QByteArray damaged = real;
     damaged.replace(256, 2048, randomBytes(2048, 7));
+    // Found by fuzzing: program chain tables that make libdvdread itself read through a null
+    // pointer inside ifoOpen.
+    QFile killer(VIREO_SOURCE_DIR "/tests/media/data/VTS_01_0.IFO.damaged");
+    ASSERT_TRUE(killer.open(QIODevice::ReadOnly));
 
     const QList<QPair<const char*, QStringList>> cases = {
         {"no arguments", {}},
@@ -124,6 +128,7 @@ TEST_F(VstripTest, RefusesBadInputWithAMessageAndStatus1) {
          {"-l", "-i" + write("VTS_04_0.IFO", "DVDVIDEO-VTS" + randomBytes(12276, 4))}},
         {"cut short", {"-l", "-i" + write("VTS_06_0.IFO", real.left(300))}},
         {"tables overwritten", {"-l", "-i" + write("VTS_07_0.IFO", damaged)}},
+        {"tables that kill libdvdread", {"-l", "-i" + write("VTS_08_0.IFO", killer.readAll())}},
     };
     for (const auto& [what, args] : cases) {
         SCOPED_TRACE(what);

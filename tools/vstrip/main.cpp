@@ -2,6 +2,7 @@
 // and durations (layout in TitleSetListing.h). The path may also follow "-i" as the next argument;
 // the names of the title files may be in any case. Failures: a message on stderr, status 1.
 
+#include "LibraryReadProbe.h"
 #include "TitleSetListing.h"
 
 #include <dvdread/dvd_reader.h>
@@ -115,6 +116,8 @@ int main(int argc, char* argv[]) {
     if (!hasTitleSetSignature(*ifoFile))
         return fail(ifoFile->string() + ": not a DVD title set information file");
 
+    if (!vstrip::libraryReadSurvives(folder, *titleSet))
+        return fail(ifoFile->string() + ": damaged title set information");
     const dvd_logger_cb logger{keepLibraryError};
     dvd_reader_t* dvd = DVDOpen2(nullptr, &logger, folder.c_str());
     if (!dvd)
