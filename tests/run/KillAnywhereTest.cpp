@@ -1,5 +1,5 @@
-// A run killed with SIGKILL at any moment, as a power cut or an impatient user does it, and taken
-// up again: the list file and the value store are whole after every kill, no task is lost or
+// A run killed with SIGKILL at any moment, as a power cut or an impatient user does it, through
+// vireo-cli or the window program, and taken up again: the list file and the value store are whole after every kill, no task is lost or
 // listed twice, and the last resume writes every output. The run's own processes killed alone
 // fail their task and let the run go on.
 
@@ -78,26 +78,42 @@ TEST_F(KillAnywhere, FiftyKillsLoseNoTaskAndResumeFinishesEveryOutput) {
     const quint32 seed = QRandomGenerator::system()->generate();
     SCOPED_TRACE("seed " + std::to_string(seed));
     QRandomGenerator random(seed);
-    int cycles = 0, resumed = 0;
+    int cycles = 0, resumed = 0, windowRuns = 0;
     for (int kill = 0; kill < 50; ++kill) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         const bool pending = QFile::exists(listFile());
         if (!pending)
             for (const QString& output : outputs)
                 QFile::remove(output);
-        TestProcess cli;
-        cli.setProcessEnvironment(m_env);
-        cli.start(VIREO_BUILD_DIR "/cli/vireo-cli",
-                  pending ? QStringList{"resume", "--device", "PDA"}
-                          : QStringList{"run", list, "--device", "PDA"});
-        ASSERT_TRUE(cli.waitForStarted());
+        // Every other run goes through the window program, driven as a user would: it answers
+        // yes to the resume question and clicks "Tout compresser".
+        const bool window = random.bounded(2) == 0;
+        TestProcess program;
+        if (window) {
+            QProcessEnvironment env = m_env;
+            env.insert("QT_QPA_PLATFORM", "offscreen");
+            program.setProcessEnvironment(env);
+            program.start(VIREO_BUILD_DIR "/tests/helpers/gui_encode_all",
+                          pending ? QStringList{"PDA"} : QStringList{"PDA", list});
+        } else {
+            program.setProcessEnvironment(m_env);
+            program.start(VIREO_BUILD_DIR "/cli/vireo-cli",
+                          pending ? QStringList{"resume", "--device", "PDA"}
+                                  : QStringList{"run", list, "--device", "PDA"});
+        }
+        ASSERT_TRUE(program.waitForStarted());
         resumed += pending;
+        windowRuns += window;
         // Half a run at most: a resume starts its task again, so each kill lets the run move on by
-        // a task or so, and the kills of a cycle fall on every part of it.
-        QThread::msleep(random.bounded(runMs / 2 + 100));
-        ::kill(pid_t(cli.processId()), SIGKILL);
-        cli.waitForFinished(10000);
-        // The run's launcher and encoder outlive vireo-cli; `stop` ends them as a user would.
+        // a task or so, and the kills of a cycle fall on every part of it. The window program
+        // takes longer to start, so its kills reach a little further.
+        QThread::msleep(random.bounded(runMs / 2 + (window ? 600 : 100)));
+        ::kill(pid_t(program.processId()), SIGKILL);
+        program.waitForFinished(10000);
+        // A program that ended before the kill must have ended well.
+        if (program.exitStatus() == QProcess::NormalExit)
+            EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        // The run's launcher and encoder outlive the program; `stop` ends them as a user would.
         const ProgramResult stopped = vireoCli({"stop"}, m_env);
         ASSERT_EQ(stopped.exitCode, 0) << stopped.out.toStdString() << stopped.err.toStdString();
         ASSERT_TRUE(runProcesses(workDir()).isEmpty());
@@ -126,6 +142,7 @@ TEST_F(KillAnywhere, FiftyKillsLoseNoTaskAndResumeFinishesEveryOutput) {
     }
     RecordProperty("full_cycles", cycles);
     RecordProperty("resumes", resumed);
+    RecordProperty("window_runs", windowRuns);
 
     // The last resume finishes what the kills left.
     if (QFile::exists(listFile())) {
