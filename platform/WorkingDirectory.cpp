@@ -109,6 +109,13 @@ WorkingDirectoryChange changeWorkingDirectory(ValueStore& store, const QString& 
     const QString folder = withSlash(picked);
     if (folder == withSlash(current))
         return change;
+    // Refused as the start-up refuses a stored one: the tools would run from there.
+    if (isSharedTemp(picked) || isSharedTemp(folder) || othersCanChange(folder)) {
+        change.extraction = {false, QStringLiteral("Vireo cannot work in ") + folder +
+                                        QStringLiteral(": other users can change files there. "
+                                                       "Choose a folder of your own.")};
+        return change;
+    }
     store.writeString(kSettings, kTempRep, folder);
     effacerFichiers(current);
     change.tempRep = folder;

@@ -33,7 +33,8 @@ WorkingDirectoryChange recoverWorkingDirectory(ValueStore& store, const QString&
                                                const EmbeddedFiles& source);
 
 // Moves the working set from the current working directory to the picked folder; nothing
-// happens when they are the same.
+// happens when they are the same. A shared temporary folder, or one that another user owns or
+// may write to, is refused (extraction.ok false, with the reason) and nothing moves.
 WorkingDirectoryChange changeWorkingDirectory(ValueStore& store, const QString& current,
                                               const QString& picked, const EmbeddedFiles& source);
 

@@ -221,6 +221,28 @@ TEST_F(ExtractionTest, ChangingTheFolderMovesTheSet) {
     EXPECT_TRUE(extractionSucceeded(picked.path(), m_files));
 }
 
+TEST_F(ExtractionTest, AFolderOthersCanChangeIsRefusedAndNothingMoves) {
+    ValueStore store(m_source.filePath(QStringLiteral("store/store.txt")));
+    ASSERT_TRUE(extraireFichiers(workDir(), m_files).ok);
+    const QStringList before = entries(workDir());
+    QTemporaryDir picked;
+    for (const auto mode : {QFile::WriteOther, QFile::WriteGroup}) {
+        ASSERT_TRUE(QFile::setPermissions(picked.path(), QFile::ReadOwner | QFile::WriteOwner |
+                                                             QFile::ExeOwner | mode));
+        const WorkingDirectoryChange change =
+            changeWorkingDirectory(store, workDir(), picked.path(), m_files);
+        EXPECT_TRUE(change.tempRep.isEmpty());
+        EXPECT_FALSE(change.extraction.ok);
+        EXPECT_TRUE(change.extraction.error.contains("other users can change files there"))
+            << change.extraction.error.toStdString();
+        EXPECT_FALSE(store.readString(kKey, kTempRep).has_value());
+        EXPECT_EQ(entries(workDir()), before);
+        EXPECT_TRUE(entries(picked.path()).isEmpty());
+    }
+    EXPECT_FALSE(changeWorkingDirectory(store, workDir(), QStringLiteral("/tmp"), m_files)
+                     .extraction.ok);
+}
+
 TEST_F(ExtractionTest, RecoveryUsesATempFolderInsideThePickedOne) {
     ValueStore store(m_source.filePath(QStringLiteral("store/store.txt")));
     const WorkingDirectoryChange change = recoverWorkingDirectory(store, m_work.path(), m_files);
