@@ -72,6 +72,41 @@ TEST_F(HostileNamesWindow, AddedAndEncodedWithoutRunningAnything) {
     EXPECT_EQ(canaries(), QStringList());
 }
 
+TEST_F(HostileNamesWindow, SubtitlesBesideTheSourceAndChosenOutputNamesRunNothing) {
+    // One source at a time, as a user adds them: the subtitle file beside it is offered and
+    // taken, and every other task gets an output name of its own choosing.
+    chooseDevice("PDA");
+    const QStringList stems = kStems.mid(0, 8);
+    QStringList outputs;
+    for (qsizetype i = 0; i < stems.size(); ++i) {
+        const QString source = out("sub " + stems[i] + ".avi");
+        ASSERT_TRUE(QFile::copy(clip("tiny.avi"), source));
+        QFile cue(out("sub " + stems[i] + ".srt"));
+        ASSERT_TRUE(cue.open(QIODevice::WriteOnly));
+        cue.write("1\n00:00:00,000 --> 00:00:01,000\nHELLO\n\n");
+        cue.close();
+        chooseSource({source});
+        EXPECT_TRUE(main()->nextTask().sub.contains(".srt")) << stems[i].toStdString();
+        if (i % 2 == 1)
+            main()->chooseOutput(out("chosen " + stems[i] + ".avi"));
+        outputs << main()->nextTask().outputField;
+        control<QPushButton>("dxButton3")->click();
+    }
+    ASSERT_EQ(control<QListWidget>("ListBox4")->count(), stems.size())
+        << m_messages.join('\n').toStdString();
+    control<QPushButton>("dxButton4")->click();
+    ASSERT_TRUE(waitFor([&] { return !main()->run()->isRunning(); }, 300000));
+    for (qsizetype i = 0; i < outputs.size(); ++i) {
+        SCOPED_TRACE(outputs[i].toStdString());
+        if (i % 2 == 1)
+            EXPECT_TRUE(outputs[i].contains("chosen "));
+        const auto video = streamOf(probeStreams(outputs[i]), "video");
+        ASSERT_TRUE(video);
+        EXPECT_GE(video->packets, 24);
+    }
+    EXPECT_EQ(canaries(), QStringList());
+}
+
 TEST_F(HostileNamesWindow, NamesARecordCannotHoldAreRefusedWhenAdded) {
     chooseDevice("PDA");
     for (const QString& stem : QStringList{"line\nbreak", "a_comma_b", "a_ptvirg_b", "a_minus_b"}) {
