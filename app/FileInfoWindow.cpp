@@ -31,6 +31,15 @@ int labelWidth(QWidget* group) {
     return group->objectName() == QLatin1String("GroupBox3") ? 136 : 118;
 }
 
+// The value fields are named after the record values they show, in the order of InfoValue.
+const char* const kValueNames[kInfoValueCount] = {"dsMediaVideoComp",      "dsMediaVideoFourCC",
+                                                  "dsMediaVideoWidth",     "dsMediaVideoHeight",
+                                                  "dsMediaDuration",       "FPS",
+                                                  "dsMediaBitrate",        "pixelRate",
+                                                  "dsMediaAudioFormatTag", "dsMediaAudioBitrate",
+                                                  "dsMediaAudioChannels",  "dsMediaAudioStreams",
+                                                  "dsMediaAudioHertz"};
+
 QLabel* rowLabel(QWidget* parent, const char* name, const QString& text, int row) {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QLatin1String(name));
@@ -67,8 +76,8 @@ TForm7::TForm7(NextTask& task, ValueStore& store, QWidget* parent)
     };
     int row = 1;
     for (const auto& r : videoRows) {
-        m_values[size_t(r.value)] =
-            valueField(GroupBox1, r.label, QString::fromLatin1(r.text), row, nullptr);
+        m_values[size_t(r.value)] = valueField(GroupBox1, r.label, QString::fromLatin1(r.text), row,
+                                               kValueNames[int(r.value)]);
         m_indicators[size_t(r.value)] = indicatorAt(GroupBox1, row, r.value);
         ++row;
     }
@@ -89,8 +98,8 @@ TForm7::TForm7(NextTask& task, ValueStore& store, QWidget* parent)
     };
     row = 1;
     for (const auto& r : audioRows) {
-        m_values[size_t(r.value)] =
-            valueField(GroupBox2, r.label, QString::fromLatin1(r.text), row, nullptr);
+        m_values[size_t(r.value)] = valueField(GroupBox2, r.label, QString::fromLatin1(r.text), row,
+                                               kValueNames[int(r.value)]);
         m_indicators[size_t(r.value)] = indicatorAt(GroupBox2, row, r.value);
         ++row;
     }
@@ -200,8 +209,14 @@ void TForm7::fill() {
     videoMajorType->setText(m_info.videoMajorType);
     audioMajorType->setText(m_info.audioMajorType);
     for (int i = 0; i < kInfoValueCount; ++i) {
-        m_values[size_t(i)]->setText(m_info.values[size_t(i)]);
-        m_values[size_t(i)]->setCursorPosition(0);
+        QLineEdit* field = m_values[size_t(i)];
+        const QString& text = m_info.values[size_t(i)];
+        field->setText(text);
+        field->setCursorPosition(0);
+        // A codec's long name shows its start; the hint holds the whole of it.
+        const bool cut = field->fontMetrics().horizontalAdvance(text) >
+                         field->contentsRect().width() - 2 * field->textMargins().left() - 4;
+        field->setToolTip(cut ? text : QString());
         showIndicator(InfoValue(i));
     }
     frameworkVersion->setText(mediaLibrariesVersion());

@@ -18,6 +18,13 @@ QString frameRateText(double fps) {
     return QString::number(fps, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
+// A name from the old tables, or, where they have none for the code, the libraries' name of the
+// codec: an H.264 or AAC source must not read as unknown.
+QString namedCodec(const QString& fromTable, const QString& unknown, const QString& libraryName) {
+    const bool tableKnowsIt = !fromTable.isEmpty() && fromTable != unknown;
+    return tableKnowsIt || libraryName.isEmpty() ? fromTable : libraryName;
+}
+
 // The values that read as "0" after the clean-up; the others read "Unknown".
 bool cleansToZero(InfoValue v) {
     switch (v) {
@@ -133,13 +140,15 @@ FileInformation fillFileInformation(const EnumVid& r, const QString& device,
     value(V::FourCC) = r.dsMediaVideoFourCC;
     value(V::Width) = r.dsMediaVideoWidth;
     value(V::Height) = r.dsMediaVideoHeight;
-    value(V::Compressor) = r.dsMediaVideoComp;
+    value(V::Compressor) =
+        namedCodec(r.dsMediaVideoComp, QStringLiteral("Unknown Codec"), r.videoCodecName);
     value(V::Streams) = r.dsMediaAudioStreams;
     value(V::SamplingRate) = r.dsMediaAudioHertz;
     value(V::Channels) = r.dsMediaAudioChannels;
-    value(V::AudioFormat) = r.dsMediaAudioFormatTag == QLatin1String("MPEGLAYER3")
-                                ? QStringLiteral("MP3")
-                                : r.dsMediaAudioFormatTag;
+    value(V::AudioFormat) =
+        r.dsMediaAudioFormatTag == QLatin1String("MPEGLAYER3")
+            ? QStringLiteral("MP3")
+            : namedCodec(r.dsMediaAudioFormatTag, QStringLiteral("Unknown"), r.audioCodecName);
     value(V::VideoBitrate) = QString::number(r.dsMediaBitrate);
     value(V::FrameRate) = frameRateText(r.FPS);
     const auto width = number(r.dsMediaVideoWidth), height = number(r.dsMediaVideoHeight);

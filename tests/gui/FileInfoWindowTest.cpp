@@ -94,6 +94,7 @@ TEST_F(FileInfoWindow, AnXvidClipOnTwoArchosPlayers) {
         EXPECT_EQ(shown.value(V::FrameRate), "25,000");
         EXPECT_EQ(shown.value(V::Channels), "Stereo");
         EXPECT_EQ(shown.value(V::AudioFormat), "MP3");
+        EXPECT_EQ(shown.value(V::Compressor), "XviD MPEG4"); // the old table's name stays
         EXPECT_EQ(shown.value(V::AudioBitrate), "128 (CBR)");
         EXPECT_EQ(shown.value(V::Duration), "00:03");
         EXPECT_EQ(shown.indicator(V::PixelRate).hint,
@@ -124,6 +125,51 @@ TEST_F(FileInfoWindow, AnotherDeviceGetsTheValuesWithoutVerdicts) {
     EXPECT_EQ(info()->shown().value(V::FourCC).toUpper(), "XVID");
     info()->close();
     EXPECT_TRUE(main()->isEnabled());
+}
+
+TEST_F(FileInfoWindow, TodaysCodecsShowTheirNames) {
+    // None of these has a name in the compressor table or among the wave format tags.
+    const struct {
+        const char* file;
+        QStringList codecs;
+        const char* compressor; // a part of the name shown
+        const char* audio;
+    } cases[] = {
+        {"h264.mp4", {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}, "H.264", "AAC"},
+        {"hevc.mkv",
+         {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=error", "-c:a",
+          "ac3"},
+         "HEVC",
+         "AC3"},
+        {"vp9.webm",
+         {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-c:a", "libopus"},
+         "VP9",
+         "OPUS"},
+        {"av1.mkv", {"-c:v", "libaom-av1", "-cpu-used", "8", "-c:a", "flac"}, "AV1", "FLAC"},
+    };
+    chooseDevice("Archos AV400 series");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = out(c.file);
+        ASSERT_TRUE(ffmpeg(testSource("320x240", 1, 440) + c.codecs + QStringList{path}));
+        chooseSource({path});
+        control<QPushButton>("dxButton17")->click();
+        ASSERT_TRUE(info()->isVisible());
+        const FileInformation& shown = info()->shown();
+        EXPECT_TRUE(shown.value(V::Compressor).contains(c.compressor))
+            << shown.value(V::Compressor).toStdString();
+        EXPECT_EQ(shown.value(V::AudioFormat), c.audio);
+        // A name longer than its field can be read whole in the field's hint.
+        auto* field = info()->findChild<QLineEdit*>("dsMediaVideoComp");
+        EXPECT_EQ(field->text(), shown.value(V::Compressor));
+        const bool fits =
+            field->fontMetrics().horizontalAdvance(field->text()) < field->width() - 8;
+        EXPECT_TRUE(fits || field->toolTip() == field->text()) << field->text().toStdString();
+        // A known codec is no failed detection: the player just does not take it.
+        EXPECT_EQ(shown.indicator(V::Compressor).state, Verdict::No);
+        EXPECT_EQ(shown.indicator(V::AudioFormat).state, Verdict::No);
+        info()->close();
+    }
 }
 
 TEST_F(FileInfoWindow, TheBugReportLinkKeepsAFileNameAsText) {
