@@ -25,10 +25,12 @@ namespace {
 
 constexpr int kRowHeight = 28;
 constexpr int kFirstRow = 24;
+constexpr int kLibrariesHeight = 38; // two lines
 
-// The system rows' labels are longer than the others.
+// The system rows' labels are longer than the others ("Bibliothèques multimédia :"); their
+// group has the whole width to spare.
 int labelWidth(QWidget* group) {
-    return group->objectName() == QLatin1String("GroupBox3") ? 136 : 118;
+    return group->objectName() == QLatin1String("GroupBox3") ? 176 : 118;
 }
 
 // The value fields are named after the record values they show, in the order of InfoValue.
@@ -84,7 +86,7 @@ TForm7::TForm7(NextTask& task, ValueStore& store, QWidget* parent)
 
     GroupBox2 = new QGroupBox(QStringLiteral("Audio"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(316, 8, 292, 200);
+    GroupBox2->setGeometry(316, 8, 292, 284);
     audioMajorType =
         valueField(GroupBox2, "Label25", QStringLiteral("Media Major Type :"), 0, "audioMajorType");
     const struct {
@@ -105,19 +107,24 @@ TForm7::TForm7(NextTask& task, ValueStore& store, QWidget* parent)
     }
 
     // On Linux the media framework is the FFmpeg libraries and the system is the distribution.
+    // Four libraries and their versions make a long text: the group takes the whole width and
+    // that text wraps onto a second line rather than being cut.
     GroupBox3 = new QGroupBox(QStringLiteral("Systeme"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-    GroupBox3->setGeometry(316, 212, 292, 80);
-    frameworkVersion = valueField(GroupBox3, "Label1", QStringLiteral("Bibliotheques media :"), 0,
-                                  "frameworkVersion");
-    systemName = valueField(GroupBox3, "Label3", QStringLiteral("Systeme :"), 1, "systemName");
+    GroupBox3->setGeometry(8, 296, 600, 96);
+    frameworkVersion = librariesField();
+    systemName = valueField(GroupBox3, "Label3", QStringLiteral("Systeme :"), 0, "systemName");
+    systemName->setGeometry(frameworkVersion->x(), kFirstRow + kLibrariesHeight + 4,
+                            frameworkVersion->width(), 22);
+    GroupBox3->findChild<QLabel*>(QStringLiteral("Label3"))
+        ->move(10, kFirstRow + kLibrariesHeight + 4 + 3);
 
     GroupBox4 = new QGroupBox(QStringLiteral("Decodeurs installes"), this);
     GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
-    GroupBox4->setGeometry(8, 296, 600, 190);
+    GroupBox4->setGeometry(8, 394, 600, 96);
     ListBox1 = new QListWidget(GroupBox4);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(8, 22, 584, 160);
+    ListBox1->setGeometry(8, 20, 584, 68);
 
     dxButton15 = new QPushButton(QStringLiteral("Bug report"), this);
     dxButton15->setObjectName(QStringLiteral("dxButton15"));
@@ -141,6 +148,24 @@ QLineEdit* TForm7::valueField(QWidget* group, const char* labelName, const QStri
         field->setObjectName(QLatin1String(fieldName));
     const int x = labelWidth(group) + 12;
     field->setGeometry(x, kFirstRow + row * kRowHeight, group->width() - x - 30, 22);
+    return field;
+}
+
+QLabel* TForm7::librariesField() {
+    rowLabel(GroupBox3, "Label1", QStringLiteral("Bibliotheques media :"), 0)
+        ->move(10, kFirstRow + (kLibrariesHeight - 18) / 2);
+    auto* field = new QLabel(GroupBox3);
+    field->setObjectName(QStringLiteral("frameworkVersion"));
+    field->setWordWrap(true);
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Drawn as the other value fields are: a sunken white box.
+    field->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    field->setBackgroundRole(QPalette::Base);
+    field->setAutoFillBackground(true);
+    field->setMargin(2);
+    const int x = labelWidth(GroupBox3) + 12;
+    field->setGeometry(x, kFirstRow, GroupBox3->width() - x - 10, kLibrariesHeight);
     return field;
 }
 
@@ -220,10 +245,10 @@ void TForm7::fill() {
         showIndicator(InfoValue(i));
     }
     frameworkVersion->setText(mediaLibrariesVersion());
-    frameworkVersion->setCursorPosition(0);
     frameworkVersion->setToolTip(frameworkVersion->text());
     systemName->setText(operatingSystemName());
     systemName->setCursorPosition(0);
+    systemName->setToolTip(systemName->text());
     ListBox1->clear();
     ListBox1->addItems(installedDecoders());
 }

@@ -52,6 +52,7 @@ class TForm7 : public QDialog {
   private:
     QLineEdit* valueField(QWidget* group, const char* labelName, const QString& label, int row,
                           const char* fieldName);
+    QLabel* librariesField();
     QToolButton* indicatorAt(QWidget* group, int row, InfoValue value);
     void showIndicator(InfoValue value);
 
@@ -61,7 +62,8 @@ class TForm7 : public QDialog {
     FileInformation m_info;
 
     QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4;
-    QLineEdit *videoMajorType, *audioMajorType, *frameworkVersion, *systemName;
+    QLineEdit *videoMajorType, *audioMajorType, *systemName;
+    QLabel* frameworkVersion;
     std::array<QLineEdit*, kInfoValueCount> m_values{};
     std::array<QToolButton*, kInfoValueCount> m_indicators{};
     QListWidget* ListBox1;

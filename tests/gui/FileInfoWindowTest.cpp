@@ -1,9 +1,12 @@
 // The file information window: the verdicts for an XviD clip on two Archos players, the values
 // for another device, the edge cases of the verdict rules, and the bug report's link.
 
+#include "app/ApplyLanguage.h"
 #include "app/FileInfoWindow.h"
 #include "tests/gui/GuiFixture.h"
 
+#include <QGroupBox>
+#include <QScreen>
 #include <QToolButton>
 #include <QUrlQuery>
 
@@ -105,8 +108,7 @@ TEST_F(FileInfoWindow, AnXvidClipOnTwoArchosPlayers) {
         EXPECT_EQ(indicator->property("verdict").toString(), "no");
         EXPECT_FALSE(indicator->icon().pixmap(16, 16).isNull());
         // The system rows and the decoder list come from this machine.
-        EXPECT_TRUE(
-            info()->findChild<QLineEdit*>("frameworkVersion")->text().contains("libavcodec"));
+        EXPECT_TRUE(info()->findChild<QLabel*>("frameworkVersion")->text().contains("libavcodec"));
         EXPECT_FALSE(info()->findChild<QLineEdit*>("systemName")->text().isEmpty());
         EXPECT_GT(info()->findChild<QListWidget*>("ListBox1")->count(), 50);
         info()->findChild<QPushButton*>("dxButton5")->click();
@@ -169,6 +171,40 @@ TEST_F(FileInfoWindow, TodaysCodecsShowTheirNames) {
         EXPECT_EQ(shown.indicator(V::Compressor).state, Verdict::No);
         EXPECT_EQ(shown.indicator(V::AudioFormat).state, Verdict::No);
         info()->close();
+    }
+}
+
+TEST_F(FileInfoWindow, LongSystemTextsCanBeReadWhole) {
+    openOn("PDA");
+    // The libraries' versions wrap inside their box: every line of it is shown.
+    auto* libraries = info()->findChild<QLabel*>("frameworkVersion");
+    ASSERT_NE(libraries, nullptr);
+    const QString whole = libraries->text();
+    EXPECT_EQ(whole.count("lib"), 4) << whole.toStdString();
+    EXPECT_GT(libraries->fontMetrics().horizontalAdvance(whole), libraries->width());
+    EXPECT_LE(libraries->heightForWidth(libraries->contentsRect().width()),
+              libraries->contentsRect().height());
+    EXPECT_EQ(libraries->toolTip(), whole);
+    // The system's name is there whole, and its hint too.
+    auto* system = info()->findChild<QLineEdit*>("systemName");
+    EXPECT_GE(system->width(), system->fontMetrics().horizontalAdvance(system->text()));
+    EXPECT_EQ(system->toolTip(), system->text());
+    // Nothing lies outside its group, and the window stays on the screen.
+    for (QWidget* group : info()->findChildren<QGroupBox*>()) {
+        EXPECT_TRUE(info()->rect().contains(group->geometry()))
+            << group->objectName().toStdString();
+        for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            EXPECT_TRUE(group->rect().contains(child->geometry()))
+                << child->objectName().toStdString();
+    }
+    EXPECT_TRUE(info()->screen()->availableGeometry().contains(info()->geometry()));
+    info()->close();
+
+    // The French row labels are the longest; they are not cut either.
+    changeInterfaceLanguage(*m_windows, *m_store, m_workDir, "fr");
+    for (const char* name : {"Label1", "Label3"}) {
+        auto* label = info()->findChild<QLabel*>(name);
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
     }
 }
 
