@@ -2,6 +2,7 @@
 
 #include "app/EndWindow.h"
 
+#include "lang/LanguageCodes.h"
 #include "platform/ValueStore.h"
 #include "settings/DeviceCatalogue.h"
 #include "settings/SettingsKeys.h"
@@ -229,6 +230,7 @@ void TForm7::openWindow() {
 
 void TForm7::fill() {
     const QString device = m_task.settings().device();
+    m_texts.decimalSeparator = decimalSeparator(languageCode ? languageCode() : QString(kEnglish));
     m_info = fillFileInformation(m_task.VidInfo, device,
                                  QString::fromLatin1(deviceInfo(device).shortName), m_texts);
     videoMajorType->setText(m_info.videoMajorType);

@@ -38,6 +38,8 @@ class TForm7 : public QDialog {
 
     // The main window's caption, for the report's "Version : " line.
     std::function<QString()> mainTitle;
+    // The interface language's code (`Langue`): its decimal separator shows the frame rate.
+    std::function<QString()> languageCode;
     // Message boxes and the link's opener go through here, so that tests can stand in.
     std::function<void(const QString&)> tell;
     QString openProgram = QStringLiteral("xdg-open");

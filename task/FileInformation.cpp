@@ -14,8 +14,8 @@ QString twoDigits(qint64 n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-QString frameRateText(double fps) {
-    return QString::number(fps, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
+QString frameRateText(double fps, QChar decimalSeparator) {
+    return QString::number(fps, 'f', 3).replace(QLatin1Char('.'), decimalSeparator);
 }
 
 // A name from the old tables, or, where they have none for the code, the libraries' name of the
@@ -150,7 +150,7 @@ FileInformation fillFileInformation(const EnumVid& r, const QString& device,
             ? QStringLiteral("MP3")
             : namedCodec(r.dsMediaAudioFormatTag, QStringLiteral("Unknown"), r.audioCodecName);
     value(V::VideoBitrate) = QString::number(r.dsMediaBitrate);
-    value(V::FrameRate) = frameRateText(r.FPS);
+    value(V::FrameRate) = frameRateText(r.FPS, t.decimalSeparator);
     const auto width = number(r.dsMediaVideoWidth), height = number(r.dsMediaVideoHeight);
     value(V::PixelRate) =
         width && height ? QString::number(qint64(std::llround(double(*width) * *height * r.FPS)))

@@ -94,7 +94,7 @@ TEST_F(FileInfoWindow, AnXvidClipOnTwoArchosPlayers) {
         EXPECT_EQ(verdicts(), expected);
         const FileInformation& shown = info()->shown();
         EXPECT_EQ(shown.value(V::PixelRate), "10368000");
-        EXPECT_EQ(shown.value(V::FrameRate), "25,000");
+        EXPECT_EQ(shown.value(V::FrameRate), "25.000"); // English, as the windows start
         EXPECT_EQ(shown.value(V::Channels), "Stereo");
         EXPECT_EQ(shown.value(V::AudioFormat), "MP3");
         EXPECT_EQ(shown.value(V::Compressor), "XviD MPEG4"); // the old table's name stays
@@ -170,6 +170,20 @@ TEST_F(FileInfoWindow, TodaysCodecsShowTheirNames) {
         // A known codec is no failed detection: the player just does not take it.
         EXPECT_EQ(shown.indicator(V::Compressor).state, Verdict::No);
         EXPECT_EQ(shown.indicator(V::AudioFormat).state, Verdict::No);
+        info()->close();
+    }
+}
+
+TEST_F(FileInfoWindow, TheFrameRateFollowsTheInterfaceLanguagesDecimalSeparator) {
+    // "25,000" would read as twenty-five thousand frames a second to an English reader.
+    const std::pair<const char*, const char*> cases[] = {
+        {"fr", "25,000"}, {"en", "25.000"}, {"de", "25,000"}, {"ko", "25.000"}};
+    for (const auto& [code, expected] : cases) {
+        SCOPED_TRACE(code);
+        changeInterfaceLanguage(*m_windows, *m_store, m_workDir, code);
+        openOn("PDA");
+        EXPECT_EQ(info()->shown().value(V::FrameRate), expected);
+        EXPECT_EQ(info()->findChild<QLineEdit*>("FPS")->text(), expected);
         info()->close();
     }
 }
