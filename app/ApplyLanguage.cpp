@@ -143,6 +143,10 @@ void applyLanguageTexts(Windows& windows, const LanguageTexts& texts) {
     const QString bug = texts.text(QStringLiteral("Form7"), QStringLiteral("dxButton15.Caption"));
     end.bugReportCaption = bug.isEmpty() ? endDefaults.bugReportCaption : bug;
     windows.form6->applyTexts(texts);
+    const QString done =
+        texts.text(QStringLiteral("Form6"), QStringLiteral("OperationDoneSuccessfully"));
+    main.texts().OperationDoneSuccessfully =
+        done.isEmpty() ? MainWindowTexts().OperationDoneSuccessfully : done;
     // The title last: the section's own "Caption" is not the main window's title.
     main.setWindowTitle(texts.mainWindowTitle());
     main.languageApplied();

@@ -8,8 +8,11 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
 #include <QToolButton>
 
 namespace vireo {
@@ -18,6 +21,8 @@ namespace {
 
 constexpr int kFirstCount = 9;
 constexpr int kArchosCount = 4;
+constexpr int kArchosTop = 8;
+constexpr int kArchosSize = 200;
 
 } // namespace
 
@@ -63,18 +68,36 @@ TForm11::TForm11(ValueStore& store, SettingsModel& settings, const QString& work
         m_first << picture;
     }
     for (int i = 0; i < kArchosCount; ++i) {
-        QToolButton* picture = makePicture(archos[i], 200);
+        QToolButton* picture = makePicture(archos[i], kArchosSize);
         picture->setObjectName(QStringLiteral("Image%1").arg(kFirstCount + i + 1));
-        picture->move(14 + i * 212, 16);
+        picture->move(14 + i * 212, kArchosTop);
         picture->hide();
         m_archos << picture;
+        // The four models are drawn alike: a hover alone would leave the user guessing.
+        auto* name = new QLabel(picture->toolTip(), this);
+        name->setObjectName(QStringLiteral("ArchosName%1").arg(i + 1));
+        name->setAlignment(Qt::AlignCenter);
+        name->setGeometry(picture->x(), kArchosTop + kArchosSize + 2, kArchosSize, 20);
+        name->hide();
+        m_archosNames << name;
     }
+    // The models page is no dead end: the arrow (or Escape) brings all the devices back.
+    m_back = new QToolButton(this);
+    m_back->setObjectName(QStringLiteral("ArchosBack"));
+    m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
+    m_back->setIconSize(QSize(20, 20));
+    m_back->setAutoRaise(true);
+    m_back->setCursor(Qt::PointingHandCursor);
+    m_back->setGeometry(868 - 14 - 36, 230, 36, 28);
+    m_back->installEventFilter(this);
+    m_back->hide();
+    connect(m_back, &QToolButton::clicked, this, &TForm11::showFirstPage);
     // Ticked until the user unticks it: the chooser of a first run, once closed, stays away.
     dxCheckbox5 = new QCheckBox(QStringLiteral("Don't show this message again"), this);
     dxCheckbox5->setObjectName(QStringLiteral("dxCheckbox5"));
     dxCheckbox5->setChecked(true);
     dxCheckbox5->setGeometry(8, 97, 360, 24);
-    showFirstPage();
+    setFirstPageGeometry();
 }
 
 QToolButton* TForm11::makePicture(const Entry& entry, int size) {
@@ -91,9 +114,12 @@ QToolButton* TForm11::makePicture(const Entry& entry, int size) {
 }
 
 bool TForm11::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::Enter)
+    if (event->type() == QEvent::Enter) {
         if (const auto suffix = m_suffixes.constFind(watched); suffix != m_suffixes.cend())
             setWindowTitle(deviceTypeText() + *suffix);
+        else if (watched == m_back)
+            setWindowTitle(deviceTypeText());
+    }
     return QDialog::eventFilter(watched, event);
 }
 
@@ -109,14 +135,28 @@ void TForm11::loadPictures(const QList<QToolButton*>& pictures, const Entry* ent
     }
 }
 
-void TForm11::showFirstPage() {
+void TForm11::setFirstPageGeometry() {
     m_archosPage = false;
     for (QToolButton* picture : m_archos)
         picture->hide();
+    for (QLabel* name : m_archosNames)
+        name->hide();
+    m_back->hide();
     for (QToolButton* picture : m_first)
         picture->show();
     dxCheckbox5->move(8, 97);
     setFixedSize(610, 163);
+}
+
+void TForm11::showFirstPage() {
+    if (!m_archosPage)
+        return;
+    // Shrunk about its centre, so that the pictures stay where the user looks.
+    const QPoint centre = geometry().center();
+    setFirstPageGeometry();
+    if (isVisible())
+        move(centre - QPoint(width() / 2, height() / 2));
+    setWindowTitle(deviceTypeText());
 }
 
 void TForm11::showArchosPage() {
@@ -127,6 +167,11 @@ void TForm11::showArchosPage() {
     loadPictures(m_archos, m_archosEntries);
     for (QToolButton* picture : m_archos)
         picture->show();
+    for (QLabel* name : m_archosNames)
+        name->show();
+    // The arrow's hint is the first page's own words, in the language of the moment.
+    m_back->setToolTip(deviceTypeText().trimmed());
+    m_back->show();
     setFixedSize(868, 300);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         const QRect desk = screen->geometry();
@@ -141,7 +186,7 @@ void TForm11::openFromDeviceButton() {
 }
 
 void TForm11::openByItself() {
-    showFirstPage();
+    setFirstPageGeometry();
     show();
     raise();
     activateWindow();
@@ -165,6 +210,15 @@ void TForm11::hideEvent(QHideEvent* event) {
         m_store.deleteValue(kSettingsKey, storeNames::kSeenDeviceWarning);
     QDialog::hideEvent(event);
     emit closedByUser();
+}
+
+void TForm11::keyPressEvent(QKeyEvent* event) {
+    if (m_archosPage && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        showFirstPage();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TForm11::picked(const Entry& entry) {

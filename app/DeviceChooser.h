@@ -9,6 +9,7 @@
 #include <functional>
 
 class QCheckBox;
+class QLabel;
 class QToolButton;
 
 namespace vireo {
@@ -32,6 +33,8 @@ class TForm11 : public QDialog {
     QList<QToolButton*> shownPictures() const;
     // The Archos family picture's click: the page of the models.
     void showArchosPage();
+    // The way back from the models: the back arrow, or Escape.
+    void showFirstPage();
 
     // The title's first words when a picture is hovered (`Lang_DeviceType`).
     std::function<QString()> deviceTypeText;
@@ -48,6 +51,8 @@ class TForm11 : public QDialog {
   protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    // Escape on the models page goes back to all devices; on the first page it closes.
+    void keyPressEvent(QKeyEvent* event) override;
     // Hovering a picture names its device in the title.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -59,7 +64,7 @@ class TForm11 : public QDialog {
         const char* device; // nullptr: the Archos family
     };
     QToolButton* makePicture(const Entry& entry, int size);
-    void showFirstPage();
+    void setFirstPageGeometry();
     void loadPictures(const QList<QToolButton*>& pictures, const Entry* entries);
     void picked(const Entry& entry);
 
@@ -69,6 +74,9 @@ class TForm11 : public QDialog {
     bool m_archosPage = false;
     QList<QToolButton*> m_first;
     QList<QToolButton*> m_archos;
+    // The models look alike: each picture has its name under it.
+    QList<QLabel*> m_archosNames;
+    QToolButton* m_back;
     const Entry* m_firstEntries = nullptr;
     const Entry* m_archosEntries = nullptr;
     QHash<QObject*, QString> m_suffixes;

@@ -2,6 +2,7 @@
 
 #include "app/EndWindow.h"
 
+#include "lang/LanguageCodes.h"
 #include "platform/ValueStore.h"
 #include "settings/DeviceCatalogue.h"
 #include "settings/SettingsKeys.h"
@@ -25,11 +26,22 @@ namespace {
 
 constexpr int kRowHeight = 28;
 constexpr int kFirstRow = 24;
+constexpr int kLibrariesHeight = 38; // two lines
 
-// The system rows' labels are longer than the others.
+// The system rows' labels are longer than the others ("Bibliothèques multimédia :"); their
+// group has the whole width to spare.
 int labelWidth(QWidget* group) {
-    return group->objectName() == QLatin1String("GroupBox3") ? 136 : 118;
+    return group->objectName() == QLatin1String("GroupBox3") ? 176 : 118;
 }
+
+// The value fields are named after the record values they show, in the order of InfoValue.
+const char* const kValueNames[kInfoValueCount] = {"dsMediaVideoComp",      "dsMediaVideoFourCC",
+                                                  "dsMediaVideoWidth",     "dsMediaVideoHeight",
+                                                  "dsMediaDuration",       "FPS",
+                                                  "dsMediaBitrate",        "pixelRate",
+                                                  "dsMediaAudioFormatTag", "dsMediaAudioBitrate",
+                                                  "dsMediaAudioChannels",  "dsMediaAudioStreams",
+                                                  "dsMediaAudioHertz"};
 
 QLabel* rowLabel(QWidget* parent, const char* name, const QString& text, int row) {
     auto* label = new QLabel(text, parent);
@@ -67,15 +79,15 @@ TForm7::TForm7(NextTask& task, ValueStore& store, QWidget* parent)
     };
     int row = 1;
     for (const auto& r : videoRows) {
-        m_values[size_t(r.value)] =
-            valueField(GroupBox1, r.label, QString::fromLatin1(r.text), row, nullptr);
+        m_values[size_t(r.value)] = valueField(GroupBox1, r.label, QString::fromLatin1(r.text), row,
+                                               kValueNames[int(r.value)]);
         m_indicators[size_t(r.value)] = indicatorAt(GroupBox1, row, r.value);
         ++row;
     }
 
     GroupBox2 = new QGroupBox(QStringLiteral("Audio"), this);
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    GroupBox2->setGeometry(316, 8, 292, 200);
+    GroupBox2->setGeometry(316, 8, 292, 284);
     audioMajorType =
         valueField(GroupBox2, "Label25", QStringLiteral("Media Major Type :"), 0, "audioMajorType");
     const struct {
@@ -89,26 +101,31 @@ TForm7::TForm7(NextTask& task, ValueStore& store, QWidget* parent)
     };
     row = 1;
     for (const auto& r : audioRows) {
-        m_values[size_t(r.value)] =
-            valueField(GroupBox2, r.label, QString::fromLatin1(r.text), row, nullptr);
+        m_values[size_t(r.value)] = valueField(GroupBox2, r.label, QString::fromLatin1(r.text), row,
+                                               kValueNames[int(r.value)]);
         m_indicators[size_t(r.value)] = indicatorAt(GroupBox2, row, r.value);
         ++row;
     }
 
     // On Linux the media framework is the FFmpeg libraries and the system is the distribution.
+    // Four libraries and their versions make a long text: the group takes the whole width and
+    // that text wraps onto a second line rather than being cut.
     GroupBox3 = new QGroupBox(QStringLiteral("Systeme"), this);
     GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
-    GroupBox3->setGeometry(316, 212, 292, 80);
-    frameworkVersion = valueField(GroupBox3, "Label1", QStringLiteral("Bibliotheques media :"), 0,
-                                  "frameworkVersion");
-    systemName = valueField(GroupBox3, "Label3", QStringLiteral("Systeme :"), 1, "systemName");
+    GroupBox3->setGeometry(8, 296, 600, 96);
+    frameworkVersion = librariesField();
+    systemName = valueField(GroupBox3, "Label3", QStringLiteral("Systeme :"), 0, "systemName");
+    systemName->setGeometry(frameworkVersion->x(), kFirstRow + kLibrariesHeight + 4,
+                            frameworkVersion->width(), 22);
+    GroupBox3->findChild<QLabel*>(QStringLiteral("Label3"))
+        ->move(10, kFirstRow + kLibrariesHeight + 4 + 3);
 
     GroupBox4 = new QGroupBox(QStringLiteral("Decodeurs installes"), this);
     GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
-    GroupBox4->setGeometry(8, 296, 600, 190);
+    GroupBox4->setGeometry(8, 394, 600, 96);
     ListBox1 = new QListWidget(GroupBox4);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox1->setGeometry(8, 22, 584, 160);
+    ListBox1->setGeometry(8, 20, 584, 68);
 
     dxButton15 = new QPushButton(QStringLiteral("Bug report"), this);
     dxButton15->setObjectName(QStringLiteral("dxButton15"));
@@ -132,6 +149,24 @@ QLineEdit* TForm7::valueField(QWidget* group, const char* labelName, const QStri
         field->setObjectName(QLatin1String(fieldName));
     const int x = labelWidth(group) + 12;
     field->setGeometry(x, kFirstRow + row * kRowHeight, group->width() - x - 30, 22);
+    return field;
+}
+
+QLabel* TForm7::librariesField() {
+    rowLabel(GroupBox3, "Label1", QStringLiteral("Bibliotheques media :"), 0)
+        ->move(10, kFirstRow + (kLibrariesHeight - 18) / 2);
+    auto* field = new QLabel(GroupBox3);
+    field->setObjectName(QStringLiteral("frameworkVersion"));
+    field->setWordWrap(true);
+    field->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // Drawn as the other value fields are: a sunken white box.
+    field->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    field->setBackgroundRole(QPalette::Base);
+    field->setAutoFillBackground(true);
+    field->setMargin(2);
+    const int x = labelWidth(GroupBox3) + 12;
+    field->setGeometry(x, kFirstRow, GroupBox3->width() - x - 10, kLibrariesHeight);
     return field;
 }
 
@@ -195,20 +230,27 @@ void TForm7::openWindow() {
 
 void TForm7::fill() {
     const QString device = m_task.settings().device();
+    m_texts.decimalSeparator = decimalSeparator(languageCode ? languageCode() : QString(kEnglish));
     m_info = fillFileInformation(m_task.VidInfo, device,
                                  QString::fromLatin1(deviceInfo(device).shortName), m_texts);
     videoMajorType->setText(m_info.videoMajorType);
     audioMajorType->setText(m_info.audioMajorType);
     for (int i = 0; i < kInfoValueCount; ++i) {
-        m_values[size_t(i)]->setText(m_info.values[size_t(i)]);
-        m_values[size_t(i)]->setCursorPosition(0);
+        QLineEdit* field = m_values[size_t(i)];
+        const QString& text = m_info.values[size_t(i)];
+        field->setText(text);
+        field->setCursorPosition(0);
+        // A codec's long name shows its start; the hint holds the whole of it.
+        const bool cut = field->fontMetrics().horizontalAdvance(text) >
+                         field->contentsRect().width() - 2 * field->textMargins().left() - 4;
+        field->setToolTip(cut ? text : QString());
         showIndicator(InfoValue(i));
     }
     frameworkVersion->setText(mediaLibrariesVersion());
-    frameworkVersion->setCursorPosition(0);
     frameworkVersion->setToolTip(frameworkVersion->text());
     systemName->setText(operatingSystemName());
     systemName->setCursorPosition(0);
+    systemName->setToolTip(systemName->text());
     ListBox1->clear();
     ListBox1->addItems(installedDecoders());
 }

@@ -38,6 +38,8 @@ class TForm7 : public QDialog {
 
     // The main window's caption, for the report's "Version : " line.
     std::function<QString()> mainTitle;
+    // The interface language's code (`Langue`): its decimal separator shows the frame rate.
+    std::function<QString()> languageCode;
     // Message boxes and the link's opener go through here, so that tests can stand in.
     std::function<void(const QString&)> tell;
     QString openProgram = QStringLiteral("xdg-open");
@@ -52,6 +54,7 @@ class TForm7 : public QDialog {
   private:
     QLineEdit* valueField(QWidget* group, const char* labelName, const QString& label, int row,
                           const char* fieldName);
+    QLabel* librariesField();
     QToolButton* indicatorAt(QWidget* group, int row, InfoValue value);
     void showIndicator(InfoValue value);
 
@@ -61,7 +64,8 @@ class TForm7 : public QDialog {
     FileInformation m_info;
 
     QGroupBox *GroupBox1, *GroupBox2, *GroupBox3, *GroupBox4;
-    QLineEdit *videoMajorType, *audioMajorType, *frameworkVersion, *systemName;
+    QLineEdit *videoMajorType, *audioMajorType, *systemName;
+    QLabel* frameworkVersion;
     std::array<QLineEdit*, kInfoValueCount> m_values{};
     std::array<QToolButton*, kInfoValueCount> m_indicators{};
     QListWidget* ListBox1;

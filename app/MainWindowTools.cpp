@@ -15,17 +15,27 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QPushButton>
 
 namespace vireo {
 
 namespace {
-// The encoded-file dialog of the sync correction and of the play button.
-QString askEncodedFile(QWidget* window) {
+// The encoded-file dialog of the sync correction and of the play button, titled by what it is
+// for.
+QString askEncodedFile(QWidget* window, const QString& title) {
     QString filter = dialogText(window, "OpenDialog3.Filter", QString());
     if (filter.isEmpty())
         filter = QStringLiteral("AVI file|*.avi");
-    return QFileDialog::getOpenFileName(window, dialogText(window, "OpenDialog3.Title", QString()),
-                                        QString(), qtFileFilter(filter));
+    return QFileDialog::getOpenFileName(window, title, QString(), qtFileFilter(filter));
+}
+
+// The language files have no title of their own for the sync correction's dialog: the button's
+// caption says what the chosen file is for, its hint when a file leaves the caption empty.
+QString resyncDialogTitle(const QWidget* window) {
+    const auto* button = window->findChild<QPushButton*>(QStringLiteral("dxButton12"));
+    if (!button)
+        return QStringLiteral("Corriger la synchro Son/Video");
+    return button->text().isEmpty() ? button->toolTip() : button->text();
 }
 } // namespace
 
@@ -57,7 +67,7 @@ void TForm1::browseSubtitles() {
 }
 
 void TForm1::browseFileToResync() {
-    const QString path = askEncodedFile(this);
+    const QString path = askEncodedFile(this, resyncDialogTitle(this));
     if (!path.isEmpty())
         correctSync(path);
 }
@@ -68,11 +78,11 @@ void TForm1::correctSync(const QString& encodedFile) {
             QStringLiteral("Cannot write ") + m_workDir + QLatin1String(kResyncScriptName), false);
         return;
     }
-    ask(QStringLiteral("Vireo"), QStringLiteral("Done"), false);
+    ask(QStringLiteral("Vireo"), m_texts.OperationDoneSuccessfully, false);
 }
 
 void TForm1::browseFileToPlay() {
-    const QString path = askEncodedFile(this);
+    const QString path = askEncodedFile(this, dialogText(this, "OpenDialog3.Title", QString()));
     if (!path.isEmpty())
         playEncodedFile(path);
 }
@@ -101,9 +111,7 @@ void TForm1::preview() {
         ask(QStringLiteral("Vireo"), m_texts.Lang_EmptyField, false);
         return;
     case Preview::Start::NotStorable:
-        ask(QStringLiteral("Vireo"),
-            notStorableText(m_task.sourceField),
-            false);
+        ask(QStringLiteral("Vireo"), notStorableText(m_task.sourceField), false);
         return;
     }
     m_log.deb(QStringLiteral("dxButton16 : ") + m_preview.record().toLine());

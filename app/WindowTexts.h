@@ -28,6 +28,9 @@ struct MainWindowTexts {
     QString Lang_ChooseSubtitles = QStringLiteral("Select a subtitle file");
     QString Lang_ListLinesLeftOut = QStringLiteral("%1 line(s) of this file are no task and were "
                                                    "left out.");
+    // The preferences window's confirmation ([Form6] "OperationDoneSuccessfully"), which the
+    // sync correction ends with too.
+    QString OperationDoneSuccessfully = QStringLiteral("Operation successfully done !");
 };
 
 struct ProgressWindowTexts {

@@ -44,6 +44,7 @@ Windows::Windows(ValueStore& store, const QString& workDir, EmbeddedFiles files)
     QObject::connect(form11.get(), &TForm11::closedByUser, main,
                      [main] { main->setEnabled(true); });
     form7->mainTitle = [main] { return main->windowTitle(); };
+    form7->languageCode = [main] { return main->Langue; };
     // The cropping button opens its dialog over a disabled main window; without a source it
     // says so and nothing opens.
     TForm10* crop = form10.get();

@@ -4,20 +4,20 @@ namespace vireo {
 
 const std::vector<LanguageCode>& languageCodes() {
     static const std::vector<LanguageCode> table = {
-        {"cz", "Czech", "CP1250", "cp1250"},
-        {"de", "German", "CP1252", "latin1"},
-        {"du", "Dutch", "CP1252", "latin1"},
-        {"en", "English", "CP1252", "latin1"},
-        {"es", "Spanish", "CP1252", "latin1"},
-        {"fr", "French", "CP1252", "latin1"},
-        {"it", "Italian", "CP1252", "latin1"},
-        {"ko", "Korean", "CP949", "cp949"},
-        {"pt", "Portuguese (Portugal)", "CP1252", "latin1"},
-        {"pt_br", "Portuguese (Brazil)", "CP1252", "latin1"},
-        {"ru", "Russian", "CP1251", "cp1251"},
-        {"test", "translator's template", "CP1252", "latin1"},
-        {"th", "Thai", "WINDOWS-874", "cp874"},
-        {"tr", "Turkish", "CP1254", "cp1254"},
+        {"cz", "Czech", "CP1250", "cp1250", ','},
+        {"de", "German", "CP1252", "latin1", ','},
+        {"du", "Dutch", "CP1252", "latin1", ','},
+        {"en", "English", "CP1252", "latin1", '.'},
+        {"es", "Spanish", "CP1252", "latin1", ','},
+        {"fr", "French", "CP1252", "latin1", ','},
+        {"it", "Italian", "CP1252", "latin1", ','},
+        {"ko", "Korean", "CP949", "cp949", '.'},
+        {"pt", "Portuguese (Portugal)", "CP1252", "latin1", ','},
+        {"pt_br", "Portuguese (Brazil)", "CP1252", "latin1", ','},
+        {"ru", "Russian", "CP1251", "cp1251", ','},
+        {"test", "translator's template", "CP1252", "latin1", '.'},
+        {"th", "Thai", "WINDOWS-874", "cp874", '.'},
+        {"tr", "Turkish", "CP1254", "cp1254", ','},
     };
     return table;
 }
@@ -54,6 +54,11 @@ QString fileCodePage(const QString& code) {
 QString subtitleCodePage(const QString& code) {
     const LanguageCode* row = find(code);
     return QLatin1String(row ? row->subtitleCodePage : "latin1");
+}
+
+QChar decimalSeparator(const QString& code) {
+    const LanguageCode* row = find(code);
+    return QLatin1Char(row ? row->decimalSeparator : '.');
 }
 
 QString languageFileName(const QString& code) {

@@ -13,6 +13,7 @@ struct LanguageCode {
     const char* language;
     const char* fileCodePage;     // iconv's name of the file's Windows code page
     const char* subtitleCodePage; // the `encoding` the language change sets
+    char decimalSeparator;        // how the language writes 25.000 frames a second
 };
 
 // The thirteen shipped languages and the translator's template "test", in the chooser's order.
@@ -33,6 +34,12 @@ QString fileCodePage(const QString& code);
 
 // The subtitle code page the language change sets; "latin1" as for English when unknown.
 QString subtitleCodePage(const QString& code);
+
+// The decimal separator of the language, for numbers that are only shown: "25,000" reads as
+// twenty-five thousand to an English reader. Numbers that travel (task records, the frame-rate
+// field, settings files) keep the program's comma whatever the language. A point, as for
+// English, when the code is unknown.
+QChar decimalSeparator(const QString& code);
 
 // The file of a code in the working directory: the code followed by ".ini".
 QString languageFileName(const QString& code);

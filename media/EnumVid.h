@@ -50,6 +50,10 @@ struct EnumVid {
     QString pixelAspect;          // width of one pixel to its height, "64:45"; empty: square
     QString fieldOrder;           // "progressive", "tff", "bff", "tb", "bt"; empty: unknown
     QStringList audioStreamLines; // "Stream 1 - eng, AAC, stereo", one per audio stream
+    // The libraries' own names of the codecs, for the sources whose codes the compressor table
+    // and the format-tag table predate (H.264 in MP4 is "avc1", AAC has no wave format tag).
+    QString videoCodecName; // "H.264 / AVC / MPEG-4 AVC / MPEG-4 part 10"
+    QString audioCodecName; // "AAC", "OPUS", "AC3": upper case, as the identify probe gives them
 };
 
 // A field order that stores two fields in each frame.

@@ -266,10 +266,24 @@ QString decodedFieldOrder(AVFormatContext* context, const AVStream* stream) {
     return {};
 }
 
+// The codec's name as the libraries know it; empty for a codec they do not know.
+QString codecName(AVCodecID id, bool longName) {
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(id);
+    if (!descriptor)
+        return {};
+    if (longName && descriptor->long_name)
+        return QString::fromUtf8(descriptor->long_name);
+    return QString::fromUtf8(descriptor->name).toUpper();
+}
+
 void readStream(EnumVid& record, AVFormatContext* context, AVStream* stream) {
     const AVCodecParameters* par = stream->codecpar;
-    if (par->codec_type == AVMEDIA_TYPE_VIDEO)
+    if (par->codec_type == AVMEDIA_TYPE_VIDEO) {
         readVideoShape(record, context, stream);
+        record.videoCodecName = codecName(par->codec_id, true);
+    } else if (par->codec_type == AVMEDIA_TYPE_AUDIO) {
+        record.audioCodecName = codecName(par->codec_id, false);
+    }
     // Every stream overwrites: the last one that knows its length gives the duration.
     if (const double seconds = streamSeconds(context, stream); seconds >= 0)
         record.dsMediaDuration = wholeSeconds(seconds);

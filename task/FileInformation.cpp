@@ -14,8 +14,15 @@ QString twoDigits(qint64 n) {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
-QString frameRateText(double fps) {
-    return QString::number(fps, 'f', 3).replace(QLatin1Char('.'), QLatin1Char(','));
+QString frameRateText(double fps, QChar decimalSeparator) {
+    return QString::number(fps, 'f', 3).replace(QLatin1Char('.'), decimalSeparator);
+}
+
+// A name from the old tables, or, where they have none for the code, the libraries' name of the
+// codec: an H.264 or AAC source must not read as unknown.
+QString namedCodec(const QString& fromTable, const QString& unknown, const QString& libraryName) {
+    const bool tableKnowsIt = !fromTable.isEmpty() && fromTable != unknown;
+    return tableKnowsIt || libraryName.isEmpty() ? fromTable : libraryName;
 }
 
 // The values that read as "0" after the clean-up; the others read "Unknown".
@@ -133,15 +140,17 @@ FileInformation fillFileInformation(const EnumVid& r, const QString& device,
     value(V::FourCC) = r.dsMediaVideoFourCC;
     value(V::Width) = r.dsMediaVideoWidth;
     value(V::Height) = r.dsMediaVideoHeight;
-    value(V::Compressor) = r.dsMediaVideoComp;
+    value(V::Compressor) =
+        namedCodec(r.dsMediaVideoComp, QStringLiteral("Unknown Codec"), r.videoCodecName);
     value(V::Streams) = r.dsMediaAudioStreams;
     value(V::SamplingRate) = r.dsMediaAudioHertz;
     value(V::Channels) = r.dsMediaAudioChannels;
-    value(V::AudioFormat) = r.dsMediaAudioFormatTag == QLatin1String("MPEGLAYER3")
-                                ? QStringLiteral("MP3")
-                                : r.dsMediaAudioFormatTag;
+    value(V::AudioFormat) =
+        r.dsMediaAudioFormatTag == QLatin1String("MPEGLAYER3")
+            ? QStringLiteral("MP3")
+            : namedCodec(r.dsMediaAudioFormatTag, QStringLiteral("Unknown"), r.audioCodecName);
     value(V::VideoBitrate) = QString::number(r.dsMediaBitrate);
-    value(V::FrameRate) = frameRateText(r.FPS);
+    value(V::FrameRate) = frameRateText(r.FPS, t.decimalSeparator);
     const auto width = number(r.dsMediaVideoWidth), height = number(r.dsMediaVideoHeight);
     value(V::PixelRate) =
         width && height ? QString::number(qint64(std::llround(double(*width) * *height * r.FPS)))

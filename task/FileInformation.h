@@ -55,6 +55,8 @@ struct FileInformationTexts {
         QStringLiteral("Too much pixel per second (PPS = Width x Height x Framerate) for your");
     QString Lang_DivideBy16 = QStringLiteral("This number is not a multiple of \"16\". The file "
                                              "may not be correctly rendered on your");
+    // The interface language's decimal separator for the frame rate shown.
+    QChar decimalSeparator = QLatin1Char(',');
 };
 
 struct FileInformation {

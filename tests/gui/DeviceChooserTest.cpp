@@ -6,6 +6,7 @@
 #include "tests/gui/GuiFixture.h"
 #include "tests/helpers/RunProgram.h"
 
+#include <QKeyEvent>
 #include <QToolButton>
 
 using namespace vireo;
@@ -96,6 +97,64 @@ TEST_F(DeviceChooser, TheArchosPictureTurnsToTheModelsPage) {
     control<QToolButton>("futureImage1")->click();
     EXPECT_FALSE(chooser()->showsArchosPage());
     chooser()->close();
+}
+
+TEST_F(DeviceChooser, TheModelsPageNamesEachModelAndLeadsBack) {
+    chooseDevice("PDA");
+    const auto openModels = [&] {
+        control<QToolButton>("futureImage1")->click();
+        chooser()->shownPictures()[5]->click();
+        ASSERT_TRUE(chooser()->showsArchosPage());
+    };
+    openModels();
+    // Every model's name can be read under its picture, inside the window.
+    const QList<QToolButton*> models = chooser()->shownPictures();
+    const char* const names[] = {"Archos JBMM10/20 series", "Archos AV100/AV300 series",
+                                 "Archos AV400 series", "Archos Gmini400"};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(names[i]);
+        auto* name = chooser()->findChild<QLabel*>(QStringLiteral("ArchosName%1").arg(i + 1));
+        ASSERT_NE(name, nullptr);
+        EXPECT_TRUE(name->isVisible());
+        EXPECT_EQ(name->text(), names[i]);
+        EXPECT_GE(name->width(), name->sizeHint().width()); // not cut off
+        EXPECT_GE(name->y(), models[i]->geometry().bottom());
+        EXPECT_EQ(name->geometry().center().x(), models[i]->geometry().center().x());
+        EXPECT_TRUE(chooser()->rect().contains(name->geometry()));
+        EXPECT_FALSE(name->geometry().intersects(dontShowAgain()->geometry()));
+    }
+
+    // Escape goes back to all the devices first, and closes only from there.
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(chooser(), &escape);
+    ASSERT_TRUE(chooser()->isVisible());
+    EXPECT_FALSE(chooser()->showsArchosPage());
+    EXPECT_EQ(chooser()->size(), QSize(610, 163));
+    EXPECT_EQ(chooser()->shownPictures().size(), 9);
+    for (QToolButton* picture : chooser()->shownPictures())
+        EXPECT_TRUE(picture->isVisible());
+    EXPECT_FALSE(chooser()->findChild<QLabel*>("ArchosName1")->isVisible());
+    EXPECT_EQ(main()->settings().device(), "PDA");
+
+    // The back arrow does the same; a picture of the first page still chooses.
+    chooser()->shownPictures()[5]->click();
+    auto* back = chooser()->findChild<QToolButton*>("ArchosBack");
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isVisible());
+    EXPECT_EQ(back->toolTip(), main()->texts().Lang_DeviceType.trimmed());
+    back->click();
+    EXPECT_FALSE(chooser()->showsArchosPage());
+    EXPECT_FALSE(back->isVisible());
+    chooser()->shownPictures()[7]->click();
+    EXPECT_FALSE(chooser()->isVisible());
+    EXPECT_EQ(main()->settings().device(), "iRiver H340");
+
+    // On the first page Escape closes as before, and the main window is back.
+    control<QToolButton>("futureImage1")->click();
+    QKeyEvent escapeAgain(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(chooser(), &escapeAgain);
+    EXPECT_FALSE(chooser()->isVisible());
+    EXPECT_TRUE(main()->isEnabled());
 }
 
 TEST_F(DeviceChooser, TheFirstRunOpensItByItselfUntilTheSwitchIsLeftTicked) {

@@ -1,9 +1,12 @@
 // The file information window: the verdicts for an XviD clip on two Archos players, the values
 // for another device, the edge cases of the verdict rules, and the bug report's link.
 
+#include "app/ApplyLanguage.h"
 #include "app/FileInfoWindow.h"
 #include "tests/gui/GuiFixture.h"
 
+#include <QGroupBox>
+#include <QScreen>
 #include <QToolButton>
 #include <QUrlQuery>
 
@@ -91,9 +94,10 @@ TEST_F(FileInfoWindow, AnXvidClipOnTwoArchosPlayers) {
         EXPECT_EQ(verdicts(), expected);
         const FileInformation& shown = info()->shown();
         EXPECT_EQ(shown.value(V::PixelRate), "10368000");
-        EXPECT_EQ(shown.value(V::FrameRate), "25,000");
+        EXPECT_EQ(shown.value(V::FrameRate), "25.000"); // English, as the windows start
         EXPECT_EQ(shown.value(V::Channels), "Stereo");
         EXPECT_EQ(shown.value(V::AudioFormat), "MP3");
+        EXPECT_EQ(shown.value(V::Compressor), "XviD MPEG4"); // the old table's name stays
         EXPECT_EQ(shown.value(V::AudioBitrate), "128 (CBR)");
         EXPECT_EQ(shown.value(V::Duration), "00:03");
         EXPECT_EQ(shown.indicator(V::PixelRate).hint,
@@ -104,8 +108,7 @@ TEST_F(FileInfoWindow, AnXvidClipOnTwoArchosPlayers) {
         EXPECT_EQ(indicator->property("verdict").toString(), "no");
         EXPECT_FALSE(indicator->icon().pixmap(16, 16).isNull());
         // The system rows and the decoder list come from this machine.
-        EXPECT_TRUE(
-            info()->findChild<QLineEdit*>("frameworkVersion")->text().contains("libavcodec"));
+        EXPECT_TRUE(info()->findChild<QLabel*>("frameworkVersion")->text().contains("libavcodec"));
         EXPECT_FALSE(info()->findChild<QLineEdit*>("systemName")->text().isEmpty());
         EXPECT_GT(info()->findChild<QListWidget*>("ListBox1")->count(), 50);
         info()->findChild<QPushButton*>("dxButton5")->click();
@@ -124,6 +127,99 @@ TEST_F(FileInfoWindow, AnotherDeviceGetsTheValuesWithoutVerdicts) {
     EXPECT_EQ(info()->shown().value(V::FourCC).toUpper(), "XVID");
     info()->close();
     EXPECT_TRUE(main()->isEnabled());
+}
+
+TEST_F(FileInfoWindow, TodaysCodecsShowTheirNames) {
+    // None of these has a name in the compressor table or among the wave format tags.
+    const struct {
+        const char* file;
+        QStringList codecs;
+        const char* compressor; // a part of the name shown
+        const char* audio;
+    } cases[] = {
+        {"h264.mp4", {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}, "H.264", "AAC"},
+        {"hevc.mkv",
+         {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=error", "-c:a",
+          "ac3"},
+         "HEVC",
+         "AC3"},
+        {"vp9.webm",
+         {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-c:a", "libopus"},
+         "VP9",
+         "OPUS"},
+        {"av1.mkv", {"-c:v", "libaom-av1", "-cpu-used", "8", "-c:a", "flac"}, "AV1", "FLAC"},
+    };
+    chooseDevice("Archos AV400 series");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString path = out(c.file);
+        ASSERT_TRUE(ffmpeg(testSource("320x240", 1, 440) + c.codecs + QStringList{path}));
+        chooseSource({path});
+        control<QPushButton>("dxButton17")->click();
+        ASSERT_TRUE(info()->isVisible());
+        const FileInformation& shown = info()->shown();
+        EXPECT_TRUE(shown.value(V::Compressor).contains(c.compressor))
+            << shown.value(V::Compressor).toStdString();
+        EXPECT_EQ(shown.value(V::AudioFormat), c.audio);
+        // A name longer than its field can be read whole in the field's hint.
+        auto* field = info()->findChild<QLineEdit*>("dsMediaVideoComp");
+        EXPECT_EQ(field->text(), shown.value(V::Compressor));
+        const bool fits =
+            field->fontMetrics().horizontalAdvance(field->text()) < field->width() - 8;
+        EXPECT_TRUE(fits || field->toolTip() == field->text()) << field->text().toStdString();
+        // A known codec is no failed detection: the player just does not take it.
+        EXPECT_EQ(shown.indicator(V::Compressor).state, Verdict::No);
+        EXPECT_EQ(shown.indicator(V::AudioFormat).state, Verdict::No);
+        info()->close();
+    }
+}
+
+TEST_F(FileInfoWindow, TheFrameRateFollowsTheInterfaceLanguagesDecimalSeparator) {
+    // "25,000" would read as twenty-five thousand frames a second to an English reader.
+    const std::pair<const char*, const char*> cases[] = {
+        {"fr", "25,000"}, {"en", "25.000"}, {"de", "25,000"}, {"ko", "25.000"}};
+    for (const auto& [code, expected] : cases) {
+        SCOPED_TRACE(code);
+        changeInterfaceLanguage(*m_windows, *m_store, m_workDir, code);
+        openOn("PDA");
+        EXPECT_EQ(info()->shown().value(V::FrameRate), expected);
+        EXPECT_EQ(info()->findChild<QLineEdit*>("FPS")->text(), expected);
+        info()->close();
+    }
+}
+
+TEST_F(FileInfoWindow, LongSystemTextsCanBeReadWhole) {
+    openOn("PDA");
+    // The libraries' versions wrap inside their box: every line of it is shown.
+    auto* libraries = info()->findChild<QLabel*>("frameworkVersion");
+    ASSERT_NE(libraries, nullptr);
+    const QString whole = libraries->text();
+    EXPECT_EQ(whole.count("lib"), 4) << whole.toStdString();
+    EXPECT_GT(libraries->fontMetrics().horizontalAdvance(whole), libraries->width());
+    EXPECT_LE(libraries->heightForWidth(libraries->contentsRect().width()),
+              libraries->contentsRect().height());
+    EXPECT_EQ(libraries->toolTip(), whole);
+    // The system's name is there whole, and its hint too.
+    auto* system = info()->findChild<QLineEdit*>("systemName");
+    EXPECT_GE(system->width(), system->fontMetrics().horizontalAdvance(system->text()));
+    EXPECT_EQ(system->toolTip(), system->text());
+    // Nothing lies outside its group, and the window stays on the screen.
+    for (QWidget* group : info()->findChildren<QGroupBox*>()) {
+        EXPECT_TRUE(info()->rect().contains(group->geometry()))
+            << group->objectName().toStdString();
+        for (QWidget* child : group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            EXPECT_TRUE(group->rect().contains(child->geometry()))
+                << child->objectName().toStdString();
+    }
+    EXPECT_TRUE(info()->screen()->availableGeometry().contains(info()->geometry()));
+    info()->close();
+
+    // The French row labels are the longest; they are not cut either.
+    changeInterfaceLanguage(*m_windows, *m_store, m_workDir, "fr");
+    for (const char* name : {"Label1", "Label3"}) {
+        auto* label = info()->findChild<QLabel*>(name);
+        EXPECT_GE(label->width(), label->sizeHint().width()) << label->text().toStdString();
+    }
 }
 
 TEST_F(FileInfoWindow, TheBugReportLinkKeepsAFileNameAsText) {

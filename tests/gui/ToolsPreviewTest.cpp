@@ -3,7 +3,11 @@
 // ten seconds through the normal run, gives the list back and plays the result. The player is a
 // stand-in that writes down its arguments.
 
+#include "app/ApplyLanguage.h"
 #include "tests/gui/GuiFixture.h"
+
+#include <QFileDialog>
+#include <QTimer>
 
 using namespace vireo;
 using namespace vireo::test;
@@ -39,7 +43,7 @@ class ToolsPreview : public GuiFixture {
     QString m_played;
 };
 
-TEST_F(ToolsPreview, SyncCorrectionWritesTheScriptAndSaysDone) {
+TEST_F(ToolsPreview, SyncCorrectionWritesTheScriptAndSaysSoInTheUsersLanguage) {
     const QString encoded = local("one.avi");
     const auto bytes = [](const QString& path) {
         QFile f(path);
@@ -47,8 +51,13 @@ TEST_F(ToolsPreview, SyncCorrectionWritesTheScriptAndSaysDone) {
     };
     const QByteArray before = bytes(encoded);
     ASSERT_FALSE(before.isEmpty());
+    changeInterfaceLanguage(*m_windows, *m_store, m_workDir, "fr");
     main()->correctSync(encoded);
-    EXPECT_EQ(m_messages, QStringList{"Vireo: Done"});
+    EXPECT_EQ(m_messages, QStringList{QString::fromUtf8("Vireo: Op\u00e9ration r\u00e9ussie !")});
+    changeInterfaceLanguage(*m_windows, *m_store, m_workDir, "en");
+    m_messages.clear();
+    main()->correctSync(encoded);
+    EXPECT_EQ(m_messages, QStringList{"Vireo: Operation successfully done !"});
     QFile script(m_workDir + "Script.vcf");
     ASSERT_TRUE(script.open(QIODevice::ReadOnly));
     const QList<QByteArray> lines = script.readAll().split('\n');
@@ -58,6 +67,39 @@ TEST_F(ToolsPreview, SyncCorrectionWritesTheScriptAndSaysDone) {
     // Nothing runs the script: the file is left as it was, and no copy appears.
     EXPECT_TRUE(bytes(encoded) == before);
     EXPECT_FALSE(QFile::exists(out("one_resynched.avi")));
+}
+
+// The title of the file dialog a button opens; the dialog is cancelled.
+QString fileDialogTitle(QPushButton* button) {
+    QString title;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    look.start();
+    button->click();
+    return title;
+}
+
+TEST_F(ToolsPreview, TheSyncCorrectionsDialogSaysWhatItIsFor) {
+    const std::pair<const char*, QStringList> cases[] = {
+        {"en", {"Fix the sound/video sync", "Choose an encoded file to play"}},
+        {"fr",
+         {QString::fromUtf8("Corriger la synchro Son/Vid\u00e9o"),
+          QString::fromUtf8("Choisir un fichier encod\u00e9 \u00e0 lire")}},
+    };
+    for (const auto& [code, titles] : cases) {
+        SCOPED_TRACE(code);
+        changeInterfaceLanguage(*m_windows, *m_store, m_workDir, code);
+        EXPECT_EQ(fileDialogTitle(control<QPushButton>("dxButton12")), titles[0]);
+        EXPECT_EQ(fileDialogTitle(control<QPushButton>("dxButton13")), titles[1]);
+    }
+    EXPECT_TRUE(m_messages.isEmpty()); // cancelled: nothing written, nothing said
+    EXPECT_FALSE(QFile::exists(m_workDir + "Script.vcf"));
 }
 
 TEST_F(ToolsPreview, PlayingAnEncodedFileTurnsItBackUpright) {
