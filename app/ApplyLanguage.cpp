@@ -1,6 +1,7 @@
 #include "app/ApplyLanguage.h"
 
 #include "app/EndWindow.h"
+#include "app/FileInfoWindow.h"
 #include "app/FitTexts.h"
 #include "app/HelpWindow.h"
 #include "app/MainWindow.h"
@@ -82,6 +83,16 @@ MessageFields messageFields(EndWindowTexts& t) {
     return {{"Lang_EncodingFinished", &t.Lang_EncodingFinished}};
 }
 
+MessageFields messageFields(FileInformationTexts& t) {
+    return {{"Lang_AudioCodec", &t.Lang_AudioCodec}, {"Lang_VideoCodec", &t.Lang_VideoCodec},
+            {"Lang_VBR", &t.Lang_VBR},               {"Lang_FPS", &t.Lang_FPS},
+            {"Lang_Height", &t.Lang_Height},         {"Lang_Width", &t.Lang_Width},
+            {"Lang_Bitrate", &t.Lang_Bitrate},       {"Lang_PPS", &t.Lang_PPS},
+            {"Lang_KO", &t.Lang_KO},                 {"Lang_OK", &t.Lang_OK},
+            {"Lang_BOF", &t.Lang_BOF},               {"Lang_FAILED", &t.Lang_FAILED},
+            {"Lang_DivideBy16", &t.Lang_DivideBy16}};
+}
+
 template <typename Texts>
 void applyMessages(Texts& live, const LanguageTexts& texts, const QString& section) {
     Texts defaults;
@@ -135,6 +146,8 @@ void applyLanguageTexts(Windows& windows, const LanguageTexts& texts) {
     applyMessages(main.texts(), texts, QStringLiteral("Form1"));
     applyMessages(windows.form2->texts(), texts, QStringLiteral("Form2"));
     applyMessages(windows.form8->texts(), texts, QStringLiteral("Form8"));
+    // The decimal separator set with the language stays as it was chosen.
+    applyMessages(windows.form7->texts(), texts, QStringLiteral("Form7"));
     EndWindowTexts& end = windows.form8->texts();
     const EndWindowTexts endDefaults;
     const QString report =

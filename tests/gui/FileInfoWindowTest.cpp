@@ -174,7 +174,7 @@ TEST_F(FileInfoWindow, TodaysCodecsShowTheirNames) {
     }
 }
 
-TEST_F(FileInfoWindow, TheFrameRateFollowsTheInterfaceLanguagesDecimalSeparator) {
+TEST_F(FileInfoWindow, TheFrameRateAndTheVerdictsFollowTheInterfaceLanguage) {
     // "25,000" would read as twenty-five thousand frames a second to an English reader.
     const std::pair<const char*, const char*> cases[] = {
         {"fr", "25,000"}, {"en", "25.000"}, {"de", "25,000"}, {"ko", "25.000"}};
@@ -184,6 +184,11 @@ TEST_F(FileInfoWindow, TheFrameRateFollowsTheInterfaceLanguagesDecimalSeparator)
         openOn("PDA");
         EXPECT_EQ(info()->shown().value(V::FrameRate), expected);
         EXPECT_EQ(info()->findChild<QLineEdit*>("FPS")->text(), expected);
+        // The verdicts speak the language too.
+        const bool english = QLatin1String(code) == QLatin1String("en");
+        EXPECT_EQ(info()->texts().Lang_OK == FileInformationTexts().Lang_OK, english);
+        EXPECT_EQ(info()->texts().Lang_DivideBy16 == FileInformationTexts().Lang_DivideBy16,
+                  english);
         info()->close();
     }
 }
