@@ -226,9 +226,16 @@ void TForm10::setSliders(const CropSliders& s, bool runChanges) {
 
 void TForm10::sliderChanged(bool vertical) {
     placeCurtains();
-    writeInformation();
+    cropChanged();
     if (vertical && sCheckbox1->isChecked())
         UpdateRatio();
+}
+
+void TForm10::cropChanged() {
+    writeInformation();
+    // The main window's output size follows the curtains as they move, whatever moved them (a
+    // drag, the detection, a switch); closing stores the same crop again.
+    MAJCrop();
 }
 
 void TForm10::placeCurtains() {
@@ -277,7 +284,7 @@ void TForm10::applyModes(const CropModes& modes) {
     TrackBar3->setVisible(!modes.ratioLock);
     if (modes.runRatio)
         UpdateRatio();
-    writeInformation();
+    cropChanged();
 }
 
 void TForm10::ratioChosen() {

@@ -70,6 +70,8 @@ class TForm10 : public QDialog {
     void sliderChanged(bool vertical);
     void placeCurtains();
     void writeInformation(); // EcrireCrop
+    // The information line and the crop stored, after anything that changes either.
+    void cropChanged();
     void UpdateRatio();
     void applyModes(const CropModes& modes);
     void ratioChosen();

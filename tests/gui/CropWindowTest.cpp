@@ -128,6 +128,36 @@ TEST_F(CropWindow, DetectionPlacesTheCurtainsAndTheEncodeHasNoBlackBars) {
         EXPECT_GT(rows[y], middle * 2 / 3) << "row " << y;
 }
 
+TEST_F(CropWindow, TheInformationLineAndTheMainWindowsSizeFollowEveryChangeAtOnce) {
+    openOnBars();
+    auto* information = crop()->findChild<QLabel*>("Label1");
+    auto* videoSize = control<QLabel>("Label7");
+    const auto follows = [&](const char* size) {
+        EXPECT_TRUE(information->text().endsWith(size)) << information->text().toStdString();
+        EXPECT_TRUE(videoSize->text().endsWith(size)) << videoSize->text().toStdString();
+        EXPECT_EQ(main()->settings().hauteur(), QString(size).section('x', 1));
+    };
+    // The detection's crop shows at once; without automatic dimensions the height stays.
+    detect();
+    EXPECT_TRUE(information->text().contains("720x432/0x71x0x72"));
+    EXPECT_EQ(main()->nextTask().crop, (CropRect{720, 432, 0, 71}));
+    follows("320x240");
+    // Resize automatically: 405 of the 540 preview rows kept, 320 x 180.
+    auto* automatic = crop()->findChild<QCheckBox*>("dxCheckbox5");
+    automatic->click();
+    ASSERT_TRUE(automatic->isChecked());
+    follows("320x180");
+    // A curtain dragged further: 372 rows kept, (372 x 320 div 720) div 4 x 4 = 164.
+    slider("TrackBar2")->setValue(100);
+    follows("320x164");
+    // The switch off: the output height is the output's own again.
+    automatic->click();
+    ASSERT_FALSE(automatic->isChecked());
+    follows("320x240");
+    crop()->close();
+    follows("320x240");
+}
+
 TEST_F(CropWindow, ClosingWithoutMovingStoresTheFullFrameAndTheRatioLockNarrows) {
     openOnBars();
     crop()->close();
