@@ -11,7 +11,9 @@
 #include "lang/Language.h"
 #include "lang/LanguageTexts.h"
 #include <QComboBox>
+#include <QScreen>
 #include <QSlider>
+#include <cmath>
 
 using namespace vireo;
 using namespace vireo::test;
@@ -156,6 +158,25 @@ TEST_F(CropWindow, TheInformationLineAndTheMainWindowsSizeFollowEveryChangeAtOnc
     follows("320x240");
     crop()->close();
     follows("320x240");
+}
+
+TEST_F(CropWindow, AVeryWideSourceIsDrawnSmallerAndTheDialogStaysOnTheScreen) {
+    makeClip("wide.avi", 2, "2560x400");
+    chooseDevice("PDA");
+    chooseSource({local("wide.avi")});
+    openFromMainWindow();
+    const QRect room = crop()->screen()->availableGeometry();
+    EXPECT_LE(crop()->width(), room.width());
+    EXPECT_LE(crop()->height(), room.height());
+    // The curtains still count in source pixels; only their drawing shrinks with the preview.
+    ASSERT_EQ(crop()->frame().W, 2560);
+    const double scale = crop()->previewScale();
+    ASSERT_LT(scale, 1.0);
+    EXPECT_EQ(crop()->videoWindow()->width(), std::lround(2560 * scale));
+    slider("TrackBar1")->setValue(640);
+    EXPECT_EQ(crop()->findChild<QWidget*>("Panel1")->width(), std::lround(640 * scale));
+    crop()->close();
+    EXPECT_EQ(main()->nextTask().crop, (CropRect{1920, 400, 640, 0}));
 }
 
 TEST_F(CropWindow, ClosingWithoutMovingStoresTheFullFrameAndTheRatioLockNarrows) {
