@@ -312,6 +312,7 @@ void TForm10::MAJCrop() {
     SettingsModel& s = m_task.settings();
     const Curtains c = curtains();
     m_task.crop = cropOf(m_frame, c);
+    m_task.heightFollowsCrop = dxCheckbox5->isChecked();
     s.setHauteur(QString::number(
         hauteurOf(c, dxCheckbox5->isChecked(), s.vidL().toInt(), s.vidH().toInt())));
     m_task.notifyChanged();

@@ -7,6 +7,7 @@
 #include "app/ApplyLanguage.h"
 #include "app/VideoWindow.h"
 #include "tests/gui/GuiFixture.h"
+#include "tests/helpers/QtPrinters.h"
 
 #include "lang/Language.h"
 #include "lang/LanguageTexts.h"
@@ -158,6 +159,28 @@ TEST_F(CropWindow, TheInformationLineAndTheMainWindowsSizeFollowEveryChangeAtOnc
     follows("320x240");
     crop()->close();
     follows("320x240");
+}
+
+TEST_F(CropWindow, AddingHonoursResizeAutomatically) {
+    // The bars cropped away (405 of the 540 preview rows kept) on the PDA's 320x240 output.
+    const std::pair<bool, const char*> cases[] = {{false, "320x240"}, {true, "320x180"}};
+    for (const auto& [automatic, size] : cases) {
+        SCOPED_TRACE(automatic ? "resize automatically" : "stretched");
+        openOnBars();
+        auto* resize = crop()->findChild<QCheckBox*>("dxCheckbox5");
+        if (resize->isChecked() != automatic)
+            resize->click();
+        ASSERT_EQ(resize->isChecked(), automatic);
+        slider("TrackBar2")->setValue(67);
+        slider("TrackBar4")->setValue(202);
+        crop()->close();
+        EXPECT_EQ(main()->nextTask().crop, (CropRect{720, 432, 0, 71}));
+        control<QPushButton>("dxButton3")->click();
+        ASSERT_FALSE(main()->taskList().records().isEmpty());
+        const TaskRecord added = main()->taskList().records().last();
+        EXPECT_EQ(added.size, size);
+        EXPECT_EQ(added.crop(), "720:432:0:71");
+    }
 }
 
 TEST_F(CropWindow, AVeryWideSourceIsDrawnSmallerAndTheDialogStaysOnTheScreen) {
