@@ -151,9 +151,9 @@ bool TForm10::openDialog() {
     // The dialog stands at its screen's top-left corner; a very wide source is drawn smaller
     // so that the controls beside it stay on the screen.
     const QScreen* onScreen = screen();
-    m_shownScale = onScreen ? previewDisplayScale(m_frame, onScreen->availableGeometry().size() -
-                                                               kWindowFrame)
-                            : 1.0;
+    m_shownScale =
+        onScreen ? previewDisplayScale(m_frame, onScreen->availableGeometry().size() - kWindowFrame)
+                 : 1.0;
     layOut();
     TrackBar1->setRange(0, m_frame.horizontalMaximum());
     TrackBar3->setRange(0, m_frame.horizontalMaximum());

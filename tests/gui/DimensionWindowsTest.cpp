@@ -23,8 +23,8 @@ class DimensionWindows : public GuiFixture {
         // A phone held upright: coded 480x270 with the note to show it turned, 270x480.
         if (!QFile::exists(clip("portrait.mp4"))) {
             makeClip("portrait-coded.mp4", 4, "480x270");
-            ASSERT_TRUE(ffmpeg({"-i", clip("portrait-coded.mp4"), "-c", "copy",
-                                "-metadata:s:v:0", "rotate=90", clip("portrait.mp4")}));
+            ASSERT_TRUE(ffmpeg({"-i", clip("portrait-coded.mp4"), "-c", "copy", "-metadata:s:v:0",
+                                "rotate=90", clip("portrait.mp4")}));
         }
     }
 

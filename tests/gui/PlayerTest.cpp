@@ -52,11 +52,16 @@ class Player : public ::testing::Test {
         noise.write(bytes);
 
         // Four colours, one per quarter, coded landscape; copies carry a note to turn it.
-        ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "color=red:s=32x16:d=2", "-f", "lavfi", "-i",
-                            "color=lime:s=32x16:d=2", "-f", "lavfi", "-i", "color=blue:s=32x16:d=2",
-                            "-f", "lavfi", "-i", "color=yellow:s=32x16:d=2", "-filter_complex",
-                            "[0][1]hstack[top];[2][3]hstack[bottom];[top][bottom]vstack",
-                            "-c:v", "mpeg4", "-q:v", "2", file("quarters.mp4")}));
+        QStringList quarters;
+        for (const char* colour : {"red", "lime", "blue", "yellow"})
+            quarters << "-f"
+                     << "lavfi"
+                     << "-i" << QStringLiteral("color=%1:s=32x16:d=2").arg(colour);
+        ASSERT_TRUE(
+            ffmpeg(quarters + QStringList{"-filter_complex",
+                                          "[0][1]hstack[top];[2][3]hstack[bottom];[top]"
+                                          "[bottom]vstack",
+                                          "-c:v", "mpeg4", "-q:v", "2", file("quarters.mp4")}));
         for (const char* degrees : {"90", "180", "270"})
             ASSERT_TRUE(ffmpeg({"-i", file("quarters.mp4"), "-c", "copy", "-metadata:s:v:0",
                                 QStringLiteral("rotate=%1").arg(degrees),
@@ -194,8 +199,8 @@ TEST_F(Player, APhoneClipIsShownTurnedAsFFmpegTurnsIt) {
         const QImage& shown = m_window.picture();
         EXPECT_EQ(shown.size(), expected.size());
         // The colour of each quarter's middle, where the coding leaves it clean.
-        for (const QPointF at : {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75),
-                                 QPointF(0.75, 0.75)}) {
+        for (const QPointF at :
+             {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
             const auto colourAt = [&](const QImage& image) {
                 return image.pixelColor(int(at.x() * image.width()), int(at.y() * image.height()));
             };
