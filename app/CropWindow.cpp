@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSlider>
+#include <cmath>
 
 namespace vireo {
 
@@ -29,6 +30,8 @@ constexpr int kPreviewLeft = 8;
 constexpr int kPreviewTop = 24;
 constexpr int kStripWidth = 362;
 constexpr int kStripHeight = 40;
+// The window's title bar and borders, around the client area that has to fit on the screen.
+constexpr QSize kWindowFrame(16, 48);
 
 QWidget* curtain(QWidget* parent, const char* name) {
     auto* panel = new QWidget(parent);
@@ -145,6 +148,12 @@ bool TForm10::openDialog() {
     VideoPlayback& playback = DSVideoWindowEx1->playback();
     playback.open(m_task.sourceField);
 
+    // The dialog stands at its screen's top-left corner; a very wide source is drawn smaller
+    // so that the controls beside it stay on the screen.
+    const QScreen* onScreen = screen();
+    m_shownScale =
+        onScreen ? previewDisplayScale(m_frame, onScreen->availableGeometry().size() - kWindowFrame)
+                 : 1.0;
     layOut();
     TrackBar1->setRange(0, m_frame.horizontalMaximum());
     TrackBar3->setRange(0, m_frame.horizontalMaximum());
@@ -158,7 +167,8 @@ bool TForm10::openDialog() {
     dxButton2->setToolTip(mainText("Lang_AutomaticCroppingHint",
                                    QStringLiteral("Automatically detect black borders")));
 
-    setFixedSize(m_frame.W + 280, m_frame.H > 280 ? m_frame.H + 112 : 380);
+    const int W = shown(m_frame.W), H = shown(m_frame.H);
+    setFixedSize(W + kCropControlsWidth, H > 280 ? H + kCropControlsHeight : 380);
     show();
     raise();
     activateWindow();
@@ -166,8 +176,12 @@ bool TForm10::openDialog() {
     return true;
 }
 
+int TForm10::shown(int previewPixels) const {
+    return int(std::lround(previewPixels * m_shownScale));
+}
+
 void TForm10::layOut() {
-    const int W = m_frame.W, H = m_frame.H;
+    const int W = shown(m_frame.W), H = shown(m_frame.H);
     Label1->setGeometry(kPreviewLeft, 4, W + 264, 18);
     DSVideoFrame->setGeometry(kPreviewLeft, kPreviewTop, W, H);
     DSVideoWindowEx1->setGeometry(kPreviewLeft, kPreviewTop, W, H);
@@ -226,18 +240,27 @@ void TForm10::setSliders(const CropSliders& s, bool runChanges) {
 
 void TForm10::sliderChanged(bool vertical) {
     placeCurtains();
-    writeInformation();
+    cropChanged();
     if (vertical && sCheckbox1->isChecked())
         UpdateRatio();
 }
 
+void TForm10::cropChanged() {
+    writeInformation();
+    // The main window's output size follows the curtains as they move, whatever moved them (a
+    // drag, the detection, a switch); closing stores the same crop again.
+    MAJCrop();
+}
+
 void TForm10::placeCurtains() {
     const Curtains c = curtains();
-    const int W = m_frame.W, H = m_frame.H;
-    Panel1->setGeometry(kPreviewLeft, kPreviewTop, c.l, H);
-    Panel2->setGeometry(kPreviewLeft, kPreviewTop, W, c.t);
-    Panel3->setGeometry(kPreviewLeft + W - c.r, kPreviewTop, c.r, H);
-    Panel4->setGeometry(kPreviewLeft, kPreviewTop + H - c.b, W, c.b);
+    const int W = shown(m_frame.W), H = shown(m_frame.H);
+    const int left = shown(c.l), top = shown(c.t);
+    const int right = shown(m_frame.W - c.r), bottom = shown(m_frame.H - c.b);
+    Panel1->setGeometry(kPreviewLeft, kPreviewTop, left, H);
+    Panel2->setGeometry(kPreviewLeft, kPreviewTop, W, top);
+    Panel3->setGeometry(kPreviewLeft + right, kPreviewTop, W - right, H);
+    Panel4->setGeometry(kPreviewLeft, kPreviewTop + bottom, W, H - bottom);
     // The picture stays behind the curtains.
     for (QWidget* panel : {Panel1, Panel2, Panel3, Panel4})
         panel->raise();
@@ -277,7 +300,7 @@ void TForm10::applyModes(const CropModes& modes) {
     TrackBar3->setVisible(!modes.ratioLock);
     if (modes.runRatio)
         UpdateRatio();
-    writeInformation();
+    cropChanged();
 }
 
 void TForm10::ratioChosen() {
@@ -289,6 +312,7 @@ void TForm10::MAJCrop() {
     SettingsModel& s = m_task.settings();
     const Curtains c = curtains();
     m_task.crop = cropOf(m_frame, c);
+    m_task.heightFollowsCrop = dxCheckbox5->isChecked();
     s.setHauteur(QString::number(
         hauteurOf(c, dxCheckbox5->isChecked(), s.vidL().toInt(), s.vidH().toInt())));
     m_task.notifyChanged();

@@ -42,6 +42,8 @@ class TForm10 : public QDialog {
     void MAJCrop();
     void restoreCrop();
     const CropFrame& frame() const { return m_frame; }
+    // How much smaller than the frame the preview is drawn on this screen (1: as large).
+    double previewScale() const { return m_shownScale; }
     Curtains curtains() const;
     bool detecting() const;
     bool grabbingFrames() const;
@@ -69,7 +71,11 @@ class TForm10 : public QDialog {
     void layOut();
     void sliderChanged(bool vertical);
     void placeCurtains();
+    // Preview pixels as drawn.
+    int shown(int previewPixels) const;
     void writeInformation(); // EcrireCrop
+    // The information line and the crop stored, after anything that changes either.
+    void cropChanged();
     void UpdateRatio();
     void applyModes(const CropModes& modes);
     void ratioChosen();
@@ -84,6 +90,7 @@ class TForm10 : public QDialog {
     QString m_workDir;
     const QWidget* m_main;
     CropFrame m_frame;
+    double m_shownScale = 1.0;
     // The source, not a frame picture, is being opened: its failure means the fallback.
     bool m_openingSource = false;
     ScriptShellJob* m_detection;

@@ -170,6 +170,8 @@ std::optional<QString> applyFlags(NextTask& task, const NewTaskOptions& o) {
                 .arg(width)
                 .arg(height);
         task.crop = c;
+        // The output keeps its width and its height follows the kept area.
+        task.heightFollowsCrop = true;
     }
     if (o.cut) {
         if (!task.cutEnabled)

@@ -1,5 +1,6 @@
 #include "media/FrameDecoder.h"
 
+#include "media/DisplayRotation.h"
 #include "media/MediaDetails.h"
 
 extern "C" {
@@ -14,6 +15,41 @@ extern "C" {
 
 namespace vireo {
 
+namespace {
+
+// The picture turned counterclockwise by that many quarters, as players show it.
+DecodedFrame turned(const DecodedFrame& in, int quarterTurns) {
+    if (quarterTurns == 0)
+        return in;
+    const int w = in.width, h = in.height;
+    DecodedFrame out;
+    out.seconds = in.seconds;
+    out.width = quarterTurns == 2 ? w : h;
+    out.height = quarterTurns == 2 ? h : w;
+    out.pixels.resize(in.pixels.size());
+    const auto* src = reinterpret_cast<const quint32*>(in.pixels.constData());
+    auto* dst = reinterpret_cast<quint32*>(out.pixels.data());
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const quint32 pixel = src[qsizetype(y) * w + x];
+            switch (quarterTurns) {
+            case 1: // the right edge becomes the top
+                dst[qsizetype(w - 1 - x) * h + y] = pixel;
+                break;
+            case 2:
+                dst[qsizetype(h - 1 - y) * w + (w - 1 - x)] = pixel;
+                break;
+            default: // the left edge becomes the top
+                dst[qsizetype(x) * h + (h - 1 - y)] = pixel;
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 struct FrameDecoder::State {
     AVFormatContext* input = nullptr;
     AVCodecContext* codec = nullptr;
@@ -21,6 +57,7 @@ struct FrameDecoder::State {
     AVPacket* packet = nullptr;
     AVFrame* frame = nullptr;
     int stream = -1;
+    int quarterTurns = 0; // how players turn the pictures of the stream
     double timeBase = 0;
     double startSeconds = 0;
     double lastSeconds = 0;
@@ -37,6 +74,7 @@ struct FrameDecoder::State {
         avcodec_free_context(&codec);
         avformat_close_input(&input);
         stream = -1;
+        quarterTurns = 0;
         drained = false;
         pending = false;
         lastSeconds = 0;
@@ -93,7 +131,7 @@ struct FrameDecoder::State {
         out.seconds = secondsOf(frame);
         lastSeconds = out.seconds;
         av_frame_unref(frame);
-        return out;
+        return turned(out, quarterTurns);
     }
 };
 
@@ -131,6 +169,7 @@ std::optional<QString> FrameDecoder::open(const QString& path) {
         close();
         return QStringLiteral("The file's pictures cannot be decoded.");
     }
+    d->quarterTurns = shownQuarterTurns(s);
     d->timeBase = av_q2d(s->time_base);
     d->startSeconds = s->start_time != AV_NOPTS_VALUE ? s->start_time * d->timeBase : 0.0;
     return std::nullopt;

@@ -1,5 +1,6 @@
 #include "media/MediaDetails.h"
 
+#include "media/DisplayRotation.h"
 #include "media/FourCC.h"
 #include "media/StreamDescription.h"
 #include "media/StreamTypes.h"
@@ -8,7 +9,6 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
-#include <libavutil/display.h>
 #include <libavutil/pixdesc.h>
 #include <libavutil/rational.h>
 }
@@ -152,20 +152,10 @@ void readWaveFormat(EnumVid& record, const AVCodecParameters* par) {
     record.dsMediaAudioChannels = QString::number(par->ch_layout.nb_channels);
 }
 
-// Whether players turn the picture a quarter (a phone held upright records a landscape picture
-// and a note to show it turned): the source is then analysed as it is shown.
-bool shownTurned(const AVStream* stream) {
-    size_t size = 0;
-    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
-    if (!matrix || size < 9 * sizeof(int32_t))
-        return false;
-    const double degrees = av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
-    return std::isfinite(degrees) && std::lround(std::fabs(degrees) / 90.0) % 2 == 1;
-}
-
 void readFormatBlock(EnumVid& record, const StreamType& type, const AVStream* stream) {
     const AVCodecParameters* par = stream->codecpar;
-    const bool turned = shownTurned(stream);
+    // A phone held upright is analysed as it is shown.
+    const bool turned = shownQuarterTurns(stream) % 2 == 1;
     const QString width = QString::number(turned ? par->height : par->width);
     const QString height = QString::number(turned ? par->width : par->height);
     switch (type.block) {

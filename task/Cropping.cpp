@@ -46,6 +46,18 @@ CropFrame cropFrame(int sourceWidth, int sourceHeight, int vidL, int vidH) {
     return frame;
 }
 
+double previewDisplayScale(const CropFrame& frame, QSize room) {
+    // Beyond this a preview would be too small to crop anything by eye; the dialog then runs
+    // off a screen that small anyway.
+    constexpr double kSmallest = 0.1;
+    double scale = 1.0;
+    if (frame.W > 0)
+        scale = std::min(scale, double(room.width() - kCropControlsWidth) / frame.W);
+    if (frame.H > 0)
+        scale = std::min(scale, double(room.height() - kCropControlsHeight) / frame.H);
+    return std::max(scale, kSmallest);
+}
+
 CropSliders noCrop(const CropFrame& frame) {
     return {0, frame.horizontalMaximum(), 0, frame.verticalMaximum()};
 }

@@ -3,6 +3,7 @@
 // sliders, the crop rectangle they give (Crop1..Crop4, Hauteur), the ratio lock, the two mode
 // switches, the crop-detection and frame-grab scripts and what the dialog reads back from them.
 
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <array>
@@ -26,6 +27,16 @@ struct CropFrame {
 
 // H = source width x VidH div VidL; a source of unknown width counts as 720 x 576.
 CropFrame cropFrame(int sourceWidth, int sourceHeight, int vidL, int vidH);
+
+// The dialog is the preview and, beside and under it, its controls: W + 280 wide, H + 112 high.
+inline constexpr int kCropControlsWidth = 280;
+inline constexpr int kCropControlsHeight = 112;
+
+// How much smaller than W x H the preview is drawn so that the dialog fits in `room`, the
+// client area the screen leaves: 1 for every source that fits, so that preview pixels are screen
+// pixels; below for a very wide (or tall) source. Only the drawing shrinks: the sliders and all
+// the arithmetic stay in preview pixels.
+double previewDisplayScale(const CropFrame& frame, QSize room);
 
 // The four slider positions. The left and top ones give their curtain's size; the right and
 // bottom ones give the maximum less it, so that "no crop" is 0, maximum, 0, maximum.

@@ -38,6 +38,7 @@ void NextTask::resetForSource(const QString& source) {
     nb_audio = 0;
     Vidsize = 0;
     heightSetByHand = false;
+    heightFollowsCrop = false;
     qualityCapped.reset();
     otherSources.clear();
     m_settings.setHauteur(QStringLiteral("0"));
@@ -64,7 +65,7 @@ double NextTask::Taille_estimee() const {
 
 bool NextTask::cropsOutput() const {
     return m_settings.isEnabled(Control::CroppingButton) && crop[0] > 0 && crop[1] > 0 &&
-           !heightSetByHand;
+           heightFollowsCrop && !heightSetByHand;
 }
 
 QList<SourceNumbers> NextTask::otherSourceNumbers() const {

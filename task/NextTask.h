@@ -61,6 +61,10 @@ class NextTask : public QObject {
     bool MP3 = false;          // the source's audio is MP3
     // The output height was set in a dialog: a crop then leaves it as it is.
     bool heightSetByHand = false;
+    // "Resize automatically": the output height follows the kept area of the crop. Off, the
+    // kept area is stretched to the output size as it stands. The cropping dialog's switch
+    // sets it; a crop given on the terminal always resizes.
+    bool heightFollowsCrop = false;
     // The video quality before and after the analysis capped it at the first source's bit
     // rate: the sources after the first are capped from the position before, unless the user
     // moved the slider since.

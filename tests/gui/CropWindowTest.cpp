@@ -7,11 +7,14 @@
 #include "app/ApplyLanguage.h"
 #include "app/VideoWindow.h"
 #include "tests/gui/GuiFixture.h"
+#include "tests/helpers/QtPrinters.h"
 
 #include "lang/Language.h"
 #include "lang/LanguageTexts.h"
 #include <QComboBox>
+#include <QScreen>
 #include <QSlider>
+#include <cmath>
 
 using namespace vireo;
 using namespace vireo::test;
@@ -126,6 +129,77 @@ TEST_F(CropWindow, DetectionPlacesTheCurtainsAndTheEncodeHasNoBlackBars) {
     // with the one black row the rounding keeps.
     for (int y : {1, 2, 3, 4, video->height - 3, video->height - 2})
         EXPECT_GT(rows[y], middle * 2 / 3) << "row " << y;
+}
+
+TEST_F(CropWindow, TheInformationLineAndTheMainWindowsSizeFollowEveryChangeAtOnce) {
+    openOnBars();
+    auto* information = crop()->findChild<QLabel*>("Label1");
+    auto* videoSize = control<QLabel>("Label7");
+    const auto follows = [&](const char* size) {
+        EXPECT_TRUE(information->text().endsWith(size)) << information->text().toStdString();
+        EXPECT_TRUE(videoSize->text().endsWith(size)) << videoSize->text().toStdString();
+        EXPECT_EQ(main()->settings().hauteur(), QString(size).section('x', 1));
+    };
+    // The detection's crop shows at once; without automatic dimensions the height stays.
+    detect();
+    EXPECT_TRUE(information->text().contains("720x432/0x71x0x72"));
+    EXPECT_EQ(main()->nextTask().crop, (CropRect{720, 432, 0, 71}));
+    follows("320x240");
+    // Resize automatically: 405 of the 540 preview rows kept, 320 x 180.
+    auto* automatic = crop()->findChild<QCheckBox*>("dxCheckbox5");
+    automatic->click();
+    ASSERT_TRUE(automatic->isChecked());
+    follows("320x180");
+    // A curtain dragged further: 372 rows kept, (372 x 320 div 720) div 4 x 4 = 164.
+    slider("TrackBar2")->setValue(100);
+    follows("320x164");
+    // The switch off: the output height is the output's own again.
+    automatic->click();
+    ASSERT_FALSE(automatic->isChecked());
+    follows("320x240");
+    crop()->close();
+    follows("320x240");
+}
+
+TEST_F(CropWindow, AddingHonoursResizeAutomatically) {
+    // The bars cropped away (405 of the 540 preview rows kept) on the PDA's 320x240 output.
+    const std::pair<bool, const char*> cases[] = {{false, "320x240"}, {true, "320x180"}};
+    for (const auto& [automatic, size] : cases) {
+        SCOPED_TRACE(automatic ? "resize automatically" : "stretched");
+        openOnBars();
+        auto* resize = crop()->findChild<QCheckBox*>("dxCheckbox5");
+        if (resize->isChecked() != automatic)
+            resize->click();
+        ASSERT_EQ(resize->isChecked(), automatic);
+        slider("TrackBar2")->setValue(67);
+        slider("TrackBar4")->setValue(202);
+        crop()->close();
+        EXPECT_EQ(main()->nextTask().crop, (CropRect{720, 432, 0, 71}));
+        control<QPushButton>("dxButton3")->click();
+        ASSERT_FALSE(main()->taskList().records().isEmpty());
+        const TaskRecord added = main()->taskList().records().last();
+        EXPECT_EQ(added.size, size);
+        EXPECT_EQ(added.crop(), "720:432:0:71");
+    }
+}
+
+TEST_F(CropWindow, AVeryWideSourceIsDrawnSmallerAndTheDialogStaysOnTheScreen) {
+    makeClip("wide.avi", 2, "2560x400");
+    chooseDevice("PDA");
+    chooseSource({local("wide.avi")});
+    openFromMainWindow();
+    const QRect room = crop()->screen()->availableGeometry();
+    EXPECT_LE(crop()->width(), room.width());
+    EXPECT_LE(crop()->height(), room.height());
+    // The curtains still count in source pixels; only their drawing shrinks with the preview.
+    ASSERT_EQ(crop()->frame().W, 2560);
+    const double scale = crop()->previewScale();
+    ASSERT_LT(scale, 1.0);
+    EXPECT_EQ(crop()->videoWindow()->width(), std::lround(2560 * scale));
+    slider("TrackBar1")->setValue(640);
+    EXPECT_EQ(crop()->findChild<QWidget*>("Panel1")->width(), std::lround(640 * scale));
+    crop()->close();
+    EXPECT_EQ(main()->nextTask().crop, (CropRect{1920, 400, 640, 0}));
 }
 
 TEST_F(CropWindow, ClosingWithoutMovingStoresTheFullFrameAndTheRatioLockNarrows) {

@@ -20,6 +20,12 @@ class DimensionWindows : public GuiFixture {
     void SetUp() override {
         GuiFixture::SetUp();
         makeClip("cif.avi", 6, "352x288");
+        // A phone held upright: coded 480x270 with the note to show it turned, 270x480.
+        if (!QFile::exists(clip("portrait.mp4"))) {
+            makeClip("portrait-coded.mp4", 4, "480x270");
+            ASSERT_TRUE(ffmpeg({"-i", clip("portrait-coded.mp4"), "-c", "copy", "-metadata:s:v:0",
+                                "rotate=90", clip("portrait.mp4")}));
+        }
     }
 
     TForm3* handheld() const { return m_windows->form3.get(); }
@@ -78,14 +84,17 @@ TEST_F(DimensionWindows, EachDeviceOpensOnItsOutputSizeWithThePreviewInTheScreen
         int widthPosition, heightPosition;
         const char *width, *height;
         QRect preview;
+        QSize picture; // as the source is shown
     };
     const Case cases[] = {
         // The PDA's maxima, the preview filling the handheld's screen.
-        {"PDA", "one.avi", 15, 80, 60, "320", "240", {130, 71, 320, 240}},
+        {"PDA", "one.avi", 15, 80, 60, "320", "240", {130, 71, 320, 240}, {640, 480}},
         // 220 x 164 on the iRiver: 55 x 400 div 68 = 323 wide at 129, 41 x 400 div 68 = 241.
-        {"iRiver H340", "one.avi", 15, 55, 41, "220", "164", {129, 71, 323, 241}},
+        {"iRiver H340", "one.avi", 15, 55, 41, "220", "164", {129, 71, 323, 241}, {640, 480}},
         // The monitor in steps of 16.
-        {"PC", "cif.avi", 6, 22, 18, "352", "288", {164, 92, 352, 288}},
+        {"PC", "cif.avi", 6, 22, 18, "352", "288", {164, 92, 352, 288}, {352, 288}},
+        // The phone's picture upright and the bars at its shown size, 270 in steps of 4.
+        {"VGA (e800)", "portrait.mp4", 4, 67, 120, "268", "480", {223, 71, 134, 240}, {270, 480}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.device);
@@ -97,7 +106,9 @@ TEST_F(DimensionWindows, EachDeviceOpensOnItsOutputSizeWithThePreviewInTheScreen
         EXPECT_EQ(s.height, c.height);
         EXPECT_EQ(s.preview, c.preview);
         // The source plays in the preview.
-        EXPECT_TRUE(waitFor([&] { return !dialog->videoWindow()->picture().isNull(); }));
+        const QImage& picture = dialog->videoWindow()->picture();
+        EXPECT_TRUE(waitFor([&] { return picture.size() == c.picture; }, 10000))
+            << picture.width() << "x" << picture.height();
         EXPECT_TRUE(dialog->videoWindow()->playback().isPlaying());
         part<QPushButton>(dialog, "dxButton3")->click();
         EXPECT_FALSE(dialog->isVisible());

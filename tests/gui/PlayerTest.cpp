@@ -1,5 +1,5 @@
-// The dialogs' player on real files: a clip whose grey steps up each second, a JPEG picture and
-// a file of random bytes.
+// The dialogs' player on real files: a clip whose grey steps up each second, a JPEG picture, a
+// file of random bytes and phone clips whose pictures are to be shown turned.
 
 #include "app/VideoWindow.h"
 #include "tests/helpers/MediaFixtures.h"
@@ -50,6 +50,22 @@ class Player : public ::testing::Test {
         for (char& b : bytes)
             b = char(QRandomGenerator::global()->bounded(256));
         noise.write(bytes);
+
+        // Four colours, one per quarter, coded landscape; copies carry a note to turn it.
+        QStringList quarters;
+        for (const char* colour : {"red", "lime", "blue", "yellow"})
+            quarters << "-f"
+                     << "lavfi"
+                     << "-i" << QStringLiteral("color=%1:s=32x16:d=2").arg(colour);
+        ASSERT_TRUE(
+            ffmpeg(quarters + QStringList{"-filter_complex",
+                                          "[0][1]hstack[top];[2][3]hstack[bottom];[top]"
+                                          "[bottom]vstack",
+                                          "-c:v", "mpeg4", "-q:v", "2", file("quarters.mp4")}));
+        for (const char* degrees : {"90", "180", "270"})
+            ASSERT_TRUE(ffmpeg({"-i", file("quarters.mp4"), "-c", "copy", "-metadata:s:v:0",
+                                QStringLiteral("rotate=%1").arg(degrees),
+                                file(QStringLiteral("quarters-%1.mp4").arg(degrees))}));
     }
 
     // The grey of the window's centre as painted.
@@ -162,6 +178,38 @@ TEST_F(Player, AJpegPictureOpensAndRandomBytesFailCleanly) {
     m_durations.clear();
     p.open(file("steps.avi"));
     ASSERT_TRUE(waitUntil([&] { return m_durations == QList<int>{10}; }));
+}
+
+TEST_F(Player, APhoneClipIsShownTurnedAsFFmpegTurnsIt) {
+    VideoPlayback& p = m_window.playback();
+    int pictures = 0;
+    QObject::connect(&p, &VideoPlayback::frameReady, [&] { ++pictures; });
+    for (const char* degrees : {"90", "180", "270"}) {
+        SCOPED_TRACE(degrees);
+        const QString clip = file(QStringLiteral("quarters-%1.mp4").arg(degrees));
+        // FFmpeg's own decoding turns the picture as the encoder will.
+        const QString upright = file(QStringLiteral("upright-%1.png").arg(degrees));
+        ASSERT_TRUE(ffmpeg({"-i", clip, "-frames:v", "1", upright}));
+        const QImage expected(upright);
+        ASSERT_FALSE(expected.isNull());
+
+        pictures = 0;
+        p.open(clip);
+        ASSERT_TRUE(waitUntil([&] { return pictures > 0; }));
+        const QImage& shown = m_window.picture();
+        EXPECT_EQ(shown.size(), expected.size());
+        // The colour of each quarter's middle, where the coding leaves it clean.
+        for (const QPointF at :
+             {QPointF(0.25, 0.25), QPointF(0.75, 0.25), QPointF(0.25, 0.75), QPointF(0.75, 0.75)}) {
+            const auto colourAt = [&](const QImage& image) {
+                return image.pixelColor(int(at.x() * image.width()), int(at.y() * image.height()));
+            };
+            const QColor want = colourAt(expected), got = colourAt(shown);
+            EXPECT_NEAR(got.red(), want.red(), 40) << at.x() << "," << at.y();
+            EXPECT_NEAR(got.green(), want.green(), 40) << at.x() << "," << at.y();
+            EXPECT_NEAR(got.blue(), want.blue(), 40) << at.x() << "," << at.y();
+        }
+    }
 }
 
 } // namespace

@@ -40,6 +40,41 @@ TEST(CropFrame, PreviewHasTheSourceWidthAndTheOutputShape) {
     EXPECT_EQ(cropFrame(640, 480, 0, 240).H, 480);
 }
 
+TEST(CropFrame, APreviewTooLargeForTheScreenIsDrawnSmallerSoTheDialogFits) {
+    struct Case {
+        CropFrame frame;
+        QSize room;
+        double scale;
+    };
+    const Case cases[] = {
+        // Everything that fits is drawn at its own size.
+        {kPal, {1264, 976}, 1.0},
+        {kPal, {1000, 652}, 1.0},
+        // 2560x400 on the PDA (320x50): the width decides, (1264 - 280) / 2560.
+        {cropFrame(2560, 400, 320, 50), {1264, 976}, 984.0 / 2560},
+        // 1920x1080 on a 1024x768 screen: (1008 - 280) / 1920 against (720 - 112) / 1080.
+        {cropFrame(1920, 1080, 320, 180), {1008, 720}, 728.0 / 1920},
+        // A phone held upright on the PDA is too tall instead: (976 - 112) / 1905.
+        {cropFrame(1080, 1920, 136, 240), {1264, 976}, 864.0 / 1905},
+        // No room at all: small, never nothing.
+        {kPal, {200, 100}, 0.1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1x%2 in %3x%4")
+                         .arg(c.frame.W)
+                         .arg(c.frame.H)
+                         .arg(c.room.width())
+                         .arg(c.room.height())
+                         .toStdString());
+        const double scale = previewDisplayScale(c.frame, c.room);
+        EXPECT_DOUBLE_EQ(scale, c.scale);
+        if (scale > 0.1) {
+            EXPECT_LE(c.frame.W * scale + kCropControlsWidth, c.room.width());
+            EXPECT_LE(c.frame.H * scale + kCropControlsHeight, c.room.height());
+        }
+    }
+}
+
 TEST(CropFrame, OpeningAndClosingWithoutMovingStoresTheFullFrame) {
     const Curtains c = curtainsOf(kPal, noCrop(kPal));
     EXPECT_EQ(cropOf(kPal, c), (CropRect{720, 576, 0, 0}));

@@ -589,17 +589,23 @@ TEST_F(SourceAnalysisTest, EachSourceOfOneAddKeepsItsOwnNumbers) {
     EXPECT_EQ(again.records()[1].videoQuality(), "12");
 }
 
-// A crop keeps the output's width and its height follows the kept area.
-TEST_F(SourceAnalysisTest, ACropSetsTheHeightOfTheKeptArea) {
+// Resizing automatically, a crop keeps the output's width and its height follows the kept
+// area; otherwise the kept area is stretched to the output size.
+TEST_F(SourceAnalysisTest, ACropSetsTheHeightOfTheKeptAreaWhenResizingAutomatically) {
     const QString hd = video("hd.avi", "1280x720");
-    Session s("PDA");
-    ASSERT_TRUE(chooseSources(s.task, {hd}, QString(), s.answers).opened);
-    ASSERT_EQ(s.size(), "320x180");
-    s.task.crop = {200, 100, 0, 0};
-    TaskList list;
-    ASSERT_EQ(s.task.addTo(list, [](const QString&) { return qint64(1) << 40; }).result,
-              AddOutcome::Result::Added);
-    EXPECT_EQ(list.records().first().size, "320x160");
+    for (const auto& [automatic, size] :
+         {std::pair{true, "320x160"}, std::pair{false, "320x180"}}) {
+        SCOPED_TRACE(automatic);
+        Session s("PDA");
+        ASSERT_TRUE(chooseSources(s.task, {hd}, QString(), s.answers).opened);
+        ASSERT_EQ(s.size(), "320x180");
+        s.task.crop = {200, 100, 0, 0};
+        s.task.heightFollowsCrop = automatic;
+        TaskList list;
+        ASSERT_EQ(s.task.addTo(list, [](const QString&) { return qint64(1) << 40; }).result,
+                  AddOutcome::Result::Added);
+        EXPECT_EQ(list.records().first().size, size);
+    }
 }
 
 } // namespace
