@@ -105,8 +105,9 @@ void EncodingRun::toutCompresser() {
     m_view.speed = m_view.projectedSize = m_view.encoderMinutes = std::nullopt;
     // The previous task's encoder figures would otherwise pass for this one's until its encoder
     // writes; the window keeps its texts meanwhile, as before any value.
-    for (const char* name : {tools::kSpeedValue, tools::kSizeValue, tools::kTremValue})
-        m_store.deleteValue(kRoot, QLatin1String(name));
+    m_store.deleteValues(kRoot, {QLatin1String(tools::kSpeedValue),
+                                 QLatin1String(tools::kSizeValue),
+                                 QLatin1String(tools::kTremValue)});
     m_dvd = m_task.dvd;
     m_phase = Phase::Starting;
     m_removalFailures = 0;
