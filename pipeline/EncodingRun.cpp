@@ -61,8 +61,8 @@ RunStart EncodingRun::encodeAll() {
     if (!m_setup.resumesInterruptedList && hasInterruptedList(work))
         return RunStart::InterruptedListInTheWay;
     m_taskCount = m_list.size();
-    writeFileAtomically(work + QLatin1String(tools::kOutputLog), {});
-    writeFileAtomically(work + QLatin1String(tools::kErrorLog), {});
+    replaceFileQuickly(work + QLatin1String(tools::kOutputLog), {});
+    replaceFileQuickly(work + QLatin1String(tools::kErrorLog), {});
     if (m_list.isEmpty()) {
         QFile::remove(work + QLatin1String(kListFileName));
         return RunStart::NothingToEncode;
