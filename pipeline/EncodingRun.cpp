@@ -61,8 +61,8 @@ RunStart EncodingRun::encodeAll() {
     if (!m_setup.resumesInterruptedList && hasInterruptedList(work))
         return RunStart::InterruptedListInTheWay;
     m_taskCount = m_list.size();
-    writeFileAtomically(work + QLatin1String(tools::kOutputLog), {});
-    writeFileAtomically(work + QLatin1String(tools::kErrorLog), {});
+    replaceFileQuickly(work + QLatin1String(tools::kOutputLog), {});
+    replaceFileQuickly(work + QLatin1String(tools::kErrorLog), {});
     if (m_list.isEmpty()) {
         QFile::remove(work + QLatin1String(kListFileName));
         return RunStart::NothingToEncode;
@@ -105,8 +105,9 @@ void EncodingRun::toutCompresser() {
     m_view.speed = m_view.projectedSize = m_view.encoderMinutes = std::nullopt;
     // The previous task's encoder figures would otherwise pass for this one's until its encoder
     // writes; the window keeps its texts meanwhile, as before any value.
-    for (const char* name : {tools::kSpeedValue, tools::kSizeValue, tools::kTremValue})
-        m_store.deleteValue(kRoot, QLatin1String(name));
+    m_store.deleteValues(kRoot, {QLatin1String(tools::kSpeedValue),
+                                 QLatin1String(tools::kSizeValue),
+                                 QLatin1String(tools::kTremValue)});
     m_dvd = m_task.dvd;
     m_phase = Phase::Starting;
     m_removalFailures = 0;

@@ -41,7 +41,8 @@ void writeTaskScript(TaskStart& start, const QString& workDir, const EncodeConte
     const QString script = workDir + QLatin1String(kScriptFileName);
     const ScriptPlan plan = planScript(start.record, context, preview);
     const QStringList lines = buildEncodingScript(start.record, start.options, plan);
-    if (!writeLinesAtomically(script, lines)) {
+    // Written anew before every start of the launcher, a resume included.
+    if (!replaceLinesQuickly(script, lines)) {
         start.error = QStringLiteral("Unable to write ") + script;
         return;
     }

@@ -1,10 +1,13 @@
 #include "platform/AtomicFile.h"
 
 #include "platform/DiskSync.h"
+#include "platform/WriteAll.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace vireo {
 
@@ -25,6 +28,23 @@ bool writeFileAtomically(const QString& path, const QByteArray& content) {
     return true;
 }
 
+bool replaceFileQuickly(const QString& path, const QByteArray& content) {
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray temporary = target + '.' + QByteArray::number(::getpid()) + ".new";
+    // Left by a process of this number that was killed while writing.
+    ::unlink(temporary.constData());
+    const int fd =
+        ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return false;
+    const bool written = writeAll(fd, content.constData(), std::size_t(content.size()));
+    if (::close(fd) != 0 || !written || ::rename(temporary.constData(), target.constData()) != 0) {
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
+}
+
 QByteArray crlfText(const QStringList& lines) {
     QByteArray bytes;
     for (const QString& line : lines)
@@ -34,6 +54,10 @@ QByteArray crlfText(const QStringList& lines) {
 
 bool writeLinesAtomically(const QString& path, const QStringList& lines) {
     return writeFileAtomically(path, crlfText(lines));
+}
+
+bool replaceLinesQuickly(const QString& path, const QStringList& lines) {
+    return replaceFileQuickly(path, crlfText(lines));
 }
 
 } // namespace vireo

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace vireo {
@@ -92,6 +93,36 @@ bool writeFile(const QString& path, const QByteArray& bytes, bool executable, QS
     return true;
 }
 
+// A tool is written for its owner alone, with its run bit; another file readable and writable
+// by its owner, runnable by nobody, the rest as the umask allows.
+bool hasItsPermissions(const QFileInfo& file, bool executable) {
+    constexpr QFile::Permissions kOwnerReadWrite = QFile::ReadOwner | QFile::WriteOwner;
+    constexpr QFile::Permissions kOthersAll = QFile::ReadGroup | QFile::WriteGroup |
+                                              QFile::ExeGroup | QFile::ReadOther |
+                                              QFile::WriteOther | QFile::ExeOther;
+    constexpr QFile::Permissions kAnyRun = QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+    const QFile::Permissions permissions = file.permissions();
+    if (!permissions.testFlags(kOwnerReadWrite))
+        return false;
+    return executable ? permissions.testFlag(QFile::ExeOwner) && !(permissions & kOthersAll)
+                      : !(permissions & kAnyRun);
+}
+
+// Whether the folder holds the file already, written as it would be now: one entry of that name
+// (in any case: the name exactly), a plain file with the same bytes and permissions. Reading it
+// is cheaper than writing it anew and syncing it to the disk at every start.
+bool alreadyWritten(const QDir& dir, const QStringList& entries, const QString& fileName,
+                    const QByteArray& bytes, bool executable) {
+    if (entries != QStringList{fileName})
+        return false;
+    const QFileInfo file(dir.filePath(fileName));
+    if (!file.isFile() || file.isSymLink() || file.size() != bytes.size() ||
+        !hasItsPermissions(file, executable))
+        return false;
+    const std::optional<QByteArray> present = readWhole(file.filePath());
+    return present && *present == bytes;
+}
+
 } // namespace
 
 EmbeddedFiles embeddedResources() {
@@ -117,13 +148,19 @@ ExtractionResult decompresserFichier(const EmbeddedFiles& source, const Embedded
                                      const QString& folder) {
     const QString fileName = QLatin1String(row.fileName);
     const QDir dir(folder);
-    if (row.replace)
-        for (const QString& existing : entriesNamed(folder, fileName))
-            QFile::remove(dir.filePath(existing));
-    if (!entriesNamed(folder, fileName).isEmpty())
+    const QStringList existing = entriesNamed(folder, fileName);
+    if (!row.replace && !existing.isEmpty())
         return {};
 
     const std::optional<QByteArray> bytes = source(QLatin1String(row.resource));
+    if (row.replace) {
+        if (bytes && alreadyWritten(dir, existing, fileName, *bytes, row.executable))
+            return {};
+        for (const QString& name : existing)
+            QFile::remove(dir.filePath(name));
+        if (!entriesNamed(folder, fileName).isEmpty())
+            return {};
+    }
     if (!bytes) {
         if (!row.required)
             return {};

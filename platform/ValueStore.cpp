@@ -266,6 +266,10 @@ ValueStore::WriteResult ValueStore::writeValues(const QString& key,
 }
 
 bool ValueStore::deleteValue(const QString& key, const QString& name) {
+    return deleteValues(key, {name});
+}
+
+bool ValueStore::deleteValues(const QString& key, const QStringList& names) {
     const auto path = normalisedKeyPath(key);
     if (!path || storeFileMissing(m_filePath))
         return true;
@@ -275,7 +279,7 @@ bool ValueStore::deleteValue(const QString& key, const QString& name) {
                            if (index < 0)
                                return false;
                            return std::erase_if(keys[index].values, [&](const Value& value) {
-                                      return value.name.compare(name, Qt::CaseInsensitive) == 0;
+                                      return names.contains(value.name, Qt::CaseInsensitive);
                                   }) > 0;
                        })
         .ok;

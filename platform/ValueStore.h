@@ -64,6 +64,8 @@ class ValueStore {
     // none of them changed or all of them.
     WriteResult writeValues(const QString& key, const std::vector<Value>& values);
     bool deleteValue(const QString& key, const QString& name);
+    // Several values of one key in one write: each write is flushed to the disk, twice.
+    bool deleteValues(const QString& key, const QStringList& names);
     // Deletes the key with all its sub-keys; the root cannot be deleted.
     bool deleteKey(const QString& key);
 

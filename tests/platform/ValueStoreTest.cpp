@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QThread>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -190,6 +191,19 @@ TEST_F(ValueStoreTest, DeletingAValueKeepsTheOthersAndAMissingOneIsNoError) {
     EXPECT_TRUE(m_store.deleteValue(kSettingsKey, QStringLiteral("Etat")));
     EXPECT_TRUE(m_store.deleteValue(QStringLiteral("No\\Such\\Key"), QStringLiteral("Etat")));
     EXPECT_TRUE(m_store.keyExists(kSettingsKey));
+}
+
+TEST_F(ValueStoreTest, SeveralValuesGoInOneWrite) {
+    for (const char* name : {"Speed", "Size", "Trem", "Pos"})
+        ASSERT_TRUE(m_store.writeInteger(QString(), QLatin1String(name), 7));
+    EXPECT_TRUE(m_store.deleteValues(QString(), {"SPEED", "size", "Trem", "Missing"}));
+    EXPECT_EQ(m_store.values(QString()).size(), 1u);
+    EXPECT_EQ(m_store.readInteger(QString(), QStringLiteral("Pos")), 7u);
+    // Nothing left to delete: the file stays as it is.
+    const QDateTime written = QFileInfo(storePath()).lastModified();
+    QThread::msleep(20);
+    EXPECT_TRUE(m_store.deleteValues(QString(), {"Speed", "Size"}));
+    EXPECT_EQ(QFileInfo(storePath()).lastModified(), written);
 }
 
 TEST_F(ValueStoreTest, DeletingAKeyRemovesItsSubKeysOnly) {

@@ -7,6 +7,7 @@
 #include "platform/ValueStore.h"
 #include "tests/helpers/QtPrinters.h"
 #include "tests/helpers/TestFiles.h"
+#include "vocabulary/FolderEntries.h"
 #include "vocabulary/ToolContract.h"
 
 #include <QDir>
@@ -14,6 +15,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <functional>
 #include <optional>
 #include <sys/stat.h>
 
@@ -158,6 +160,70 @@ TEST_F(ExtractionTest, AMissingLanguageFileIsWrittenOnce) {
     writeFile(work("fr.ini"), "edited fr");
     ASSERT_TRUE(extraireFichiers(workDir(), m_files).ok);
     EXPECT_EQ(readFile(work("fr.ini")), "edited fr");
+}
+
+// A file written anew has the time of its writing.
+const QDateTime kLongAgo(QDate(2001, 1, 1), QTime(12, 0), Qt::UTC);
+
+void dateLongAgo(const QString& path) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(kLongAgo, QFileDevice::FileModificationTime));
+}
+
+QDateTime modified(const QString& path) {
+    return QFileInfo(path).lastModified().toUTC();
+}
+
+TEST_F(ExtractionTest, AFileAlreadyAsItWouldBeWrittenIsLeftAndAnyOtherReplaced) {
+    ASSERT_TRUE(extraireFichiers(workDir(), m_files).ok);
+    const QString other = m_source.filePath(QStringLiteral("elsewhere"));
+    writeFile(other, "new cat_exe");
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"other bytes", [&] { writeFile(work("cat.exe"), "new cat_exf"); }},
+        {"shorter", [&] { writeFile(work("cat.exe"), "new cat"); }},
+        {"no run bit",
+         [&] { QFile::setPermissions(work("cat.exe"), QFile::ReadOwner | QFile::WriteOwner); }},
+        {"others may write",
+         [&] {
+             QFile::setPermissions(work("cat.exe"), QFile::permissions(work("cat.exe")) |
+                                                        QFile::WriteOther);
+         }},
+        {"a link to the same bytes",
+         [&] {
+             QFile::remove(work("cat.exe"));
+             QFile::link(other, work("cat.exe"));
+         }},
+        {"a twin in another case",
+         [&] {
+             QFile::copy(work("cat.exe"), work("CAT.EXE"));
+             QFile::setPermissions(work("CAT.EXE"), QFile::permissions(work("cat.exe")));
+         }},
+        {"only the twin",
+         [&] {
+             QFile::rename(work("cat.exe"), work("Cat.exe"));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        dateLongAgo(work("LauMin.exe"));
+        dateLongAgo(work("Changelog.txt"));
+        ASSERT_TRUE(extraireFichiers(workDir(), m_files).ok);
+        EXPECT_EQ(readFile(work("cat.exe")), "new cat_exe");
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(work("cat.exe")).constData(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, 0700u);
+        EXPECT_FALSE(QFileInfo(work("cat.exe")).isSymLink());
+        EXPECT_EQ(entriesNamed(workDir(), QStringLiteral("cat.exe")), QStringList{"cat.exe"});
+        EXPECT_EQ(modified(work("LauMin.exe")), kLongAgo);
+        EXPECT_EQ(modified(work("Changelog.txt")), kLongAgo);
+    }
+    EXPECT_EQ(readFile(other), "new cat_exe");
 }
 
 TEST_F(ExtractionTest, AMissingToolStopsTheExtractionAndIsNamed) {

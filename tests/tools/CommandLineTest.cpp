@@ -292,19 +292,18 @@ TEST(FfmpegCommand, ExpectsTheSourcesLengthOrTheCutsLength) {
 }
 
 TEST(SourceFacts, TheRealRateAndTheShownSize) {
-    // A 25p recording in MPEG-TS whose base rate counts fields, a phone's sideways recording.
-    const auto facts = sourceFactsFromJson(R"({"format": {"duration": "4.02"}, "streams": [
-        {"index": 0, "codec_type": "video", "codec_name": "h264", "width": 1920, "height": 1080,
-         "r_frame_rate": "50/1", "avg_frame_rate": "25/1",
-         "side_data_list": [{"side_data_type": "Display Matrix", "rotation": -90}]},
-        {"index": 1, "codec_type": "audio", "codec_name": "aac", "sample_rate": "48000",
-         "channels": 2}]})");
-    ASSERT_TRUE(facts);
-    EXPECT_EQ(facts->realFps(), 25);
-    EXPECT_EQ(facts->shownWidth(), 1080);
-    EXPECT_EQ(facts->shownHeight(), 1920);
-    EXPECT_EQ(facts->audioStreams().size(), 1u);
-    EXPECT_FALSE(sourceFactsFromJson("not json"));
+    // A 25p recording in MPEG-TS whose base rate counts fields, turned as a phone records.
+    SourceFacts facts = source();
+    facts.streams[0].width = 1920;
+    facts.streams[0].height = 1080;
+    facts.streams[0].baseFps = 50;
+    facts.streams[0].rotation = 90;
+    EXPECT_EQ(facts.realFps(), 25);
+    EXPECT_EQ(facts.shownWidth(), 1080);
+    EXPECT_EQ(facts.shownHeight(), 1920);
+    EXPECT_EQ(facts.audioStreams().size(), 2u);
+    facts.streams[0].averageFps = 1000; // implausible: the base rate counts
+    EXPECT_EQ(facts.realFps(), 50);
     EXPECT_EQ(rateText(25), "25");
     EXPECT_EQ(rateText(29.97), "30000/1001");
     EXPECT_EQ(rateText(23.976), "24000/1001");

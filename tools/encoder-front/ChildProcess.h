@@ -1,5 +1,5 @@
 #pragma once
-// A program the front runs (ffmpeg, ffprobe) as a child process whose standard output comes back through a pipe.
+// A program the front runs (ffmpeg, fc-scan) as a child process whose standard output comes back through a pipe.
 // SIGINT, SIGTERM and SIGHUP sent to this process are passed on to it, and the kernel kills it
 // should this process die without passing anything on (SIGKILL).
 

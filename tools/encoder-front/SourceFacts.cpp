@@ -1,79 +1,110 @@
 #include "tools/encoder-front/SourceFacts.h"
 
-#include "tools/encoder-front/ChildProcess.h"
-
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <algorithm>
 #include <cmath>
+#include <memory>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/display.h>
+}
 
 namespace vireo::front {
 
 namespace {
 
-constexpr char kProbeProgram[] = "/usr/bin/ffprobe";
-
-// "30000/1001" as a number; 0 for "0/0" and anything unreadable.
-double rateOf(const QJsonValue& value) {
-    const QStringList parts = value.toString().split(QLatin1Char('/'));
-    bool ok = false, okDen = false;
-    const double num = parts.value(0).toDouble(&ok);
-    const double den = parts.size() == 2 ? parts[1].toDouble(&okDen) : 1.0;
-    if (!ok || (parts.size() == 2 && !okDen) || den <= 0 || !std::isfinite(num / den))
+// A rate as a number; 0 for "0/0" and anything unusable.
+double rateOf(AVRational rate) {
+    if (rate.num <= 0 || rate.den <= 0)
         return 0;
-    return num / den;
-}
-
-// ffprobe gives most numbers as text.
-double numberOf(const QJsonValue& value) {
-    if (value.isDouble())
-        return value.toDouble();
-    bool ok = false;
-    const double n = value.toString().toDouble(&ok);
-    return ok && std::isfinite(n) ? n : 0;
+    const double value = av_q2d(rate);
+    return std::isfinite(value) ? value : 0;
 }
 
 // The turn a player applies: the display matrix of today's files, the "rotate" tag of older
-// ones. ffprobe gives the matrix's angle anticlockwise; the tag counts clockwise.
-int rotationOf(const QJsonObject& stream) {
+// ones. The matrix's angle counts anticlockwise; the tag counts clockwise.
+int rotationOf(const AVStream* stream) {
     double degrees = 0;
-    bool found = false;
-    for (const QJsonValue& data : stream.value(QLatin1String("side_data_list")).toArray()) {
-        const QJsonObject item = data.toObject();
-        if (item.contains(QLatin1String("rotation"))) {
-            degrees = -numberOf(item.value(QLatin1String("rotation")));
-            found = true;
-        }
+    size_t size = 0;
+    const uint8_t* matrix = av_stream_get_side_data(stream, AV_PKT_DATA_DISPLAYMATRIX, &size);
+    if (matrix && size >= 9 * sizeof(int32_t)) {
+        degrees = -av_display_rotation_get(reinterpret_cast<const int32_t*>(matrix));
+    } else if (const AVDictionaryEntry* tag = av_dict_get(stream->metadata, "rotate", nullptr, 0)) {
+        bool ok = false;
+        degrees = QByteArray(tag->value).toDouble(&ok);
+        if (!ok)
+            degrees = 0;
     }
-    if (!found)
-        degrees =
-            numberOf(stream.value(QLatin1String("tags")).toObject().value(QLatin1String("rotate")));
+    if (!std::isfinite(degrees))
+        return 0;
     const int quarter = int(std::lround(degrees / 90.0)) % 4;
     return (quarter + 4) % 4 * 90;
 }
 
-SourceStream streamOf(const QJsonObject& object) {
+QByteArray tagText(uint32_t tag) {
+    char text[AV_FOURCC_MAX_STRING_SIZE] = {};
+    return QByteArray(av_fourcc_make_string(text, tag));
+}
+
+SourceStream streamOf(const AVStream* avStream) {
+    const AVCodecParameters* par = avStream->codecpar;
     SourceStream stream;
-    stream.index = object.value(QLatin1String("index")).toInt();
-    stream.type = object.value(QLatin1String("codec_type")).toString().toLatin1();
-    stream.codec = object.value(QLatin1String("codec_name")).toString().toLatin1();
-    stream.tag = object.value(QLatin1String("codec_tag_string")).toString().toLatin1();
-    stream.width = object.value(QLatin1String("width")).toInt();
-    stream.height = object.value(QLatin1String("height")).toInt();
-    stream.rotation = rotationOf(object);
-    stream.averageFps = rateOf(object.value(QLatin1String("avg_frame_rate")));
-    stream.baseFps = rateOf(object.value(QLatin1String("r_frame_rate")));
-    stream.bitRate = (long long)numberOf(object.value(QLatin1String("bit_rate")));
-    stream.frameCount = (long long)numberOf(object.value(QLatin1String("nb_frames")));
-    stream.sampleRate = int(numberOf(object.value(QLatin1String("sample_rate"))));
-    stream.channels = object.value(QLatin1String("channels")).toInt();
-    stream.attachedPicture = object.value(QLatin1String("disposition"))
-                                 .toObject()
-                                 .value(QLatin1String("attached_pic"))
-                                 .toInt() != 0;
+    stream.index = avStream->index;
+    const char* type = av_get_media_type_string(par->codec_type);
+    stream.type = type ? type : "unknown";
+    const AVCodecDescriptor* descriptor = avcodec_descriptor_get(par->codec_id);
+    stream.codec = descriptor ? descriptor->name : "unknown";
+    stream.tag = tagText(par->codec_tag);
+    if (par->codec_type == AVMEDIA_TYPE_VIDEO || par->codec_type == AVMEDIA_TYPE_SUBTITLE) {
+        stream.width = par->width;
+        stream.height = par->height;
+    }
+    stream.rotation = rotationOf(avStream);
+    stream.averageFps = rateOf(avStream->avg_frame_rate);
+    stream.baseFps = rateOf(avStream->r_frame_rate);
+    stream.bitRate = std::max<int64_t>(0, par->bit_rate);
+    stream.frameCount = std::max<int64_t>(0, avStream->nb_frames);
+    if (par->codec_type == AVMEDIA_TYPE_AUDIO) {
+        stream.sampleRate = par->sample_rate;
+        stream.channels = par->ch_layout.nb_channels;
+    }
+    stream.attachedPicture = (avStream->disposition & AV_DISPOSITION_ATTACHED_PIC) != 0;
     return stream;
+}
+
+struct InputCloser {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+using Input = std::unique_ptr<AVFormatContext, InputCloser>;
+
+// Opens and reads the start of a file as ffmpeg will when it encodes it; nothing when FFmpeg
+// cannot read it.
+std::optional<SourceFacts> readFacts(const QByteArray& path) {
+    av_log_set_level(AV_LOG_ERROR);
+    AVDictionary* options = nullptr;
+    // Only files: a name such as "-x.avi" or "http:..." stays a file name.
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    // The programs of a transport stream that ffmpeg itself would find.
+    av_dict_set(&options, "scan_all_pmts", "1", 0);
+    AVFormatContext* opened = nullptr;
+    const QByteArray url = "file:" + path;
+    const int status = avformat_open_input(&opened, url.constData(), nullptr, &options);
+    av_dict_free(&options);
+    if (status < 0)
+        return std::nullopt; // the library freed the context
+    const Input input(opened);
+    if (avformat_find_stream_info(input.get(), nullptr) < 0)
+        return std::nullopt;
+    SourceFacts facts;
+    facts.formatName = input->iformat->name;
+    if (input->duration != AV_NOPTS_VALUE && input->duration > 0)
+        facts.duration = double(input->duration) / AV_TIME_BASE;
+    facts.bitRate = std::max<int64_t>(0, input->bit_rate);
+    for (unsigned i = 0; i < input->nb_streams; ++i)
+        facts.streams.push_back(streamOf(input->streams[i]));
+    return facts;
 }
 
 bool plausibleFps(double fps) {
@@ -124,44 +155,16 @@ int SourceFacts::shownHeight() const {
     return !video ? 0 : video->rotation % 180 ? video->width : video->height;
 }
 
-std::optional<SourceFacts> sourceFactsFromJson(const QByteArray& json) {
-    const QJsonDocument document = QJsonDocument::fromJson(json);
-    if (!document.isObject())
-        return std::nullopt;
-    const QJsonObject root = document.object();
-    const QJsonObject format = root.value(QLatin1String("format")).toObject();
-    if (format.isEmpty())
-        return std::nullopt;
-    SourceFacts facts;
-    facts.formatName = format.value(QLatin1String("format_name")).toString().toLatin1();
-    facts.duration = numberOf(format.value(QLatin1String("duration")));
-    facts.bitRate = (long long)numberOf(format.value(QLatin1String("bit_rate")));
-    for (const QJsonValue& stream : root.value(QLatin1String("streams")).toArray())
-        facts.streams.push_back(streamOf(stream.toObject()));
-    return facts;
-}
-
 ProbedSource probeSource(const QByteArray& path) {
-    // "file:" keeps a name such as "-x.avi" or "http:..." a file name.
-    const QByteArrayList args{"-v",           "error", "-show_format", "-show_streams",
-                              "-of",          "json",  "-i",           "file:" + path};
-    ChildProcess probe;
-    if (!probe.start(kProbeProgram, args, ChildProcess::kNoInput))
-        return {std::nullopt, QStringLiteral("Cannot run ffprobe.")};
-    QByteArray json;
-    char buffer[65536];
-    for (long count; (count = probe.readOutput(buffer, sizeof buffer)) > 0;)
-        json.append(buffer, count);
-    const int status = probe.wait();
-    auto facts = sourceFactsFromJson(json);
     if (!QFileInfo::exists(QString::fromLocal8Bit(path)))
         return {std::nullopt, QStringLiteral("\"%1\" cannot be found.")
                                   .arg(QString::fromLocal8Bit(path))};
-    if (status != 0 || !facts)
+    std::optional<SourceFacts> facts = readFacts(path);
+    if (!facts)
         return {std::nullopt, QStringLiteral("Cannot read \"%1\": not a video or sound file "
                                              "FFmpeg knows, or damaged.")
                                   .arg(QString::fromLocal8Bit(path))};
-    return {facts, {}};
+    return {std::move(facts), {}};
 }
 
 } // namespace vireo::front

@@ -1,6 +1,7 @@
 #pragma once
 // What the encoder front needs to know of a source file before it encodes or identifies it,
-// read from ffprobe's description of the file.
+// read with FFmpeg's demuxing libraries in the front's own process (a separate prober program
+// would load every FFmpeg library anew before each encoding).
 
 #include <QByteArray>
 #include <QString>
@@ -44,10 +45,7 @@ struct SourceFacts {
     int shownHeight() const;
 };
 
-// ffprobe's JSON (-show_format -show_streams); nothing when it is no such description.
-std::optional<SourceFacts> sourceFactsFromJson(const QByteArray& json);
-
-// Runs ffprobe on a file; nothing with a reason when it cannot read it.
+// Reads a file's streams as ffmpeg will find them; nothing with a reason when it cannot.
 struct ProbedSource {
     std::optional<SourceFacts> facts;
     QString error;
