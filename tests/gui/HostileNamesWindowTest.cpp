@@ -98,8 +98,9 @@ TEST_F(HostileNamesWindow, SubtitlesBesideTheSourceAndChosenOutputNamesRunNothin
     ASSERT_TRUE(waitFor([&] { return !main()->run()->isRunning(); }, 300000));
     for (qsizetype i = 0; i < outputs.size(); ++i) {
         SCOPED_TRACE(outputs[i].toStdString());
-        if (i % 2 == 1)
+        if (i % 2 == 1) {
             EXPECT_TRUE(outputs[i].contains("chosen "));
+        }
         const auto video = streamOf(probeStreams(outputs[i]), "video");
         ASSERT_TRUE(video);
         EXPECT_GE(video->packets, 24);

@@ -111,8 +111,9 @@ TEST_F(KillAnywhere, FiftyKillsLoseNoTaskAndResumeFinishesEveryOutput) {
         ::kill(pid_t(program.processId()), SIGKILL);
         program.waitForFinished(10000);
         // A program that ended before the kill must have ended well.
-        if (program.exitStatus() == QProcess::NormalExit)
+        if (program.exitStatus() == QProcess::NormalExit) {
             EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        }
         // The run's launcher and encoder outlive the program; `stop` ends them as a user would.
         const ProgramResult stopped = vireoCli({"stop"}, m_env);
         ASSERT_EQ(stopped.exitCode, 0) << stopped.out.toStdString() << stopped.err.toStdString();
