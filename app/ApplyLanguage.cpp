@@ -1,5 +1,6 @@
 #include "app/ApplyLanguage.h"
 
+#include "app/CutWindow.h"
 #include "app/EndWindow.h"
 #include "app/FileInfoWindow.h"
 #include "app/FitTexts.h"
@@ -83,6 +84,15 @@ MessageFields messageFields(EndWindowTexts& t) {
     return {{"Lang_EncodingFinished", &t.Lang_EncodingFinished}};
 }
 
+MessageFields messageFields(CutWindowTexts& t) {
+    return {{"Lang_CuttingVideo", &t.Lang_CuttingVideo},
+            {"Lang_MarkBegining", &t.Lang_MarkBegining},
+            {"Lang_MarkEnding", &t.Lang_MarkEnding},
+            {"Lang_DeleteVideoBeforeMark", &t.Lang_DeleteVideoBeforeMark},
+            {"Lang_DeleteVideoAfterMark", &t.Lang_DeleteVideoAfterMark},
+            {"Lang_SelectionFailed", &t.Lang_SelectionFailed}};
+}
+
 MessageFields messageFields(FileInformationTexts& t) {
     return {{"Lang_AudioCodec", &t.Lang_AudioCodec}, {"Lang_VideoCodec", &t.Lang_VideoCodec},
             {"Lang_VBR", &t.Lang_VBR},               {"Lang_FPS", &t.Lang_FPS},
@@ -146,6 +156,7 @@ void applyLanguageTexts(Windows& windows, const LanguageTexts& texts) {
     applyMessages(main.texts(), texts, QStringLiteral("Form1"));
     applyMessages(windows.form2->texts(), texts, QStringLiteral("Form2"));
     applyMessages(windows.form8->texts(), texts, QStringLiteral("Form8"));
+    applyMessages(windows.form4->texts(), texts, QStringLiteral("Form4"));
     // The decimal separator set with the language stays as it was chosen.
     applyMessages(windows.form7->texts(), texts, QStringLiteral("Form7"));
     EndWindowTexts& end = windows.form8->texts();

@@ -2,6 +2,7 @@
 // message), the pad zones step the player, an unplayable source closes the dialog, and an
 // encode of the cut lasts as long as the cut.
 
+#include "app/ApplyLanguage.h"
 #include "app/CutWindow.h"
 #include "app/VideoWindow.h"
 #include "task/Cut.h"
@@ -74,6 +75,20 @@ TEST_F(CutWindow, MarksStoreTheCutOnlyWhenTheEndComesAfterTheBeginning) {
                         m_messages[0].startsWith("The selection was not saved :"))
                 << m_messages.join('|').toStdString();
     }
+}
+
+TEST_F(CutWindow, SpeaksTheInterfaceLanguage) {
+    chooseDevice("PDA");
+    chooseSource({local("eight.avi")});
+    changeInterfaceLanguage(*m_windows, *m_store, m_workDir, "fr");
+    openDialog();
+    EXPECT_EQ(cut()->windowTitle(), QString::fromUtf8("Découpage vidéo"));
+    EXPECT_EQ(cut()->findChild<QPushButton*>("dxButton5")->text(),
+              QString::fromUtf8("Marquer le début"));
+    markAt(5);
+    markAt(2);
+    ASSERT_EQ(m_messages.size(), 1);
+    EXPECT_FALSE(m_messages[0].startsWith("The selection was not saved")) << m_messages[0].toStdString();
 }
 
 TEST_F(CutWindow, ThePadStepsAndPausesAndTheLabelFollows) {
