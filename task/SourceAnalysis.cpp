@@ -27,7 +27,10 @@ namespace {
 // Subtitle files tested beside a source, in this order: every source extension with ".sub",
 // then with ".srt", then with ".mds".
 constexpr std::array kSubtitleExtensions{".sub", ".srt", ".mds"};
-constexpr std::array kSubtitledExtensions{".avi", ".ogm", ".mpg", ".mpeg", ".divx"};
+// Beside the containers of the AVI years, the ones phones, cameras and downloads bring today: a
+// subtitle file next to a ".mp4" is no less meant for it.
+constexpr std::array kSubtitledExtensions{".avi", ".ogm", ".mpg",  ".mpeg", ".divx", ".mp4",
+                                          ".m4v", ".mkv", ".webm", ".mov",  ".ts",   ".wmv"};
 
 // A title part, not a source inside a folder named like "rips.vob".
 bool isDvdTitle(const QString& source) {

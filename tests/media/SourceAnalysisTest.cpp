@@ -246,6 +246,17 @@ TEST_F(SourceAnalysisTest, SubtitleFilesBesideTheSourceAreOffered) {
     EXPECT_EQ(declined.task.sub, " ");
     EXPECT_EQ(declined.task.subtitleHint, "");
 
+    // Today's containers are offered their subtitle files too.
+    for (const char* name : {"n.mp4", "n.mkv", "n.webm", "n.mov"}) {
+        SCOPED_TRACE(name);
+        const QString modern = dir.filePath(name);
+        ASSERT_TRUE(QFile::copy(source, modern));
+        QFile(dir.filePath("n.srt")).open(QIODevice::WriteOnly);
+        Session today("PDA");
+        ASSERT_TRUE(today.analyse(modern).completed);
+        EXPECT_EQ(today.answers.subtitlesOffered, QStringList{dir.filePath("n.srt")});
+    }
+
     // A turned picture gets no subtitles: nothing is asked.
     Session turned("PDA", "Droite");
     ASSERT_TRUE(turned.analyse(source).completed);
