@@ -125,7 +125,9 @@ TEST_F(FullAndReadOnlyDisk, ADiskThatFillsDuringTheEncodeFailsThatTaskAndTheNext
 TEST_F(FullAndReadOnlyDisk, AReadOnlyWorkingDirectoryIsSaidPlainly) {
     // The cache folder that holds the working directory, read-only before and after a first run.
     const QString cache = m_home.filePath("XDG_CACHE_HOME");
-    const SmallDisk disk(cache, 8192);
+    // Room for the tools as any build writes them: the sanitizers' encoder front alone is 12 MB,
+    // and it is written under two names.
+    const SmallDisk disk(cache, 65536);
     if (!disk.mounted())
         GTEST_SKIP() << disk.why();
     const ProgramResult first =
