@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileInfo>
 #include <QSaveFile>
+#include <QStorageInfo>
 
 namespace vireo {
 
@@ -85,7 +87,12 @@ bool writeFile(const QString& path, const QByteArray& bytes, bool executable, QS
     const bool written =
         file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
     if (!written) {
-        error = QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + file.errorString();
+        // A full disk gives no reason of its own through the save file ("Unknown error").
+        const QStorageInfo disk(QFileInfo(path).absolutePath());
+        const QString reason = disk.isValid() && disk.bytesAvailable() < bytes.size()
+                                   ? QStringLiteral("no space left on the disk")
+                                   : file.errorString();
+        error = QStringLiteral("Cannot write ") + path + QStringLiteral(": ") + reason;
         return false;
     }
     if (executable)

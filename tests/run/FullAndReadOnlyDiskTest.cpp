@@ -122,6 +122,18 @@ TEST_F(FullAndReadOnlyDisk, ADiskThatFillsDuringTheEncodeFailsThatTaskAndTheNext
     EXPECT_FALSE(QFile::exists(workDir() + "pocketTaches.txt"));
 }
 
+TEST_F(FullAndReadOnlyDisk, AWorkingDirectoryOnAFullDiskIsSaidPlainly) {
+    // Too small for the tools: the refusal names the reason.
+    const SmallDisk disk(m_home.filePath("XDG_CACHE_HOME"), 256);
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.why();
+    const ProgramResult r =
+        vireoCli({"convert", clip("clip.avi"), "--device", "PDA", "-o", out("full.avi")}, m_env);
+    expectClearRefusal(r);
+    EXPECT_TRUE(r.err.contains("no space left on the disk")) << shown(r);
+    EXPECT_FALSE(QFile::exists(out("full.avi")));
+}
+
 TEST_F(FullAndReadOnlyDisk, AReadOnlyWorkingDirectoryIsSaidPlainly) {
     // The cache folder that holds the working directory, read-only before and after a first run.
     const QString cache = m_home.filePath("XDG_CACHE_HOME");
