@@ -246,10 +246,10 @@ void TForm10::sliderChanged(bool vertical) {
 }
 
 void TForm10::cropChanged() {
-    writeInformation();
     // The main window's output size follows the curtains as they move, whatever moved them (a
     // drag, the detection, a switch); closing stores the same crop again.
     MAJCrop();
+    writeInformation();
 }
 
 void TForm10::placeCurtains() {
@@ -278,6 +278,7 @@ void TForm10::writeInformation() {
     in.vidL = s.vidL().toInt();
     in.vidH = s.vidH().toInt();
     in.automaticDimensions = dxCheckbox5->isChecked();
+    in.outputSize = m_task.croppedSize();
     Label1->setText(EcrireCrop(m_frame, curtains(), in));
 }
 
@@ -313,8 +314,12 @@ void TForm10::MAJCrop() {
     const Curtains c = curtains();
     m_task.crop = cropOf(m_frame, c);
     m_task.heightFollowsCrop = dxCheckbox5->isChecked();
+    // The height shown and stored is the one the encode will have: the kept area's shape at the
+    // source's pixel shape, the device's steps and its largest height.
+    const std::optional<QSize> size = m_task.croppedSize();
     s.setHauteur(QString::number(
-        hauteurOf(c, dxCheckbox5->isChecked(), s.vidL().toInt(), s.vidH().toInt())));
+        size ? size->height()
+             : hauteurOf(c, dxCheckbox5->isChecked(), s.vidL().toInt(), s.vidH().toInt())));
     m_task.notifyChanged();
 }
 

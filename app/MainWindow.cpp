@@ -333,8 +333,14 @@ void TForm1::refresh() {
     refreshHiddenState();
     Edit4->setToolTip(Edit4->text());
     Edit5->setToolTip(Edit5->text());
-    const QString height = s.hauteur().isEmpty() || s.hauteur() == u"0" ? s.vidH() : s.hauteur();
-    Label7->setText(m_texts.Lang_VideoSize + QStringLiteral(" : ") + s.vidL() + u'x' + height);
+    QString width = s.vidL();
+    QString height = s.hauteur().isEmpty() || s.hauteur() == u"0" ? s.vidH() : s.hauteur();
+    // A crop that narrows the output (its height would pass the device's) shows the narrower width.
+    if (const std::optional<QSize> cropped = m_task.croppedSize()) {
+        width = QString::number(cropped->width());
+        height = QString::number(cropped->height());
+    }
+    Label7->setText(m_texts.Lang_VideoSize + QStringLiteral(" : ") + width + u'x' + height);
     Label8->setText(m_task.Vidsize < 2
                         ? QString()
                         : sizeEstimateLabel(m_task.Taille_estimee(), m_texts.Lang_Finalsize));

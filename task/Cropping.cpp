@@ -89,6 +89,12 @@ int hauteurOf(const Curtains& c, bool automaticDimensions, int vidL, int vidH) {
     return c.h * vidL / c.w / 4 * 4;
 }
 
+static QString outputSizeText(const Curtains& c, const CropInfoInput& in) {
+    const QSize size = in.outputSize.value_or(
+        QSize(in.vidL, hauteurOf(c, in.automaticDimensions, in.vidL, in.vidH)));
+    return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
+}
+
 QString EcrireCrop(const CropFrame& frame, const Curtains& c, const CropInfoInput& in) {
     const QString x = QStringLiteral("x");
     return withoutStepNumber(in.sourceCaption, u'1') + QStringLiteral(" : ") +
@@ -96,8 +102,7 @@ QString EcrireCrop(const CropFrame& frame, const Curtains& c, const CropInfoInpu
            QString::number(c.l) + x + QString::number(toSource(frame, c.t)) + x +
            QString::number(c.r) + x + QString::number(toSource(frame, c.b)) +
            QStringLiteral("  ==>  ") + withoutStepNumber(in.destinationCaption, u'2') +
-           QStringLiteral(" : ") + QString::number(in.vidL) + x +
-           QString::number(hauteurOf(c, in.automaticDimensions, in.vidL, in.vidH));
+           QStringLiteral(" : ") + outputSizeText(c, in);
 }
 
 CropSliders restoreCrop(const CropFrame& frame, const CropSliders& current, const CropRect& crop,

@@ -67,6 +67,8 @@ struct CropInfoInput {
     QString destinationCaption; // its destination step title
     int vidL = 0, vidH = 0;
     bool automaticDimensions = false;
+    // The output size as it will be encoded, where known; it replaces the computed one.
+    std::optional<QSize> outputSize;
 };
 QString EcrireCrop(const CropFrame& frame, const Curtains& c, const CropInfoInput& in);
 

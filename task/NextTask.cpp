@@ -102,6 +102,14 @@ QList<SourceNumbers> NextTask::otherSourceNumbers() const {
     return list;
 }
 
+// A crop keeps the output's width; its height follows the kept area.
+std::optional<QSize> NextTask::croppedSize() const {
+    if (!cropsOutput())
+        return std::nullopt;
+    return croppedOutputSize(QSizeF(crop[0] * pixelWidthOf(VidInfo), crop[1]),
+                             m_settings.vidL().toInt(), m_settings.hMax(), m_settings.device());
+}
+
 AddRequest NextTask::addRequest(std::function<qint64(const QString&)> freeSpaceMb) const {
     const SettingsModel& s = m_settings;
     AddRequest r;
@@ -118,12 +126,9 @@ AddRequest NextTask::addRequest(std::function<qint64(const QString&)> freeSpaceM
     r.hauteur = s.hauteur();
     r.cropAvailable = s.isEnabled(Control::CroppingButton);
     r.crop = crop;
-    // A crop keeps the output's width; its height follows the kept area.
-    if (cropsOutput()) {
-        const QSize size = croppedOutputSize(QSizeF(crop[0] * pixelWidthOf(VidInfo), crop[1]),
-                                             s.vidL().toInt(), s.hMax(), s.device());
-        r.vidL = QString::number(size.width());
-        r.hauteur = QString::number(size.height());
+    if (const std::optional<QSize> size = croppedSize()) {
+        r.vidL = QString::number(size->width());
+        r.hauteur = QString::number(size->height());
     }
     r.estimateMb = Taille_estimee();
     if (!modeDVD)

@@ -95,6 +95,10 @@ class NextTask : public QObject {
     void refreshEstimate();
     double Taille_estimee() const;
 
+    // The output size a crop with automatic dimensions gives, as "Add to list" will encode it;
+    // nothing when the crop leaves the output size alone.
+    std::optional<QSize> croppedSize() const;
+
     // What "Add to list" is given: the per-file values, the slider texts and the estimate.
     AddRequest addRequest(std::function<qint64(const QString&)> freeSpaceMb) const;
     // Add to list: appends the records; the sizes rounded for the device replace the current

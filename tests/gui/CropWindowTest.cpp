@@ -183,6 +183,60 @@ TEST_F(CropWindow, AddingHonoursResizeAutomatically) {
     }
 }
 
+TEST_F(CropWindow, TheSizeShownAfterACropIsTheSizeTheListEncodes) {
+    // Resize automatically on: the information line, the main window's "Video size" and the
+    // added task agree, whatever the device's steps, its largest height or the ratio lock do.
+    struct Case {
+        const char* device;
+        const char* clip;
+        const char* clipSize;
+        bool ratioLock;
+        int left, right, top, bottom; // curtain slider values; -1 leaves the slider alone
+        const char* size;
+    };
+    const Case cases[] = {
+        // 16-pixel steps: 357 of the 540 preview rows are 380 source rows of 768 shown across;
+        // at 640 wide that is 316.7, which the device takes as 320.
+        {"Archos AV100/AV300 series", "bars.avi", nullptr, false, -1, -1, 90, 177, "640x320"},
+        // A square kept from a wide picture would pass the PC's 384 rows: the width shrinks.
+        {"PC", "wide.avi", "2560x400", false, 1000, 120, -1, -1, "384x384"},
+        // 4:3 kept from a 1080p picture gives the device's full 640x480.
+        {"VGA (e800)", "hd.avi", "1920x1080", true, -1, -1, 0, 1080, "640x480"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
+        if (c.clipSize)
+            makeClip(c.clip, 2, c.clipSize);
+        chooseDevice(c.device);
+        chooseSource({local(c.clip)});
+        openFromMainWindow();
+        auto* resize = crop()->findChild<QCheckBox*>("dxCheckbox5");
+        if (!resize->isChecked())
+            resize->click();
+        auto* lock = crop()->findChild<QCheckBox*>("sCheckbox1");
+        if (lock->isChecked() != c.ratioLock)
+            lock->click();
+        if (c.ratioLock)
+            crop()->findChild<QComboBox*>("ComboBox1")->setCurrentText("4:3");
+        const std::pair<const char*, int> moves[] = {{"TrackBar1", c.left},
+                                                     {"TrackBar3", c.right},
+                                                     {"TrackBar2", c.top},
+                                                     {"TrackBar4", c.bottom}};
+        for (const auto& [name, value] : moves)
+            if (value >= 0)
+                slider(name)->setValue(value);
+        const QString information = crop()->findChild<QLabel*>("Label1")->text();
+        crop()->close();
+        const QString shown = control<QLabel>("Label7")->text();
+        control<QPushButton>("dxButton3")->click();
+        ASSERT_FALSE(main()->taskList().records().isEmpty());
+        const QString added = main()->taskList().records().last().size;
+        EXPECT_EQ(added, QString(c.size));
+        EXPECT_TRUE(shown.endsWith(" " + added)) << shown.toStdString();
+        EXPECT_TRUE(information.endsWith(" " + added)) << information.toStdString();
+    }
+}
+
 TEST_F(CropWindow, AVeryWideSourceIsDrawnSmallerAndTheDialogStaysOnTheScreen) {
     makeClip("wide.avi", 2, "2560x400");
     chooseDevice("PDA");
