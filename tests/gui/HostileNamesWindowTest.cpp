@@ -2,7 +2,9 @@
 // "Tout compresser". The encoded files are right and no name runs a command (a "CANARY" file
 // would appear); names a task record cannot hold are refused when they are added.
 
+#include "app/StreamChooser.h"
 #include "tests/gui/GuiFixture.h"
+#include "tests/media/DvdFixture.h"
 
 #include <QDirIterator>
 
@@ -104,6 +106,41 @@ TEST_F(HostileNamesWindow, SubtitlesBesideTheSourceAndChosenOutputNamesRunNothin
         const auto video = streamOf(probeStreams(outputs[i]), "video");
         ASSERT_TRUE(video);
         EXPECT_GE(video->packets, 24);
+    }
+    EXPECT_EQ(canaries(), QStringList());
+}
+
+TEST_F(HostileNamesWindow, DvdFoldersWithHostileNamesRunNothing) {
+    // A title's VOB chosen in the source dialog: the title analysis, the task record and the
+    // script all carry the folder's name.
+    ASSERT_TRUE(dvdFixture().failure.isEmpty()) << dvdFixture().failure.toStdString();
+    chooseDevice("PDA");
+    QStringList titles;
+    for (const QString& name : {QString("dvd \"q\" $(touch CANARY) `touch CANARY`"),
+                                QString("-vf dvd; semi, comma"), QString("DVD élève \\ 'q'")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString title = out(name) + "/VIDEO_TS";
+        ASSERT_TRUE(copyTitleSet(title, [](const QString& file) { return file; }));
+        chooseSource({title + "/VTS_01_1.VOB"});
+        ASSERT_TRUE(main()->nextTask().modeDVD) << m_messages.join('\n').toStdString();
+        // The title's two sound tracks: the stream chooser asks which one, the first is taken.
+        TForm5* streams = m_windows->form5.get();
+        ASSERT_TRUE(streams->isVisible());
+        streams->findChild<QListWidget*>("ListBox1")->setCurrentRow(0);
+        streams->findChild<QPushButton*>("dxButton1")->click();
+        ASSERT_TRUE(main()->isEnabled());
+        control<QPushButton>("dxButton3")->click();
+        titles << title;
+    }
+    ASSERT_EQ(control<QListWidget>("ListBox4")->count(), titles.size())
+        << m_messages.join('\n').toStdString();
+    control<QPushButton>("dxButton4")->click();
+    ASSERT_TRUE(waitFor([&] { return !main()->run()->isRunning(); }, 300000));
+    for (const QString& title : titles) {
+        SCOPED_TRACE(title.toStdString());
+        const auto video = streamOf(probeStreams(title + "/VTS_01_1_PocketPC.avi"), "video");
+        ASSERT_TRUE(video);
+        EXPECT_GE(video->packets, 70); // the title's 3 s
     }
     EXPECT_EQ(canaries(), QStringList());
 }
