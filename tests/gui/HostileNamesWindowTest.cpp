@@ -4,6 +4,7 @@
 
 #include "app/StreamChooser.h"
 #include "tests/gui/GuiFixture.h"
+#include "tests/helpers/HostileNames.h"
 #include "tests/media/DvdFixture.h"
 
 #include <QDirIterator>
@@ -12,22 +13,6 @@ using namespace vireo;
 using namespace vireo::test;
 
 namespace {
-
-const QStringList kStems = {
-    "double \"quote",
-    "$(touch CANARY)",
-    "back`touch CANARY`quote",
-    "back\\slash",
-    "-o x",
-    "-vf",
-    "semi; touch CANARY",
-    "comma,name",
-    "tab\tname",
-    "élève 日本語",
-    "single'quote $HOME",
-    "pipe | touch CANARY",
-    QString(236, u'a'),
-};
 
 class HostileNamesWindow : public GuiFixture {
   protected:
@@ -54,17 +39,17 @@ class HostileNamesWindow : public GuiFixture {
 TEST_F(HostileNamesWindow, AddedAndEncodedWithoutRunningAnything) {
     chooseDevice("PDA");
     QStringList sources;
-    for (const QString& stem : kStems) {
+    for (const QString& stem : kHostileStems) {
         sources << out(stem + ".avi");
         ASSERT_TRUE(QFile::copy(clip("tiny.avi"), sources.last())) << stem.toStdString();
     }
     chooseSource(sources);
     control<QPushButton>("dxButton3")->click();
-    ASSERT_EQ(control<QListWidget>("ListBox4")->count(), kStems.size())
+    ASSERT_EQ(control<QListWidget>("ListBox4")->count(), kHostileStems.size())
         << m_messages.join('\n').toStdString();
     control<QPushButton>("dxButton4")->click();
     ASSERT_TRUE(waitFor([&] { return !main()->run()->isRunning(); }, 300000));
-    for (const QString& stem : kStems) {
+    for (const QString& stem : kHostileStems) {
         const QString output = out(stem + "_PocketPC.avi");
         SCOPED_TRACE(output.toStdString());
         const auto video = streamOf(probeStreams(output), "video");
@@ -78,7 +63,7 @@ TEST_F(HostileNamesWindow, SubtitlesBesideTheSourceAndChosenOutputNamesRunNothin
     // One source at a time, as a user adds them: the subtitle file beside it is offered and
     // taken, and every other task gets an output name of its own choosing.
     chooseDevice("PDA");
-    const QStringList stems = kStems.mid(0, 8);
+    const QStringList stems = kOutputStems.mid(0, 10);
     QStringList outputs;
     for (qsizetype i = 0; i < stems.size(); ++i) {
         const QString source = out("sub " + stems[i] + ".avi");
@@ -147,7 +132,7 @@ TEST_F(HostileNamesWindow, DvdFoldersWithHostileNamesRunNothing) {
 
 TEST_F(HostileNamesWindow, NamesARecordCannotHoldAreRefusedWhenAdded) {
     chooseDevice("PDA");
-    for (const QString& stem : QStringList{"line\nbreak", "a_comma_b", "a_ptvirg_b", "a_minus_b"}) {
+    for (const QString& stem : kUnstorableStems) {
         SCOPED_TRACE(stem.toStdString());
         m_messages.clear();
         const QString source = out(stem + ".avi");

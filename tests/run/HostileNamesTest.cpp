@@ -4,6 +4,7 @@
 // `vireo-cli` as a source, an output, a subtitle file, a font and a DVD folder, all the way to
 // the encoded file. A name that runs anything leaves a file named "CANARY" somewhere.
 
+#include "tests/helpers/HostileNames.h"
 #include "tests/helpers/QtPrinters.h"
 #include "tests/media/DvdFixture.h"
 #include "tests/run/RunFixture.h"
@@ -15,68 +16,6 @@ using namespace vireo;
 using namespace vireo::test;
 
 namespace {
-
-// Stems: the file names are these followed by an extension.
-const QStringList kHostileStems = {
-    "double \"quote",
-    "$(touch CANARY)",
-    "back`touch CANARY`quote",
-    "back\\slash",
-    "\\$(touch CANARY)",
-    "'$(touch CANARY)'",
-    "quote\"; touch CANARY; echo \"",
-    "\\\"`touch CANARY`\\\"",
-    "-o x",
-    "-vf",
-    "--help",
-    "-ovc copy -o CANARY",
-    "-",
-    "space name",
-    "tab\tname",
-    " leading and trailing ",
-    "comma,name",
-    "semi;colon",
-    "semi; touch CANARY",
-    "hy-phen - minus --",
-    "élève àçcentué",
-    "Ünïcödé 日本語 кино",
-    "emoji 🎬",
-    "single'quote",
-    "dollar $HOME ${IFS}",
-    "amp & touch CANARY &&",
-    "pipe | touch CANARY",
-    "redir > CANARY",
-    "star * and ?",
-    "bracket [a] {b,c}",
-    "hash #comment",
-    "~tilde",
-    "bang !! !$",
-    "percent %d %s %n",
-    "colon:name=x",
-    ".hidden",
-    QString(236, u'a'), // 240 bytes with ".avi"; its output name 249
-};
-
-// The ones whose quoting differs most, for the roles that cost an encode each.
-const QStringList kOutputStems = {
-    "double \"quote",
-    "$(touch CANARY)",
-    "back`touch CANARY`quote",
-    "back\\slash",
-    "quote\"; touch CANARY; echo \"",
-    "-o x",
-    "-vf",
-    "tab\tname",
-    "comma,name",
-    "semi; touch CANARY",
-    "élève àçcentué",
-    "single'quote",
-    "colon:name=x",
-    "percent %d %s %n",
-};
-
-// Names a task record cannot hold: each reads back as another name or another field.
-const QStringList kUnstorableStems = {"line\nbreak", "a_comma_b", "a_ptvirg_b", "a_minus_b"};
 
 class HostileNames : public RunFixture {
   protected:
