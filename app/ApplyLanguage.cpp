@@ -176,7 +176,7 @@ void applyLanguageTexts(Windows& windows, const LanguageTexts& texts) {
     main.languageApplied();
     for (QWidget* window :
          {static_cast<QWidget*>(windows.form2.get()), static_cast<QWidget*>(windows.form5.get()),
-          static_cast<QWidget*>(windows.form8.get())})
+          static_cast<QWidget*>(windows.form7.get()), static_cast<QWidget*>(windows.form8.get())})
         fitTexts(window);
 }
 

@@ -1,6 +1,7 @@
 #include "app/CropWindow.h"
 
 #include "app/ApplyLanguage.h"
+#include "app/FitTexts.h"
 #include "app/FrameStrip.h"
 #include "app/VideoWindow.h"
 #include "platform/WorkingDirectory.h"
@@ -169,6 +170,10 @@ bool TForm10::openDialog() {
 
     const int W = shown(m_frame.W), H = shown(m_frame.H);
     setFixedSize(W + kCropControlsWidth, H > 280 ? H + kCropControlsHeight : 380);
+    // The switches are placed beside the picture only now: "Automatisches Verhältnis :" is
+    // fitted to the room left before the ratio list.
+    for (QWidget* control : {static_cast<QWidget*>(dxCheckbox5), static_cast<QWidget*>(sCheckbox1)})
+        fitText(control);
     show();
     raise();
     activateWindow();

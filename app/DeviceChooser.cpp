@@ -33,6 +33,7 @@ TForm11::TForm11(ValueStore& store, SettingsModel& settings, const QString& work
     setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Type de materiel :"));
+    m_ownTitle = windowTitle();
     setAutoFillBackground(true);
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);
@@ -116,11 +117,24 @@ QToolButton* TForm11::makePicture(const Entry& entry, int size) {
 bool TForm11::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Enter) {
         if (const auto suffix = m_suffixes.constFind(watched); suffix != m_suffixes.cend())
-            setWindowTitle(deviceTypeText() + *suffix);
+            showHoverTitle(deviceTypeText() + *suffix);
         else if (watched == m_back)
-            setWindowTitle(deviceTypeText());
+            setWindowTitle(m_ownTitle);
     }
     return QDialog::eventFilter(watched, event);
+}
+
+void TForm11::showHoverTitle(const QString& title) {
+    m_hoverTitle = true;
+    setWindowTitle(title);
+    m_hoverTitle = false;
+}
+
+void TForm11::changeEvent(QEvent* event) {
+    // Any title but a hovered device's is the window's own: the language file's, or the form's.
+    if (event->type() == QEvent::WindowTitleChange && !m_hoverTitle)
+        m_ownTitle = windowTitle();
+    QDialog::changeEvent(event);
 }
 
 void TForm11::loadPictures(const QList<QToolButton*>& pictures, const Entry* entries) {
@@ -146,6 +160,8 @@ void TForm11::setFirstPageGeometry() {
         picture->show();
     dxCheckbox5->move(8, 97);
     setFixedSize(610, 163);
+    // Not the last hovered device's name, nor an Archos model's.
+    setWindowTitle(m_ownTitle);
 }
 
 void TForm11::showFirstPage() {
@@ -156,7 +172,6 @@ void TForm11::showFirstPage() {
     setFirstPageGeometry();
     if (isVisible())
         move(centre - QPoint(width() / 2, height() / 2));
-    setWindowTitle(deviceTypeText());
 }
 
 void TForm11::showArchosPage() {
@@ -170,7 +185,7 @@ void TForm11::showArchosPage() {
     for (QLabel* name : m_archosNames)
         name->show();
     // The arrow's hint is the first page's own words, in the language of the moment.
-    m_back->setToolTip(deviceTypeText().trimmed());
+    m_back->setToolTip(m_ownTitle.trimmed());
     m_back->show();
     setFixedSize(868, 300);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

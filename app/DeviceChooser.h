@@ -55,6 +55,8 @@ class TForm11 : public QDialog {
     void keyPressEvent(QKeyEvent* event) override;
     // Hovering a picture names its device in the title.
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Keeps the window's own title, which the first page shows again.
+    void changeEvent(QEvent* event) override;
 
   private:
     struct Entry {
@@ -67,6 +69,7 @@ class TForm11 : public QDialog {
     void setFirstPageGeometry();
     void loadPictures(const QList<QToolButton*>& pictures, const Entry* entries);
     void picked(const Entry& entry);
+    void showHoverTitle(const QString& title);
 
     ValueStore& m_store;
     SettingsModel& m_settings;
@@ -81,6 +84,9 @@ class TForm11 : public QDialog {
     const Entry* m_archosEntries = nullptr;
     QHash<QObject*, QString> m_suffixes;
     QCheckBox* dxCheckbox5;
+    // The title of the language file ([Form11] "Caption"), as against a hovered device's.
+    QString m_ownTitle;
+    bool m_hoverTitle = false;
 };
 
 } // namespace vireo

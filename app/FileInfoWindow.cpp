@@ -1,5 +1,6 @@
 #include "app/FileInfoWindow.h"
 
+#include "app/ElidedField.h"
 #include "app/EndWindow.h"
 
 #include "lang/LanguageCodes.h"
@@ -143,8 +144,8 @@ TForm7::TForm7(NextTask& task, ValueStore& store, QWidget* parent)
 QLineEdit* TForm7::valueField(QWidget* group, const char* labelName, const QString& label, int row,
                               const char* fieldName) {
     rowLabel(group, labelName, label, row);
-    auto* field = new QLineEdit(group);
-    field->setReadOnly(true);
+    // A codec's long name ends in "…" and is whole in the hint.
+    auto* field = new ElidedField(group);
     if (fieldName)
         field->setObjectName(QLatin1String(fieldName));
     const int x = labelWidth(group) + 12;
@@ -240,10 +241,6 @@ void TForm7::fill() {
         const QString& text = m_info.values[size_t(i)];
         field->setText(text);
         field->setCursorPosition(0);
-        // A codec's long name shows its start; the hint holds the whole of it.
-        const bool cut = field->fontMetrics().horizontalAdvance(text) >
-                         field->contentsRect().width() - 2 * field->textMargins().left() - 4;
-        field->setToolTip(cut ? text : QString());
         showIndicator(InfoValue(i));
     }
     frameworkVersion->setText(mediaLibrariesVersion());

@@ -68,6 +68,10 @@ void fit(QWidget* w) {
 
 } // namespace
 
+void fitText(QWidget* control) {
+    fit(control);
+}
+
 void fitTexts(QWidget* window) {
     for (QWidget* w : window->findChildren<QWidget*>()) {
         auto* label = qobject_cast<QLabel*>(w);

@@ -9,4 +9,8 @@ namespace vireo {
 // For every label, button and check box inside the window.
 void fitTexts(QWidget* window);
 
+// For one label, button or check box whose text changes after the language was applied (the
+// device label, which names the device).
+void fitText(QWidget* control);
+
 } // namespace vireo

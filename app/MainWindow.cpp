@@ -366,6 +366,8 @@ void TForm1::refresh() {
 void TForm1::refreshDevice() {
     const QString& device = m_settings.device();
     Label9->setText(m_texts.Lang_DeviceType + u' ' + device);
+    // "Archos AV100/AV300 series" after a long prefix runs into the device's picture.
+    fitText(Label9);
     const QIcon picture = devicePicture(m_workDir, device);
     DeviceButton->setIcon(picture);
     // Without its picture the button still says which device it is.

@@ -173,7 +173,8 @@ void TForm1::buildControls() {
     label(this, "Label23", QStringLiteral("%"), 108, 238, 12);
     ScrollBar4 = slider(this, "ScrollBar4", 0, 80, 6, 120, 237, 50);
     Label22 = label(this, "Label22", QStringLiteral("Couleurs :"), 176, 238, 82);
-    Label20 = label(this, "Label20", QStringLiteral("+"), 260, 238, 6);
+    // The sign reaches into the figure's left margin: six pixels cut off its right arm.
+    Label20 = label(this, "Label20", QStringLiteral("+"), 260, 238, 9);
     Label21 = label(this, "Label21", QStringLiteral("0"), 266, 238, 18);
     Label21->setContentsMargins(3, 0, 0, 0); // clear of the sign's glyph
     label(this, "Label26", QStringLiteral("%"), 284, 238, 12);
@@ -184,7 +185,7 @@ void TForm1::buildControls() {
     label(this, "Label27", QStringLiteral("%"), 108, 262, 12);
     ScrollBar5 = slider(this, "ScrollBar5", 0, 360, 0, 120, 261, 50);
     Label24 = label(this, "Label24", QStringLiteral("Contrast :"), 176, 262, 82);
-    label(this, "Label31", QStringLiteral("+"), 260, 262, 6);
+    label(this, "Label31", QStringLiteral("+"), 260, 262, 9);
     Label25 = label(this, "Label25", QStringLiteral("0"), 266, 262, 18);
     Label25->setContentsMargins(3, 0, 0, 0);
     label(this, "Label32", QStringLiteral("%"), 284, 262, 12);

@@ -165,6 +165,16 @@ std::vector<LanguageKey> buildTable() {
     t.key("EncodeWithVRX", "Encode with Vireo");
     t.key("OpenDialog5.Filter", "Font file|*.ttf");
     t.key("OpenDialog5.Title", "Select a font file");
+    // The acknowledgements panel, whose texts are ours.
+    t.key("GroupBox1.Caption", "Thanks");
+    t.key("Label2.Caption",
+          "Vireo is built on Qt, FFmpeg, mpv, libass and fontconfig: thanks to their authors.");
+    t.key("Label6.Caption",
+          "Thanks to the translators, to the beta testers and to everyone who sent a log file.");
+    t.pair("LabelURL6", "See his other creations here", "The site of the designer of Vireo's look");
+    t.key("LabelURL7.Caption", "Freeware catalogue");
+    t.key("LabelURL8.Caption", "The beta testers' community");
+    t.key("LabelURL9.Caption", "Support in Italian");
 
     t.section("Form7");
     t.key("Caption");

@@ -155,10 +155,15 @@ FileInformation fillFileInformation(const EnumVid& r, const QString& device,
     value(V::PixelRate) =
         width && height ? QString::number(qint64(std::llround(double(*width) * *height * r.FPS)))
                         : QStringLiteral("0");
+    // A bit rate the container does not give (Opus, Vorbis in WebM or Matroska) reads 0: it is
+    // left bare, so that the clean-up takes it for what it is, an undetected value, and not for a
+    // variable rate the player refuses.
     if (!r.dsMediaAudioFormatTag.isEmpty())
         value(V::AudioBitrate) =
-            QString::number(r.dsMediaAudioBitrate) +
-            (r.dsMediaAudioVBR ? QStringLiteral(" (VBR)") : QStringLiteral(" (CBR)"));
+            r.dsMediaAudioBitrate <= 0
+                ? QStringLiteral("0")
+                : QString::number(r.dsMediaAudioBitrate) +
+                      (r.dsMediaAudioVBR ? QStringLiteral(" (VBR)") : QStringLiteral(" (CBR)"));
 
     const bool archos = shortDevice == QLatin1String("Archos");
     Verdicts verdicts(info, shortDevice, t);

@@ -2,10 +2,12 @@
 // `vireo-cli --device` does, remembered for the terminal too), the first run opening it by
 // itself and "Don't show this message again" deciding the next start.
 
+#include "app/ApplyLanguage.h"
 #include "app/DeviceChooser.h"
 #include "tests/gui/GuiFixture.h"
 #include "tests/helpers/RunProgram.h"
 
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QToolButton>
 
@@ -141,7 +143,7 @@ TEST_F(DeviceChooser, TheModelsPageNamesEachModelAndLeadsBack) {
     auto* back = chooser()->findChild<QToolButton*>("ArchosBack");
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(back->isVisible());
-    EXPECT_EQ(back->toolTip(), main()->texts().Lang_DeviceType.trimmed());
+    EXPECT_EQ(back->toolTip(), chooser()->windowTitle().trimmed());
     back->click();
     EXPECT_FALSE(chooser()->showsArchosPage());
     EXPECT_FALSE(back->isVisible());
@@ -155,6 +157,42 @@ TEST_F(DeviceChooser, TheModelsPageNamesEachModelAndLeadsBack) {
     QApplication::sendEvent(chooser(), &escapeAgain);
     EXPECT_FALSE(chooser()->isVisible());
     EXPECT_TRUE(main()->isEnabled());
+}
+
+TEST_F(DeviceChooser, BackFromTheModelsTheTitleIsTheChoosersOwnAgain) {
+    // The language file's title differs from the hover prefix ("Lang_DeviceType").
+    changeInterfaceLanguage(*m_windows, *m_store, m_workDir, "en");
+    chooseDevice("PDA");
+    control<QToolButton>("futureImage1")->click();
+    const QString own = chooser()->windowTitle();
+    ASSERT_EQ(own, "Select your target device");
+    const auto hover = [](QWidget* picture) {
+        QEnterEvent enter(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QApplication::sendEvent(picture, &enter);
+    };
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    const std::function<void()> waysBack[] = {
+        [&] { QApplication::sendEvent(chooser(), &escape); },
+        [&] { chooser()->findChild<QToolButton*>("ArchosBack")->click(); },
+    };
+    for (const auto& goBack : waysBack) {
+        hover(chooser()->shownPictures()[5]);
+        EXPECT_TRUE(chooser()->windowTitle().endsWith(" Archos"));
+        chooser()->shownPictures()[5]->click();
+        ASSERT_TRUE(chooser()->showsArchosPage());
+        hover(chooser()->shownPictures()[1]);
+        EXPECT_TRUE(chooser()->windowTitle().endsWith(" Archos AV100/AV300 series"));
+        goBack();
+        EXPECT_FALSE(chooser()->showsArchosPage());
+        EXPECT_EQ(chooser()->windowTitle(), own);
+    }
+    // A new language's title is the one shown from then on.
+    changeInterfaceLanguage(*m_windows, *m_store, m_workDir, "fr");
+    hover(chooser()->shownPictures()[0]);
+    chooser()->close();
+    control<QToolButton>("futureImage1")->click();
+    EXPECT_EQ(chooser()->windowTitle(), QString::fromUtf8("Choisissez votre matériel"));
+    chooser()->close();
 }
 
 TEST_F(DeviceChooser, TheFirstRunOpensItByItselfUntilTheSwitchIsLeftTicked) {

@@ -2,6 +2,7 @@
 // for another device, the edge cases of the verdict rules, and the bug report's link.
 
 #include "app/ApplyLanguage.h"
+#include "app/ElidedField.h"
 #include "app/FileInfoWindow.h"
 #include "tests/gui/GuiFixture.h"
 
@@ -136,18 +137,25 @@ TEST_F(FileInfoWindow, TodaysCodecsShowTheirNames) {
         QStringList codecs;
         const char* compressor; // a part of the name shown
         const char* audio;
+        bool audioRateGiven; // WebM and Matroska give none for Opus and FLAC
     } cases[] = {
-        {"h264.mp4", {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"}, "H.264", "AAC"},
+        {"h264.mp4",
+         {"-c:v", "libx264", "-preset", "ultrafast", "-c:a", "aac"},
+         "H.264",
+         "AAC",
+         true},
         {"hevc.mkv",
          {"-c:v", "libx265", "-preset", "ultrafast", "-x265-params", "log-level=error", "-c:a",
           "ac3"},
          "HEVC",
-         "AC3"},
+         "AC3",
+         true},
         {"vp9.webm",
          {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-c:a", "libopus"},
          "VP9",
-         "OPUS"},
-        {"av1.mkv", {"-c:v", "libaom-av1", "-cpu-used", "8", "-c:a", "flac"}, "AV1", "FLAC"},
+         "OPUS",
+         false},
+        {"av1.mkv", {"-c:v", "libaom-av1", "-cpu-used", "8", "-c:a", "flac"}, "AV1", "FLAC", false},
     };
     chooseDevice("Archos AV400 series");
     for (const auto& c : cases) {
@@ -161,12 +169,37 @@ TEST_F(FileInfoWindow, TodaysCodecsShowTheirNames) {
         EXPECT_TRUE(shown.value(V::Compressor).contains(c.compressor))
             << shown.value(V::Compressor).toStdString();
         EXPECT_EQ(shown.value(V::AudioFormat), c.audio);
-        // A name longer than its field can be read whole in the field's hint.
-        auto* field = info()->findChild<QLineEdit*>("dsMediaVideoComp");
-        EXPECT_EQ(field->text(), shown.value(V::Compressor));
-        const bool fits =
-            field->fontMetrics().horizontalAdvance(field->text()) < field->width() - 8;
-        EXPECT_TRUE(fits || field->toolTip() == field->text()) << field->text().toStdString();
+        // A name longer than its field ends in "…" and can be read whole in the field's hint;
+        // the field keeps it whole, for the bug report.
+        for (const auto& [name, value] : {std::pair{"dsMediaVideoComp", V::Compressor},
+                                          std::pair{"dsMediaAudioFormatTag", V::AudioFormat}}) {
+            auto* field = info()->findChild<ElidedField*>(name);
+            ASSERT_NE(field, nullptr) << name;
+            EXPECT_EQ(field->text(), shown.value(value));
+            const bool fits = field->fontMetrics().horizontalAdvance(field->text()) <=
+                              field->contentsRect().width() - 4;
+            EXPECT_EQ(field->shownText() == field->text(), fits) << field->text().toStdString();
+            EXPECT_EQ(field->toolTip(), fits ? QString() : field->text());
+            EXPECT_TRUE(fits || field->shownText().endsWith(QChar(0x2026)));
+        }
+        // "H.264 / AVC / MPEG-4 AVC / MPEG-4 part 10" is one of those.
+        if (QLatin1String(c.file) == QLatin1String("h264.mp4")) {
+            EXPECT_NE(info()->findChild<ElidedField*>("dsMediaVideoComp")->shownText(),
+                      shown.value(V::Compressor));
+        }
+        // A bit rate the container does not give is an undetected value, not a variable rate
+        // the player refuses.
+        const QString rate = shown.value(V::AudioBitrate);
+        if (c.audioRateGiven) {
+            EXPECT_TRUE(rate.endsWith(" (VBR)") && rate != "0 (VBR)") << rate.toStdString();
+            EXPECT_EQ(shown.indicator(V::AudioBitrate).state, Verdict::No);
+        } else {
+            EXPECT_EQ(rate, "0");
+            EXPECT_EQ(shown.indicator(V::AudioBitrate).state, Verdict::Failed);
+            EXPECT_EQ(shown.indicator(V::AudioBitrate).hint,
+                      "Detection of this parameter has failed. It may not be compatible with "
+                      "your Archos");
+        }
         // A known codec is no failed detection: the player just does not take it.
         EXPECT_EQ(shown.indicator(V::Compressor).state, Verdict::No);
         EXPECT_EQ(shown.indicator(V::AudioFormat).state, Verdict::No);

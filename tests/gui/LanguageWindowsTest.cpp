@@ -11,6 +11,7 @@
 
 #include <QComboBox>
 #include <QDirIterator>
+#include <QGroupBox>
 #include <QPlainTextEdit>
 #include <QToolButton>
 
@@ -148,6 +149,41 @@ TEST_F(LanguageWindows, TheHelpButtonShowsTheReadmeOfTheLanguage) {
     }
     help()->close();
     EXPECT_TRUE(main()->isEnabled());
+}
+
+TEST_F(LanguageWindows, TheHelpWindowsLinksAndThanksSpeakTheLanguage) {
+    // Every caption and hint of "[Form6]" reaches its control: the links and the thanks too.
+    for (const QString code : {"fr", "ru", "ko", "en"}) {
+        SCOPED_TRACE(code.toStdString());
+        choose(code);
+        const auto texts = readLanguage(m_workDir, code);
+        ASSERT_TRUE(texts);
+        QStringList reached;
+        for (const QString& key : LanguageTexts::keysOf("Form6")) {
+            const KeyTarget target = keyTarget(key);
+            if (target.kind != KeyTarget::Kind::ComponentProperty)
+                continue;
+            auto* widget = help()->findChild<QWidget*>(target.component);
+            if (!widget)
+                continue;
+            const QString expected = texts->text("Form6", key);
+            EXPECT_FALSE(expected.isEmpty()) << key.toStdString();
+            QString shown = widget->toolTip();
+            if (target.property == "Caption") {
+                if (auto* button = qobject_cast<QAbstractButton*>(widget))
+                    shown = button->text();
+                else if (auto* label = qobject_cast<QLabel*>(widget))
+                    shown = label->text();
+                else if (auto* group = qobject_cast<QGroupBox*>(widget))
+                    shown = group->title();
+            }
+            EXPECT_EQ(shown, expected) << key.toStdString();
+            reached << target.component;
+        }
+        for (const char* name : {"LabelURL1", "LabelURL5", "LabelURL6", "LabelURL7", "LabelURL8",
+                                 "LabelURL9", "Label2", "Label6", "GroupBox1"})
+            EXPECT_TRUE(reached.contains(QLatin1String(name))) << name;
+    }
 }
 
 TEST_F(LanguageWindows, SubtitlePreferences) {
