@@ -9,16 +9,21 @@ namespace {
 const QLatin1String kAudio("Audio: "), kDuration("Duration: "), kVideo("Video: "),
     kSubtitle("Subtitle: ");
 
+// No title lasts longer; a larger figure comes from a damaged listing, and would overflow.
+constexpr qint64 kLongestSeconds = qint64(1) << 40;
+
 // Words 2, 3 and 4 at ":" are hours, minutes and seconds; word 1 names what lasts that long.
 bool addDuration(const QString& text, qint64& seconds) {
     qint64 total = 0;
     for (int word = 2, factor = 3600; word <= 4; ++word, factor /= 60) {
         bool ok = false;
         const qint64 value = ExtraitMot(text, word, u':').toLongLong(&ok);
-        if (!ok)
+        if (!ok || value < 0 || value > kLongestSeconds / factor)
             return false;
         total += value * factor;
     }
+    if (total > kLongestSeconds - seconds)
+        return false;
     seconds += total;
     return true;
 }

@@ -337,6 +337,15 @@ TEST(DvdTitleListingTest, ReadsTheLinesTheAnalysisUses) {
     EXPECT_TRUE(error.contains("Duration: Program 1:0:01:30.5")) << error.toStdString();
     EXPECT_EQ(bad.audioLines, QStringList{"Track 1,AC3,2,128"});
     EXPECT_EQ(bad.durationSeconds, 0);
+
+    // Figures no title has (the fuzzer's: the hours overflowed when counted in seconds), or
+    // below zero, are not a time either.
+    for (const char* line : {"Duration: Program 2:1222222222222222222:00:00",
+                             "Duration: Program 2:0:0:-5", "Duration: Program 2:0:-1:00"}) {
+        DvdTitleListing huge;
+        EXPECT_FALSE(readTitleListing({line}, huge).isEmpty()) << line;
+        EXPECT_FALSE(huge.hasDuration) << line;
+    }
 }
 
 TEST(DvdAudioChoiceTest, StreamNumberFormatAndChannelsOfTheChosenLine) {
