@@ -380,6 +380,38 @@ TEST_F(EncoderFront, DrawsADvdTitlesSubtitles) {
     EXPECT_GT(changed, 100) << "no subtitle drawn";
 }
 
+// A cut that starts well into the source: each subtitle line stands on the pictures of its own
+// time, not on pictures some seconds away (the jump to the cut restarts the pictures' clock).
+TEST_F(EncoderFront, SubtitlesOfACutStayOnTheirPictures) {
+    // 14 s on one grey, a single key picture: the line, 9 to 10 s, is all that changes.
+    const QString source = path("grey.avi");
+    ASSERT_TRUE(makeClip({"-f", "lavfi", "-i", "color=c=gray:size=320x240:rate=25:duration=14",
+                          "-c:v", "mpeg4", "-g", "1000", source}));
+    QFile cue(path("grey.srt"));
+    ASSERT_TRUE(cue.open(QIODevice::WriteOnly));
+    cue.write("1\n00:00:09,000 --> 00:00:10,000\nLINE AT NINE\n\n");
+    cue.close();
+    ASSERT_EQ(runLine(QStringLiteral("./mencoder.exe \"%1\" -nosound -sub \"%2\" -ss 8 -endpos 4 "
+                                     "-vf scale=320:240 " LAVC " -o cut.avi > 1.txt 2> 2.txt")
+                          .arg(source, path("grey.srt"))),
+              0)
+        << m_err.data();
+    // Rows of the bottom quarter that are not grey, at a moment of the output.
+    const auto marked = [&](const char* at) {
+        const QByteArray strip =
+            runForOutput("ffmpeg", {"-v", "error", "-ss", at, "-i", path("cut.avi"), "-vf",
+                                    "crop=iw:ih/4:0:ih*3/4", "-frames:v", "1", "-f", "rawvideo",
+                                    "-pix_fmt", "gray", "-"});
+        int far = 0;
+        for (char c : strip)
+            far += std::abs(int(quint8(c)) - 128) > 60 ? 1 : 0;
+        return far;
+    };
+    EXPECT_EQ(marked("0.5"), 0) << "8.5 s of the source has no line";
+    EXPECT_GT(marked("1.5"), 100) << "9.5 s of the source has its line";
+    EXPECT_EQ(marked("2.5"), 0) << "10.5 s of the source has no line";
+}
+
 // The cropping dialog's fallback: pictures of every n-th frame.
 TEST_F(EncoderFront, UnderThePlayersNameWritesFramePictures) {
     ASSERT_TRUE(QFile::copy(kFront, path(tools::kPlayer)));

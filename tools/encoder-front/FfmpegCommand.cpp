@@ -78,7 +78,11 @@ QByteArray filterText(const VideoFilter& filter, bool sharpScaler) {
     return {};
 }
 
-QByteArray subtitleFilter(const JobFiles& files, const SubtitleFile& subtitles) {
+// `clockShift`: the seconds of source the input jump skipped. The filter times its lines by the
+// pictures' clock, which the jump restarts at zero; shifted back for it, the lines stay on the
+// pictures they belong to.
+QByteArray subtitleFilter(const JobFiles& files, const SubtitleFile& subtitles,
+                          double clockShift) {
     QByteArray text = "subtitles=filename=" + files.subtitles;
     if (!files.fontsFolder.isEmpty())
         text += ":fontsdir=" + files.fontsFolder;
@@ -91,12 +95,15 @@ QByteArray subtitleFilter(const JobFiles& files, const SubtitleFile& subtitles) 
                                                                            4.8)));
     if (!style.isEmpty())
         text += ":force_style='" + style.join(',') + "'";
+    if (clockShift > 0)
+        text = "setpts=PTS+" + num(clockShift) + "/TB," + text + ",setpts=PTS-" +
+               num(clockShift) + "/TB";
     return text;
 }
 
 // The picture's chain: the command line's filters in their order, the subtitles drawn on the
 // scaled picture (so they come out sharp and at their size, and turn with it).
-QByteArrayList videoChain(const EncoderJob& job, const JobFiles& files) {
+QByteArrayList videoChain(const EncoderJob& job, const JobFiles& files, double clockShift) {
     QByteArrayList chain;
     bool subtitlesDrawn = !job.subtitles;
     for (const VideoFilter& filter : job.filters) {
@@ -106,12 +113,12 @@ QByteArrayList videoChain(const EncoderJob& job, const JobFiles& files) {
         if (filter.kind == Kind::CropDetect && !files.cropReport.isEmpty())
             chain << "metadata=mode=print:file=" + files.cropReport;
         if (filter.kind == Kind::Scale && !subtitlesDrawn) {
-            chain << subtitleFilter(files, *job.subtitles);
+            chain << subtitleFilter(files, *job.subtitles, clockShift);
             subtitlesDrawn = true;
         }
     }
     if (!subtitlesDrawn)
-        chain << subtitleFilter(files, *job.subtitles);
+        chain << subtitleFilter(files, *job.subtitles, clockShift);
     return chain;
 }
 
@@ -257,7 +264,7 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
 
     // Picture.
     QByteArrayList chain = job.video == VideoCodec::Copy ? QByteArrayList()
-                                                         : videoChain(job, files);
+                                                         : videoChain(job, files, jump);
     // The rate is made by the picture's chain, each picture a real frame: FFmpeg's own rate
     // conversion would add a frame at the end, and mark repeats as empty AVI chunks, which a
     // handheld's player may not repeat.
