@@ -1,5 +1,6 @@
 #include "task/SourceSelection.h"
 
+#include "pipeline/EncodingScript.h"
 #include "settings/DeviceCatalogue.h"
 #include "settings/SettingsModel.h"
 #include "task/ChapterFile.h"
@@ -18,9 +19,17 @@ QString shortDevice(const NextTask& task) {
     return getShortDevice(task.settings().device());
 }
 
-void warnWhenExisting(const QString& output, SourceQuestions& questions) {
-    if (QFile::exists(output))
-        questions.warnExistingOutput(output);
+// The file a finished task leaves is the output's name, or on the devices whose files get a
+// container step the copy beside it: either one existing is replaced.
+void warnWhenExisting(const NextTask& task, const QString& output, SourceQuestions& questions) {
+    QStringList written{output};
+    if (isRemuxDevice(normaliseDeviceName(task.settings().device())))
+        written << remuxedPath(output);
+    for (const QString& file : written)
+        if (QFile::exists(file)) {
+            questions.warnExistingOutput(file);
+            return;
+        }
 }
 
 } // namespace
@@ -43,7 +52,7 @@ SourceChoice chooseSources(NextTask& task, const QStringList& files, const QStri
     const QString S = shortDevice(task);
     task.setOutputField(proposeOutputName(files.first(), task.outputField, S));
     if (task.outputField.size() > 2) {
-        warnWhenExisting(task.outputField, questions);
+        warnWhenExisting(task, task.outputField, questions);
         const QString folder = ReductionChemin(task.outputField);
         task.outputs.clear();
         for (const QString& source : files)
@@ -65,7 +74,7 @@ void chooseOutput(NextTask& task, const QString& chosenPath, SourceQuestions& qu
     moveChapterFile(oldOutput, chosenPath);
 
     if (task.outputField.size() > 2) {
-        warnWhenExisting(task.outputField, questions);
+        warnWhenExisting(task, task.outputField, questions);
         // With no source chosen yet the outputs stay as they are.
         if (task.sources.size() == 1) {
             task.outputs = QStringList{chosenPath};

@@ -175,6 +175,20 @@ TEST_F(SourceSelectionTest, ExistingProposedOutputIsWarnedAbout) {
     EXPECT_EQ(questions.warned, QStringList{path("v/clip_PocketPC.avi")});
 }
 
+TEST_F(SourceSelectionTest, TheFileAContainerStepLeavesIsWarnedAboutToo) {
+    // On an Archos the finished file is the copy "_Archos_.avi"; the encoded name is gone.
+    settings.setDevice("Archos AV100/AV300 series");
+    settings.applyDeviceUpdate();
+    touch("v/clip_Archos_.avi");
+    ASSERT_TRUE(chooseSources(task, {path("v/clip.avi")}, m_dir.path(), questions).opened);
+    ASSERT_EQ(task.outputField, path("v/clip_Archos.avi"));
+    EXPECT_EQ(questions.warned, QStringList{path("v/clip_Archos_.avi")});
+
+    touch("e/mine_.avi");
+    chooseOutput(task, path("e/mine.avi"), questions);
+    EXPECT_EQ(questions.warned.last(), path("e/mine_.avi"));
+}
+
 TEST_F(SourceSelectionTest, OutputChosenBeforeAnySourceLeavesTheListsAlone) {
     task.outputsText = "shown";
     chooseOutput(task, path("e/out.avi"), questions);
