@@ -56,8 +56,6 @@ QString sourceFilter(const QWidget* window) {
 
 void TForm1::browseSources() {
     m_log.deb(QStringLiteral("Button1 : begin"));
-    // The device's presets first, as the analysis fits the source to them.
-    m_settings.applyDeviceUpdate();
     const QStringList files = QFileDialog::getOpenFileNames(
         this, QString(), QFileInfo(m_task.sourceField).absolutePath(), sourceFilter(this));
     chooseSources(files);
@@ -124,8 +122,12 @@ void TForm1::chooseSources(const QStringList& files) {
     startAnalysis([this, files, workDir, questions, choice, problems] {
         // A file that holds no video is refused before it becomes the next task.
         *problems = checkSources(files);
-        if (problems->isEmpty())
-            *choice = vireo::chooseSources(m_task, files, workDir, *questions);
+        if (!problems->isEmpty())
+            return;
+        // The device's presets first, as the analysis fits the source to them; only now, so
+        // that a cancelled dialog or a refused file leaves the current source's settings be.
+        m_settings.applyDeviceUpdate();
+        *choice = vireo::chooseSources(m_task, files, workDir, *questions);
     });
 }
 

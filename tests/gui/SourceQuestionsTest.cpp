@@ -3,10 +3,37 @@
 
 #include "tests/gui/GuiFixture.h"
 
+#include <QApplication>
+#include <QFileDialog>
+#include <QTimer>
+
 using namespace vireo;
 using namespace vireo::test;
 
 using SourceQuestionsWindow = GuiFixture;
+
+namespace {
+
+// Answers the source dialog once it shows: picks `file`, or cancels when it is empty.
+void answerFileDialog(const QString& file, int triesLeft = 200) {
+    QTimer::singleShot(10, [file, triesLeft] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (auto* dialog = qobject_cast<QFileDialog*>(window); dialog && dialog->isVisible()) {
+                if (file.isEmpty()) {
+                    dialog->reject();
+                } else {
+                    dialog->setDirectory(QFileInfo(file).path());
+                    dialog->selectFile(QFileInfo(file).fileName());
+                    QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
+                }
+                return;
+            }
+        if (triesLeft > 0)
+            answerFileDialog(file, triesLeft - 1);
+    });
+}
+
+} // namespace
 
 TEST_F(SourceQuestionsWindow, AnExistingOutputIsWarnedAbout) {
     chooseDevice("PDA");
@@ -65,4 +92,48 @@ TEST_F(SourceQuestionsWindow, TheCommandLineTakesAListASettingsFileOrASource) {
     openWindows();
     ASSERT_TRUE(waitFor([&] { return !control<QLineEdit>("Edit5")->text().isEmpty(); }));
     EXPECT_TRUE(control<QLineEdit>("Edit5")->text().startsWith(out("one_")));
+}
+
+TEST_F(SourceQuestionsWindow, ARefusedSourceLeavesTheCurrentSourcesSettingsAlone) {
+    // A mono source on an Archos: its own sound presets and size, shown in the status bar.
+    chooseDevice("Archos AV100/AV300 series");
+    const QString mono = out("mono.avi");
+    ASSERT_TRUE(ffmpeg({"-f", "lavfi", "-i", "testsrc=size=624x352:rate=25:duration=2", "-f",
+                        "lavfi", "-i", "sine=frequency=440:sample_rate=32000:duration=2", "-ac",
+                        "1", "-c:v", "mpeg4", "-c:a", "libmp3lame", mono}));
+    answerFileDialog(mono);
+    control<QPushButton>("Button1")->click();
+    ASSERT_TRUE(waitFor([&] { return !main()->analysing(); }));
+    ASSERT_EQ(main()->nextTask().sourceField, mono);
+    const auto state = [&] {
+        const SettingsModel& s = main()->settings();
+        QStringList seen{s.sampleRateText(), s.channelText(), s.audioBitrateText(), s.vidL(),
+                         s.vidH(), s.hauteur(), control<QLabel>("Label7")->text(),
+                         main()->nextTask().sourceField};
+        for (int i = 0; i < 10; ++i)
+            if (auto* panel = main()->findChild<QLabel*>(QStringLiteral("StatusBar1Panel%1").arg(i)))
+                seen << panel->text();
+        return seen;
+    };
+    const QStringList before = state();
+    ASSERT_EQ(before[1], "Mono");
+
+    // The source dialog cancelled: nothing changes.
+    answerFileDialog(QString());
+    control<QPushButton>("Button1")->click();
+    ASSERT_TRUE(waitFor([&] { return !main()->analysing(); }));
+    EXPECT_EQ(state(), before);
+
+    // Random bytes chosen next are refused; what the window shows and will encode stays.
+    QFile noise(out("noise.avi"));
+    ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 4000; ++i)
+        noise.write(QByteArray::number(quint32(i * 2654435761u), 16));
+    noise.close();
+    m_messages.clear();
+    answerFileDialog(out("noise.avi"));
+    control<QPushButton>("Button1")->click();
+    ASSERT_TRUE(waitFor([&] { return !main()->analysing(); }));
+    EXPECT_FALSE(m_messages.isEmpty());
+    EXPECT_EQ(state(), before);
 }
