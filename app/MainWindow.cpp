@@ -377,9 +377,12 @@ void TForm1::refreshDevice() {
     DeviceButton->setToolTip(device);
     const QString& orientation = m_settings.orientation();
     const int shown = orientation == u"Gauche" ? 0 : orientation == u"Droite" ? 2 : 1;
+    // Only a device that can turn offers an orientation: its label and the one picture of the
+    // orientation it has.
     const bool turns = deviceInfo(device).rotating;
+    Label28->setVisible(turns);
     for (int i = 0; i < 3; ++i) {
-        OrientationPictures[i]->setVisible(i == shown);
+        OrientationPictures[i]->setVisible(turns && i == shown);
         OrientationPictures[i]->setEnabled(turns);
         OrientationPictures[i]->setToolTip(orientation);
     }

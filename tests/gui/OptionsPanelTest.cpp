@@ -76,8 +76,9 @@ TEST_F(OptionsPanel, TheIriverLocksItsSwitchesAndSliders) {
     EXPECT_EQ(control<QAbstractSlider>("ScrollBar1")->maximum(), 20);
     EXPECT_EQ(control<QAbstractSlider>("ScrollBar2")->value(), 7);
     EXPECT_TRUE(control<QLabel>("Label9")->text().endsWith("iRiver H340"));
-    // A device that cannot turn offers no orientation.
-    EXPECT_FALSE(control("futureImage3")->isEnabled());
+    // A device that cannot turn offers no orientation, neither its label nor a picture.
+    for (const char* name : {"Label28", "futureImage2", "futureImage3", "futureImage4"})
+        EXPECT_FALSE(control(name)->isVisible()) << name;
 }
 
 TEST_F(OptionsPanel, SlidersShowTheirFiguresAndTheStatusBarFollows) {
@@ -96,6 +97,7 @@ TEST_F(OptionsPanel, SlidersShowTheirFiguresAndTheStatusBarFollows) {
 
 TEST_F(OptionsPanel, TheOrientationPictureTurnsARotatingDevice) {
     chooseDevice("PDA");
+    EXPECT_TRUE(control("Label28")->isVisible());
     control<QToolButton>("futureImage3")->click();
     EXPECT_EQ(main()->settings().orientation(), "Droite");
     EXPECT_TRUE(control("futureImage4")->isVisible());
