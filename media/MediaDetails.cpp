@@ -61,10 +61,22 @@ InputPtr openInput(const QString& path, Clock::time_point* deadline) {
     return input;
 }
 
+// Four characters a person can read: a FourCC. MPEG-TS puts its stream type (27 for H.264) where
+// other containers put one.
+bool isReadableFourCC(quint32 tag) {
+    for (int shift = 0; shift < 32; shift += 8) {
+        const quint32 byte = (tag >> shift) & 0xFF;
+        if (byte < 0x20 || byte > 0x7E)
+            return false;
+    }
+    return true;
+}
+
 // The compression code of a video stream: the container's codec tag, else the AVI FourCC the
-// libraries use for the codec (Matroska, MPEG and raw DV carry none).
+// libraries use for the codec (Matroska, MPEG and raw DV carry none, MPEG-TS a stream type).
+// The AVI header's codes below 4 (uncompressed, RLE, bit fields) are kept as they are.
 quint32 compressionCode(const AVCodecParameters* par) {
-    if (par->codec_tag != 0)
+    if (par->codec_tag != 0 && (par->codec_tag < 4 || isReadableFourCC(par->codec_tag)))
         return par->codec_tag;
     const AVCodecTag* const tables[] = {avformat_get_riff_video_tags(), nullptr};
     return av_codec_get_tag(tables, par->codec_id);

@@ -49,6 +49,10 @@ inline const QList<ClipRecipe>& probeClipRecipes() {
                            "-c:v",   "libx264",   "-preset", "ultrafast",
                            "-c:a:0", "libvorbis", "-c:a:1",  "libmp3lame",
                            "-b:a:1", "32k"}},
+        // H.264 in MPEG-TS, whose codec tag is the stream type (27), not a FourCC.
+        {"h264.ts",
+         {"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25", "-t", "2", "-c:v", "libx264",
+          "-preset", "ultrafast", "-f", "mpegts"}},
         // Uncompressed RGB: compression code 0.
         {"rgb24.avi",
          {"-f", "lavfi", "-i", "testsrc=size=64x48:rate=25", "-t", "1", "-c:v", "rawvideo",

@@ -106,6 +106,11 @@ const ClipCase kClipCases[] = {
       {"dsMediaAudioBitrate", "32"}, // 4000 bytes per second
       {"dsMediaAudioStreams", "2"},
       {"FPS", "25.0"}}},
+    {"h264.ts",
+     {{"dsMediaVideoMajorType", "Video"},
+      {"dsMediaVideoFourCC", "h264"}, // the codec's, not the stream type's byte
+      {"dsMediaVideoWidth", "160"},
+      {"dsMediaVideoHeight", "120"}}},
     {"rgb24.avi",
      {{"dsMediaVideoSubType", "RGB24"},
       {"dsMediaVideoFourCC", "rgb"}, // compression code 0
