@@ -22,6 +22,7 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
@@ -56,8 +57,13 @@ QString sourceFilter(const QWidget* window) {
 
 void TForm1::browseSources() {
     m_log.deb(QStringLiteral("Button1 : begin"));
-    const QStringList files = QFileDialog::getOpenFileNames(
-        this, QString(), QFileInfo(m_task.sourceField).absolutePath(), sourceFilter(this));
+    // The folder of the current source; before any, the user's home, not the program's own
+    // working folder (the current directory).
+    const QString folder = m_task.sourceField.isEmpty()
+                               ? QDir::homePath()
+                               : QFileInfo(m_task.sourceField).absolutePath();
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, QString(), folder, sourceFilter(this));
     chooseSources(files);
 }
 
@@ -133,7 +139,12 @@ void TForm1::chooseSources(const QStringList& files) {
 
 void TForm1::browseOutput() {
     const QString proposed = fileNameOf(m_task.outputField);
-    QFileDialog dialog(this, dialogText(this, "SaveDialog1.Title", QString()), m_task.outputFolder);
+    // The folder last chosen here; else the proposed output's, beside the source; else home.
+    QString folder = m_task.outputFolder;
+    if (folder.isEmpty())
+        folder = m_task.outputField.isEmpty() ? QDir::homePath()
+                                              : QFileInfo(m_task.outputField).absolutePath();
+    QFileDialog dialog(this, dialogText(this, "SaveDialog1.Title", QString()), folder);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("avi"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite); // the analysis warns in its own words
