@@ -112,15 +112,20 @@ TEST_F(ProgressOutput, TerminalLineNamesTheRunningTaskInEnglishFigures) {
     EXPECT_TRUE(states.first().contains("first.avi"));
     EXPECT_TRUE(states.last().contains("second.avi"));
 
-    // Each task ends with its time and its real size against the projection, the run with its
+    // Each task ends with its time and its real size, against the projection where one was
+    // made before it ended (on a busy machine a short task can end first), the run with its
     // time, each on a line of its own.
-    for (const char* name : {"first.avi", "second.avi"})
-        EXPECT_TRUE(QRegularExpression(
-                        QString(R"(\nDone: %1 in \d+\.\d s, \d+\.\d MB \(projected \d+ MB\)\r?\n)")
-                            .arg(QRegularExpression::escape(name)))
-                        .match(printed)
-                        .hasMatch())
-            << name;
+    int projectedTasks = 0;
+    for (const char* name : {"first.avi", "second.avi"}) {
+        const QRegularExpressionMatch done =
+            QRegularExpression(
+                QString(R"(\nDone: %1 in \d+\.\d s, \d+\.\d MB( \(projected \d+ MB\))?\r?\n)")
+                    .arg(QRegularExpression::escape(name)))
+                .match(printed);
+        EXPECT_TRUE(done.hasMatch()) << name;
+        projectedTasks += done.hasCaptured(1) ? 1 : 0;
+    }
+    EXPECT_GE(projectedTasks, 1);
     EXPECT_TRUE(
         QRegularExpression(R"(\nElapsed: \d+\.\d s\r?\nWritten: )").match(printed).hasMatch());
 }
