@@ -20,6 +20,13 @@ class RunQueue : public RunFixture {
                                  QStringList{"-c:v", "mpeg4", "-q:v", "8", "-c:a", "libmp3lame"});
     }
 
+    // Three times the long clip, joined without encoding: an encode that lasts seconds, long
+    // enough for a process of its run to be killed in the middle on any machine.
+    static QString longerClip() {
+        makeClip("longer.avi", {"-stream_loop", "2", "-i", clip("long.avi"), "-c", "copy"});
+        return clip("longer.avi");
+    }
+
     static void writeBytes(const QString& path, const QByteArray& bytes) {
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -275,13 +282,14 @@ TEST_F(RunQueue, ATaskWhoseLauncherDiesFailsAndTheRunGoesOn) {
         SCOPED_TRACE(program);
         QFile::remove(out("after.avi"));
         const QString list = m_home.filePath("tasks.vireo");
-        ASSERT_TRUE(writeListFile(list, {record(clip("long.avi"), out("broken.avi"), 60),
+        ASSERT_TRUE(writeListFile(list, {record(longerClip(), out("broken.avi"), 180),
                                          record(clip("clip.avi"), out("after.avi"), 4)}));
         QProcess cli;
         cli.setProcessEnvironment(m_env);
         cli.start(VIREO_BUILD_DIR "/cli/vireo-cli", {"run", list, "--device", "PDA"});
         ASSERT_TRUE(cli.waitForStarted());
-        QString printed = readUntil(cli, "broken\\.avi  Encoding streams \\([1-9]");
+        // At the step's start: its processes are there, and the encode has all of it to go.
+        QString printed = readUntil(cli, "broken\\.avi  Encoding streams \\(");
         const pid_t victim = runProcessNamed(workDir(), program, argument);
         ASSERT_NE(victim, 0) << printed.toStdString();
         kill(victim, SIGKILL);
@@ -302,12 +310,12 @@ TEST_F(RunQueue, ATaskWhoseLauncherDiesFailsAndTheRunGoesOn) {
 
 TEST_F(RunQueue, ClosingTheTerminalStopsTheRunAsCtrlCDoes) {
     const QString list = m_home.filePath("tasks.vireo");
-    ASSERT_TRUE(writeListFile(list, {record(clip("long.avi"), out("hup.avi"), 60)}));
+    ASSERT_TRUE(writeListFile(list, {record(longerClip(), out("hup.avi"), 180)}));
     QProcess cli;
     cli.setProcessEnvironment(m_env);
     cli.start(VIREO_BUILD_DIR "/cli/vireo-cli", {"run", list, "--device", "PDA"});
     ASSERT_TRUE(cli.waitForStarted());
-    QString printed = readUntil(cli, "hup\\.avi  Encoding streams \\([1-9]");
+    QString printed = readUntil(cli, "hup\\.avi  Encoding streams \\(");
     ASSERT_FALSE(runProcesses(workDir()).isEmpty()) << printed.toStdString();
     kill(pid_t(cli.processId()), SIGHUP);
     ASSERT_TRUE(cli.waitForFinished(30000));
