@@ -460,15 +460,19 @@ TEST_F(AddConvert, DvdTitleThroughAddThenRun) {
 // On Linux a backslash is part of a file name: the output keeps every one of them, and the
 // progress line and the end of the run show the whole name.
 TEST_F(AddConvert, BackslashesInTheSourceNameAreKept) {
-    // Long enough for the progress line to be printed while it runs.
+    // Long enough for the progress line to be printed while it runs, on a quiet machine too
+    // (which encodes 15 s of this picture in half a second): four times 15 s, joined without
+    // encoding.
     makeClip("long.avi", testSource("640x480", 15, 440) +
                              QStringList{"-c:v", "mpeg4", "-q:v", "8", "-c:a", "libmp3lame"});
+    makeClip("longer.avi", {"-stream_loop", "3", "-i", clip("long.avi"), "-c", "copy"});
     const QString base = "a\\b\\\\c\\"; // single, doubled and at the end
-    const QString source = copyOf("long.avi", "v/" + base + ".avi");
+    const QString source = copyOf("longer.avi", "v/" + base + ".avi");
     const ProgramResult r = cli({"convert", source, "--device", "PDA"});
     ASSERT_EQ(r.exitCode, 0) << shown(r);
     const QString output = out("v/" + base + "_PocketPC.avi");
-    EXPECT_NEAR(videoFrames(output), 375, 1);
+    // Whole: about 1500 pictures, each of the three joins of the copies may add one.
+    EXPECT_NEAR(videoFrames(output), videoFrames(source), 5);
     EXPECT_EQ(QDir(out("v")).entryList(QDir::Files, QDir::Name),
               QStringList({base + ".avi", base + "_PocketPC.avi"}));
     EXPECT_TRUE(r.out.contains("Converting: " + base + ".avi  ---->  " + base + "_PocketPC.avi"))
