@@ -36,6 +36,12 @@ QString remuxedPath(const QString& fich) {
     return withExtension(fich, u'_' + extension);
 }
 
+QStringList filesWrittenFor(const QString& fich, const QString& device) {
+    if (!isRemuxDevice(normaliseDeviceName(device)))
+        return {fich};
+    return {fich, remuxedPath(fich)};
+}
+
 QString catCommand(const TaskRecord& record) {
     QString cat = QStringLiteral("./cat.exe");
     const QString base = unescapePath(record.titleBase());

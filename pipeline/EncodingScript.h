@@ -25,6 +25,10 @@ QStringList buildEncodingScript(const TaskRecord& record, const EncoderOptions& 
 // any case of ".avi"; "x" gives "x_"), so never fich itself.
 QString remuxedPath(const QString& fich);
 
+// The files a task for `device` writes under the output name fich: fich, and on the devices
+// whose files get a container step the copy that replaces it.
+QStringList filesWrittenFor(const QString& fich, const QString& device);
+
 // "./cat.exe" with the quoted title files of a DVD record, in order, each named as it is on disk
 // ("VTS_01_1.VOB" is found for "VTS_01_1.vob").
 QString catCommand(const TaskRecord& record);

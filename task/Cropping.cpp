@@ -89,11 +89,16 @@ int hauteurOf(const Curtains& c, bool automaticDimensions, int vidL, int vidH) {
     return c.h * vidL / c.w / 4 * 4;
 }
 
-static QString outputSizeText(const Curtains& c, const CropInfoInput& in) {
+namespace {
+
+// The output size the line ends with: the one the encode will have where it is known.
+QString outputSizeText(const Curtains& c, const CropInfoInput& in) {
     const QSize size = in.outputSize.value_or(
         QSize(in.vidL, hauteurOf(c, in.automaticDimensions, in.vidL, in.vidH)));
     return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());
 }
+
+} // namespace
 
 QString EcrireCrop(const CropFrame& frame, const Curtains& c, const CropInfoInput& in) {
     const QString x = QStringLiteral("x");

@@ -3,7 +3,6 @@
 #include "media/AudioCodecs.h"
 #include "media/MediaDetails.h"
 #include "pipeline/EncodingScript.h"
-#include "settings/DeviceCatalogue.h"
 #include "settings/SettingsModel.h"
 #include "task/NextTask.h"
 #include "vocabulary/AviAudio.h"
@@ -93,7 +92,6 @@ constexpr qsizetype kLongestFileName = 255; // bytes, on the file systems Linux 
 
 QStringList checkOutputs(const NextTask& task) {
     const QStringList outputs = task.modeDVD ? QStringList{task.outputField} : task.outputs;
-    const bool remux = isRemuxDevice(normaliseDeviceName(task.settings().device()));
     QStringList problems;
     for (const QString& output : outputs) {
         if (const auto problem = folderProblem(output)) {
@@ -102,10 +100,7 @@ QStringList checkOutputs(const NextTask& task) {
             continue;
         }
         // The container step writes the copy beside the encoded file, then deletes that file.
-        QStringList written{output};
-        if (remux)
-            written << remuxedPath(output);
-        for (const QString& file : written) {
+        for (const QString& file : filesWrittenFor(output, task.settings().device())) {
             for (const QString& source : task.sources)
                 if (sameFile(file, source))
                     problems << QStringLiteral("the output %1 would overwrite the source %2")

@@ -22,10 +22,7 @@ QString shortDevice(const NextTask& task) {
 // The file a finished task leaves is the output's name, or on the devices whose files get a
 // container step the copy beside it: either one existing is replaced.
 void warnWhenExisting(const NextTask& task, const QString& output, SourceQuestions& questions) {
-    QStringList written{output};
-    if (isRemuxDevice(normaliseDeviceName(task.settings().device())))
-        written << remuxedPath(output);
-    for (const QString& file : written)
+    for (const QString& file : filesWrittenFor(output, task.settings().device()))
         if (QFile::exists(file)) {
             questions.warnExistingOutput(file);
             return;

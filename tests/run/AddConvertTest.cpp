@@ -465,7 +465,7 @@ TEST_F(AddConvert, BackslashesInTheSourceNameAreKept) {
     // encoding.
     makeClip("long.avi", testSource("640x480", 15, 440) +
                              QStringList{"-c:v", "mpeg4", "-q:v", "8", "-c:a", "libmp3lame"});
-    makeClip("longer.avi", {"-stream_loop", "3", "-i", clip("long.avi"), "-c", "copy"});
+    joinedClip("longer.avi", "long.avi", 4);
     const QString base = "a\\b\\\\c\\"; // single, doubled and at the end
     const QString source = copyOf("longer.avi", "v/" + base + ".avi");
     const ProgramResult r = cli({"convert", source, "--device", "PDA"});

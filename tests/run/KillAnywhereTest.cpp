@@ -157,14 +157,13 @@ TEST_F(KillAnywhere, FiftyKillsLoseNoTaskAndResumeFinishesEveryOutput) {
 }
 
 TEST_F(KillAnywhere, AKilledEncoderFailsItsTaskAndTheRunGoesOn) {
-    // The encoder front and the FFmpeg it runs, each killed alone, on four times the long clip
-    // joined without encoding: an encode that lasts seconds, so the kill lands in its middle.
-    makeClip("longer.avi", {"-stream_loop", "3", "-i", clip("long.avi"), "-c", "copy"});
+    // The encoder front and the FFmpeg it runs, each killed alone in the middle of an encode.
+    const QString longer = joinedClip("longer.avi", "long.avi", 4);
     for (const char* victim : {"mencoder.exe", "ffmpeg"}) {
         SCOPED_TRACE(victim);
         QFile::remove(out("after.avi"));
         const QString list = m_home.filePath("tasks.vireo");
-        ASSERT_TRUE(writeListFile(list, {record(clip("longer.avi"), out("broken.avi"), 120),
+        ASSERT_TRUE(writeListFile(list, {record(longer, out("broken.avi"), 120),
                                          record(clip("tiny.avi"), out("after.avi"), 1)}));
         TestProcess cli;
         cli.setProcessEnvironment(m_env);

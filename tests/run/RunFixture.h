@@ -28,6 +28,14 @@ class RunFixture : public ::testing::Test {
         ASSERT_TRUE(ffmpeg(args + QStringList{clip(name)})) << name.toStdString();
     }
 
+    // `copies` times a clip made before, joined without encoding: an encode that lasts seconds
+    // for the price of a copy, long enough to be killed or watched in its middle on any machine.
+    static QString joinedClip(const QString& name, const QString& from, int copies) {
+        makeClip(name, {"-stream_loop", QString::number(copies - 1), "-i", clip(from), "-c",
+                        "copy"});
+        return clip(name);
+    }
+
     static void SetUpTestSuite() {
         s_clips = std::make_unique<QTemporaryDir>();
         // 4 s, 320x240, 25 fps: MPEG-4 video with MP3 audio, as FFmpeg writes AVIs.

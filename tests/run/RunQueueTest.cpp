@@ -20,12 +20,7 @@ class RunQueue : public RunFixture {
                                  QStringList{"-c:v", "mpeg4", "-q:v", "8", "-c:a", "libmp3lame"});
     }
 
-    // Three times the long clip, joined without encoding: an encode that lasts seconds, long
-    // enough for a process of its run to be killed in the middle on any machine.
-    static QString longerClip() {
-        makeClip("longer.avi", {"-stream_loop", "2", "-i", clip("long.avi"), "-c", "copy"});
-        return clip("longer.avi");
-    }
+    static QString longerClip() { return joinedClip("longer.avi", "long.avi", 3); }
 
     static void writeBytes(const QString& path, const QByteArray& bytes) {
         QFile f(path);
