@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QTimer>
 
 using namespace vireo;
@@ -22,8 +23,12 @@ void answerFileDialog(const QString& file, int triesLeft = 200) {
                 if (file.isEmpty()) {
                     dialog->reject();
                 } else {
+                    // The name typed into the field: selectFile() leaves the field alone
+                    // once it has the focus, which a fast machine gives it first.
                     dialog->setDirectory(QFileInfo(file).path());
-                    dialog->selectFile(QFileInfo(file).fileName());
+                    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                    ASSERT_NE(name, nullptr);
+                    name->setText(QFileInfo(file).fileName());
                     QMetaObject::invokeMethod(dialog, "done", Q_ARG(int, QDialog::Accepted));
                 }
                 return;
