@@ -160,7 +160,8 @@ TEST(FfmpegCommand, EncodesAsTheCommandLineAsks) {
           "-vf yadif=mode=send_frame:parity=auto:deint=all,crop=600:400:20:40:exact=1,"
           "scale=320:240:flags=lanczos,setsar=1,transpose=dir=2,"
           "eq=gamma=1:contrast=1.5:brightness=0.03:saturation=1.1",
-          "-c:v mpeg4 -b:v 248k -g 250 -bf 0 -maxrate 248k -bufsize 124k -mbd rd", "-r 25", "-tag:v DX50", "-map 0:1",
+          "-c:v mpeg4 -b:v 248k -g 250 -bf 0 -maxrate 248k -bufsize 124k -mbd rd -subcmp "
+          "satd+chroma -last_pred 2", "-r 25", "-tag:v DX50", "-map 0:1",
           "-c:a libmp3lame -b:a 24k -ac 1 -ar 22050 -af volume=10dB,dynaudnorm",
           "-f avi -y file:o.avi"},
          {"-ss", "-t ", "-pass"}},
@@ -177,14 +178,15 @@ TEST(FfmpegCommand, EncodesAsTheCommandLineAsks) {
         {"c.mp4 -oac copy -ovc lavc -lavcopts vcodec=mpeg4:turbo:vhq:vbitrate=248:vpass=1 -o "
          "o.avi",
          {"-pass 1 -passlogfile divx2pass", "-an"},
-         {"-mbd", "-c:a"}},
+         {"-mbd", "-subcmp", "-c:a"}},
         {"c.mp4 -oac mp3lame -ovc xvid -xvidencopts vhq=4:max_bframes=2:bitrate=248:pass=2 "
          "-ffourcc XVID -o o.avi",
-         {"-c:v mpeg4 -b:v 248k -g 250 -bf 2 -mbd rd -pass 2", "-tag:v XVID", "-c:a libmp3lame"},
+         {"-c:v mpeg4 -b:v 248k -g 250 -bf 2 -mbd rd -subcmp satd+chroma -last_pred 2 -pass 2",
+          "-tag:v XVID", "-c:a libmp3lame"},
          {"libxvid"}},
         {"c.mp4 -ovc xvid -xvidencopts vhq=4:max_bframes=0:bitrate=248 -o o.avi",
          {"-c:v libxvid -b:v 248k -g 250 -bf 0 -maxrate 248k -bufsize 124k -mbd rd"},
-         {}},
+         {"-subcmp"}},
         // The re-mux step and a video copy keep the picture as it is.
         {"o.avi -aid 2 -ovc copy -oac copy -ffourcc DX50 -o o_.avi",
          {"-c:v copy -tag:v DX50"},
@@ -233,7 +235,7 @@ TEST(FfmpegCommand, TwoProcessesWhereThePictureIsEncodedAnew) {
                               "scale=320:240:flags=lanczos,setsar=1,fps=25 -map 0:2 -ss 5 -t 3 ",
                               "-c:v rawvideo -c:a pcm_s16le", "-f nut pipe:1"})
         EXPECT_TRUE(decoder.contains(piece)) << piece << "\n in: " << decoder.data();
-    for (const char* piece : {"-progress pipe:1", "-f nut -i pipe:0 -map 0:v:0 -c:v mpeg4 -b:v 248k",
+    for (const char* piece : {"-progress pipe:1", "-f nut -i pipe:0 -map 0:v:0 -threads 1 -c:v mpeg4 -b:v 248k",
                               "-pass 2 -passlogfile divx2pass", "-tag:v DX50 -map 0:a:0? -c:a "
                               "libmp3lame -b:a 24k -ac 1 -ar 22050", "-f avi -y file:o.avi"})
         EXPECT_TRUE(encoder.contains(piece)) << piece << "\n in: " << encoder.data();

@@ -218,7 +218,10 @@ std::optional<TwoProcesses> twoProcesses(const EncoderJob& job, const CommandPar
     QByteArrayList& e = two.encoder;
     e << "-hide_banner" << "-nostats" << "-loglevel" << "info";
     e << "-progress" << "pipe:1" << "-stats_period" << "0.25";
-    e << "-f" << "nut" << "-i" << "pipe:0" << "-map" << "0:v:0" << parts.videoCodec;
+    // One thread for the encoder: the decoding side keeps both cores busy already, and the
+    // encoder's slices would only contend with it (and cost a little picture at each edge).
+    e << "-f" << "nut" << "-i" << "pipe:0" << "-map" << "0:v:0" << "-threads" << "1"
+      << parts.videoCodec;
     if (parts.sound)
         e << "-map" << "0:a:0?" << parts.soundCodec;
     else
@@ -308,8 +311,15 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
             v << "-maxrate" << QByteArray::number(job.videoKbps) + "k" << "-bufsize"
               << QByteArray::number(std::max(1, bufferKbits)) + "k";
         }
-        if (job.highQuality && !(firstPass && job.fastFirstPass))
+        // Very high quality: macroblock decisions by rate and distortion, and the motion
+        // search's last step weighs the colour too and starts from the last picture's vectors.
+        // A standard bitstream still; the search costs the encoder, which is rarely the side
+        // the run waits on.
+        if (job.highQuality && !(firstPass && job.fastFirstPass)) {
             v << "-mbd" << "rd";
+            if (!xvid)
+                v << "-subcmp" << "satd+chroma" << "-last_pred" << "2";
+        }
         if (job.pass > 0)
             v << "-pass" << QByteArray::number(job.pass) << "-passlogfile" << files.passLog;
         if (const auto rate = outputRate(job, facts))
