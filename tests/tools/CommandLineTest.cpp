@@ -161,7 +161,7 @@ TEST(FfmpegCommand, EncodesAsTheCommandLineAsks) {
           "scale=320:240:flags=lanczos,setsar=1,transpose=dir=2,"
           "eq=gamma=1:contrast=1.5:brightness=0.03:saturation=1.1",
           "-c:v mpeg4 -b:v 248k -g 250 -bf 0 -maxrate 248k -bufsize 124k -mbd rd -subcmp "
-          "satd+chroma -last_pred 2", "-r 25", "-tag:v DX50", "-map 0:1",
+          "chroma -last_pred 2", "-r 25", "-tag:v DX50", "-map 0:1",
           "-c:a libmp3lame -b:a 24k -ac 1 -ar 22050 -af volume=10dB,dynaudnorm",
           "-f avi -y file:o.avi"},
          {"-ss", "-t ", "-pass"}},
@@ -181,7 +181,7 @@ TEST(FfmpegCommand, EncodesAsTheCommandLineAsks) {
          {"-mbd", "-subcmp", "-c:a"}},
         {"c.mp4 -oac mp3lame -ovc xvid -xvidencopts vhq=4:max_bframes=2:bitrate=248:pass=2 "
          "-ffourcc XVID -o o.avi",
-         {"-c:v mpeg4 -b:v 248k -g 250 -bf 2 -mbd rd -subcmp satd+chroma -last_pred 2 -pass 2",
+         {"-c:v mpeg4 -b:v 248k -g 250 -bf 2 -mbd rd -subcmp chroma -last_pred 2 -pass 2",
           "-tag:v XVID", "-c:a libmp3lame"},
          {"libxvid"}},
         {"c.mp4 -ovc xvid -xvidencopts vhq=4:max_bframes=0:bitrate=248 -o o.avi",

@@ -313,12 +313,12 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
         }
         // Very high quality: macroblock decisions by rate and distortion, and the motion
         // search's last step weighs the colour too and starts from the last picture's vectors.
-        // A standard bitstream still; the search costs the encoder, which is rarely the side
-        // the run waits on.
+        // Still the plain bitstream every player reads; about a tenth more work for the
+        // encoder, which is rarely the side a two-process run waits on.
         if (job.highQuality && !(firstPass && job.fastFirstPass)) {
             v << "-mbd" << "rd";
             if (!xvid)
-                v << "-subcmp" << "satd+chroma" << "-last_pred" << "2";
+                v << "-subcmp" << "chroma" << "-last_pred" << "2";
         }
         if (job.pass > 0)
             v << "-pass" << QByteArray::number(job.pass) << "-passlogfile" << files.passLog;
