@@ -15,10 +15,13 @@ extern "C" {
 
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <memory>
+#include <optional>
+#include <sys/stat.h>
 
 namespace vireo {
 
@@ -299,6 +302,59 @@ void readStream(EnumVid& record, AVFormatContext* context, AVStream* stream) {
     readFormatBlock(record, type, stream);
 }
 
+// A file as it was when read: the same name, the same inode, size and modification time to the
+// nanosecond.
+struct FileIdentity {
+    QByteArray path;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const FileIdentity& o) const {
+        return path == o.path && device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+std::optional<FileIdentity> identityOf(const QString& path) {
+    FileIdentity identity;
+    identity.path = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    struct stat info {};
+    if (::stat(identity.path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+    identity.size = info.st_size;
+    identity.modified = info.st_mtim;
+    return identity;
+}
+
+// The last file read and its details, shared by the threads that probe.
+class LastProbe {
+public:
+    std::optional<EnumVid> find(const FileIdentity& identity) {
+        const QMutexLocker lock(&m_mutex);
+        if (m_identity && *m_identity == identity)
+            return m_details;
+        return std::nullopt;
+    }
+    void keep(const FileIdentity& identity, const EnumVid& details) {
+        const QMutexLocker lock(&m_mutex);
+        m_identity = identity;
+        m_details = details;
+    }
+
+private:
+    QMutex m_mutex;
+    std::optional<FileIdentity> m_identity;
+    EnumVid m_details;
+};
+
+LastProbe& lastProbe() {
+    static LastProbe probe;
+    return probe;
+}
+
 } // namespace
 
 EnumVid GetMediaDetails(const QString& path) {
@@ -307,6 +363,12 @@ EnumVid GetMediaDetails(const QString& path) {
         record.dsMediaVideoMajorType = QLatin1String(kFileNotFound);
         return record;
     }
+    // A source is read several times on its way into the list (checked, then analysed): the
+    // second time, a file that has not changed since gives the same details without decoding.
+    const std::optional<FileIdentity> identity = identityOf(path);
+    if (identity)
+        if (std::optional<EnumVid> known = lastProbe().find(*identity))
+            return *known;
     Clock::time_point deadline = Clock::now() + kProbeTimeLimit;
     const InputPtr input = openInput(path, &deadline);
     if (!input) {
@@ -325,6 +387,9 @@ EnumVid GetMediaDetails(const QString& path) {
     }
     if (video && record.fieldOrder.isEmpty())
         record.fieldOrder = decodedFieldOrder(input.get(), video);
+    // Kept only when the file is still the one that was opened.
+    if (identity && identityOf(path) == identity)
+        lastProbe().keep(*identity, record);
     return record;
 }
 

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace vireo {
@@ -191,6 +192,41 @@ TEST_F(MediaProbeBadInput, GivesAMarkerOrACleanRecordAndReturns) {
             EXPECT_EQ(record.dsMediaDuration, 0);
         }
     }
+}
+
+
+// A source is probed more than once on its way into the list; the second reading of a file that
+// has not changed is remembered, but a file changed or replaced under the same name is read anew.
+TEST_F(MediaProbeBadInput, AFileChangedUnderTheSameNameIsReadAnew) {
+    const auto bytesOf = [](const char* clip) {
+        QFile file(probeClip(QLatin1String(clip)));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    const QString path = write(QStringLiteral("source.avi"), bytesOf("mpeg4-mp3.avi"));
+    EXPECT_EQ(GetMediaDetails(path).dsMediaVideoWidth, u"160");
+    EXPECT_EQ(GetMediaDetails(path).dsMediaVideoWidth, u"160");
+
+    // Written over in place (same inode): now a sound file.
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytesOf("u8-mono.wav"));
+    }
+    EXPECT_EQ(GetMediaDetails(path).dsMediaVideoMajorType, QString());
+    EXPECT_EQ(GetMediaDetails(path).dsMediaAudioStreams, u"1");
+
+    // Replaced by another file renamed over it.
+    const QString other = write(QStringLiteral("other.mp4"), bytesOf("h264-aac.mp4"));
+    ASSERT_TRUE(std::rename(QFile::encodeName(other).constData(),
+                            QFile::encodeName(path).constData()) == 0);
+    const EnumVid replaced = GetMediaDetails(path);
+    EXPECT_EQ(replaced.dsMediaVideoMajorType, u"Video");
+    EXPECT_EQ(replaced.dsMediaVideoWidth, u"320");
+
+    // Gone: not remembered either.
+    QFile::remove(path);
+    EXPECT_EQ(GetMediaDetails(path).dsMediaVideoMajorType, u"FILE NOT FOUND");
 }
 
 } // namespace
