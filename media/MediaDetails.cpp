@@ -309,51 +309,23 @@ struct FileIdentity {
     dev_t device = 0;
     ino_t inode = 0;
     off_t size = 0;
-    timespec modified{};
-    bool operator==(const FileIdentity& o) const {
-        return path == o.path && device == o.device && inode == o.inode && size == o.size &&
-               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
-    }
+    time_t modifiedSeconds = 0;
+    long modifiedNanoseconds = 0;
+    bool operator==(const FileIdentity&) const = default;
 };
 
 std::optional<FileIdentity> identityOf(const QString& path) {
-    FileIdentity identity;
-    identity.path = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     struct stat info {};
-    if (::stat(identity.path.constData(), &info) != 0 || !S_ISREG(info.st_mode))
+    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
         return std::nullopt;
-    identity.device = info.st_dev;
-    identity.inode = info.st_ino;
-    identity.size = info.st_size;
-    identity.modified = info.st_mtim;
-    return identity;
+    return FileIdentity{name,         info.st_dev,          info.st_ino,
+                        info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
 }
 
 // The last file read and its details, shared by the threads that probe.
-class LastProbe {
-public:
-    std::optional<EnumVid> find(const FileIdentity& identity) {
-        const QMutexLocker lock(&m_mutex);
-        if (m_identity && *m_identity == identity)
-            return m_details;
-        return std::nullopt;
-    }
-    void keep(const FileIdentity& identity, const EnumVid& details) {
-        const QMutexLocker lock(&m_mutex);
-        m_identity = identity;
-        m_details = details;
-    }
-
-private:
-    QMutex m_mutex;
-    std::optional<FileIdentity> m_identity;
-    EnumVid m_details;
-};
-
-LastProbe& lastProbe() {
-    static LastProbe probe;
-    return probe;
-}
+QMutex lastProbeMutex;
+std::optional<std::pair<FileIdentity, EnumVid>> lastProbe;
 
 } // namespace
 
@@ -366,9 +338,11 @@ EnumVid GetMediaDetails(const QString& path) {
     // A source is read several times on its way into the list (checked, then analysed): the
     // second time, a file that has not changed since gives the same details without decoding.
     const std::optional<FileIdentity> identity = identityOf(path);
-    if (identity)
-        if (std::optional<EnumVid> known = lastProbe().find(*identity))
-            return *known;
+    if (identity) {
+        const QMutexLocker lock(&lastProbeMutex);
+        if (lastProbe && lastProbe->first == *identity)
+            return lastProbe->second;
+    }
     Clock::time_point deadline = Clock::now() + kProbeTimeLimit;
     const InputPtr input = openInput(path, &deadline);
     if (!input) {
@@ -388,8 +362,10 @@ EnumVid GetMediaDetails(const QString& path) {
     if (video && record.fieldOrder.isEmpty())
         record.fieldOrder = decodedFieldOrder(input.get(), video);
     // Kept only when the file is still the one that was opened.
-    if (identity && identityOf(path) == identity)
-        lastProbe().keep(*identity, record);
+    if (identity && identityOf(path) == identity) {
+        const QMutexLocker lock(&lastProbeMutex);
+        lastProbe.emplace(*identity, record);
+    }
     return record;
 }
 

@@ -198,11 +198,7 @@ TEST_F(MediaProbeBadInput, GivesAMarkerOrACleanRecordAndReturns) {
 // A source is probed more than once on its way into the list; the second reading of a file that
 // has not changed is remembered, but a file changed or replaced under the same name is read anew.
 TEST_F(MediaProbeBadInput, AFileChangedUnderTheSameNameIsReadAnew) {
-    const auto bytesOf = [](const char* clip) {
-        QFile file(probeClip(QLatin1String(clip)));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-        return file.readAll();
-    };
+    const auto bytesOf = [this](const char* clip) { return headOf(QLatin1String(clip), 1.0); };
     const QString path = write(QStringLiteral("source.avi"), bytesOf("mpeg4-mp3.avi"));
     EXPECT_EQ(GetMediaDetails(path).dsMediaVideoWidth, u"160");
     EXPECT_EQ(GetMediaDetails(path).dsMediaVideoWidth, u"160");
