@@ -14,6 +14,7 @@
 #include "settings/SettingsFile.h"
 #include "task/SourceAnalysis.h"
 #include "task/SourceCheck.h"
+#include "task/SourceHandOver.h"
 #include "task/SourceSelection.h"
 #include "vocabulary/FieldHelpers.h"
 
@@ -335,6 +336,7 @@ bool TForm1::startRun(bool preview) {
     setup.context = [this] { return m_settings.toEncodeContext(); };
     setup.mainTitle = windowTitle();
     setup.preview = preview;
+    setup.beforeTask = handOverSourceFacts;
     // The list in memory is the one the user kept: after the resume question or a stop it holds
     // what the interrupted run left, so its file may be rewritten (a preview puts it back).
     setup.resumesInterruptedList = true;

@@ -19,6 +19,7 @@
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 #include "task/OutputCheck.h"
+#include "task/SourceHandOver.h"
 #include "vocabulary/ToolContract.h"
 
 #include <QCoreApplication>
@@ -285,6 +286,7 @@ int RunSession::encode(TaskList& list, bool resuming) {
     setup.workDir = m_workDir;
     setup.context = [this] { return m_settings.toEncodeContext(); };
     setup.resumesInterruptedList = resuming;
+    setup.beforeTask = handOverSourceFacts;
     EncodingRun run(*m_store, list, setup);
     ProgressLine progress(m_progressMode.value_or(isatty(STDOUT_FILENO) ? ProgressMode::Terminal
                                                                         : ProgressMode::Plain));

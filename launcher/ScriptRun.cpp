@@ -7,10 +7,6 @@
 
 namespace vireo::launcher {
 
-namespace {
-constexpr int kIdleNice = 19;
-} // namespace
-
 bool runEncodingScript(const QString& workDir) {
     QProcess shell;
     shell.setProgram(workDir + QLatin1String(tools::kScriptShell));
@@ -19,7 +15,7 @@ bool runEncodingScript(const QString& workDir) {
     shell.setProcessChannelMode(QProcess::ForwardedChannels);
     shell.setStandardInputFile(QProcess::nullDevice());
     // Lowered in the child before it runs, so nothing the script starts early escapes it.
-    shell.setChildProcessModifier([] { setpriority(PRIO_PROCESS, 0, kIdleNice); });
+    shell.setChildProcessModifier([] { setpriority(PRIO_PROCESS, 0, tools::kRunStartNice); });
     shell.start();
     if (!shell.waitForStarted(-1))
         return false;

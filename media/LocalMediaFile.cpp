@@ -4,7 +4,20 @@
 
 namespace vireo {
 
-MediaFilePtr openLocalMediaFile(const QString& path) {
+namespace {
+
+bool everyStreamKindKnown(const AVFormatContext* context) {
+    if (context->nb_streams == 0)
+        return false;
+    for (unsigned i = 0; i < context->nb_streams; ++i)
+        if (context->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_UNKNOWN)
+            return false;
+    return true;
+}
+
+} // namespace
+
+MediaFilePtr openLocalMediaFile(const QString& path, StreamSearch search) {
     AVFormatContext* context = nullptr;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", "file", 0);
@@ -14,6 +27,8 @@ MediaFilePtr openLocalMediaFile(const QString& path) {
     if (opened < 0)
         return nullptr; // the libraries freed the context
     MediaFilePtr input(context);
+    if (search == StreamSearch::HeaderWhenItSuffices && everyStreamKindKnown(context))
+        return input;
     if (avformat_find_stream_info(context, nullptr) < 0)
         return nullptr;
     return input;

@@ -2,9 +2,12 @@
 
 #include "media/DisplayRotation.h"
 #include "media/FourCC.h"
+#include "media/KnownSource.h"
 #include "media/StreamDescription.h"
 #include "media/StreamTypes.h"
 #include "media/WaveFormatTags.h"
+#include "vocabulary/facts/FileIdentity.h"
+#include "vocabulary/facts/SourceFactsReader.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -302,25 +305,18 @@ void readStream(EnumVid& record, AVFormatContext* context, AVStream* stream) {
     readFormatBlock(record, type, stream);
 }
 
-// A file as it was when read: the same name, the same inode, size and modification time to the
-// nanosecond.
-struct FileIdentity {
-    QByteArray path;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    time_t modifiedSeconds = 0;
-    long modifiedNanoseconds = 0;
-    bool operator==(const FileIdentity&) const = default;
-};
-
-std::optional<FileIdentity> identityOf(const QString& path) {
-    const QByteArray name = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-    struct stat info {};
-    if (::stat(name.constData(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return FileIdentity{name,         info.st_dev,          info.st_ino,
-                        info.st_size, info.st_mtim.tv_sec, info.st_mtim.tv_nsec};
+// This probe reads a file's start as FFmpeg does when it encodes it (the same amount of data and
+// of media time), except in MPEG program and transport streams, FLV files and subtitle streams,
+// where FFmpeg looks further (and into every program of a transport stream): their facts for
+// the encoder front are read again as it would read them.
+bool foundAsTheEncoderFindsIt(const SourceFacts& facts) {
+    for (const char* further : {"mpeg", "mpegts", "flv"})
+        if (facts.formatName == further)
+            return false;
+    for (const SourceStream& stream : facts.streams)
+        if (stream.type == "subtitle")
+            return false;
+    return true;
 }
 
 // The last file read and its details, shared by the threads that probe.
@@ -349,6 +345,7 @@ EnumVid GetMediaDetails(const QString& path) {
         record.dsMediaVideoMajorType = QLatin1String(kProbeError);
         return record;
     }
+    const SourceFacts facts = factsOfOpenedFile(linkedDemuxCalls(), input.get());
     const AVStream* video = nullptr;
     for (unsigned i = 0; i < input->nb_streams; ++i) {
         AVStream* stream = input->streams[i];
@@ -363,6 +360,8 @@ EnumVid GetMediaDetails(const QString& path) {
         record.fieldOrder = decodedFieldOrder(input.get(), video);
     // Kept only when the file is still the one that was opened.
     if (identity && identityOf(path) == identity) {
+        if (foundAsTheEncoderFindsIt(facts))
+            rememberKnownSource(*identity, facts);
         const QMutexLocker lock(&lastProbeMutex);
         lastProbe.emplace(*identity, record);
     }

@@ -14,7 +14,10 @@ namespace vireo {
 
 StreamDurations readStreamDurations(const QString& path, bool scan) {
     StreamDurations result;
-    const MediaFilePtr input = openLocalMediaFile(path);
+    // Going through every packet needs only to know which stream is which; the decoding that
+    // finds the streams' details costs as much again on an output of a few minutes.
+    const MediaFilePtr input = openLocalMediaFile(path, scan ? StreamSearch::HeaderWhenItSuffices
+                                                             : StreamSearch::Decoding);
     if (!input)
         return result;
     AVFormatContext* context = input.get();

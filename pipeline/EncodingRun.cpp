@@ -77,6 +77,7 @@ RunStart EncodingRun::encodeAll() {
     m_interruptedOutput.clear();
     m_priorityEntry = 0;
     m_pendingPriority = true;
+    m_priorityChosen = false;
     m_start = QDateTime::currentDateTime();
     m_estimate = 0;
     m_estimateStopped = false;
@@ -105,9 +106,9 @@ void EncodingRun::toutCompresser() {
     m_view.speed = m_view.projectedSize = m_view.encoderMinutes = std::nullopt;
     // The previous task's encoder figures would otherwise pass for this one's until its encoder
     // writes; the window keeps its texts meanwhile, as before any value.
-    m_store.deleteValues(kRoot, {QLatin1String(tools::kSpeedValue),
-                                 QLatin1String(tools::kSizeValue),
-                                 QLatin1String(tools::kTremValue)});
+    m_store.deleteValues(kRoot,
+                         {QLatin1String(tools::kSpeedValue), QLatin1String(tools::kSizeValue),
+                          QLatin1String(tools::kTremValue)});
     m_dvd = m_task.dvd;
     m_phase = Phase::Starting;
     m_removalFailures = 0;
@@ -131,6 +132,8 @@ void EncodingRun::tryRemoveScript() {
 }
 
 void EncodingRun::startLauncher() {
+    if (m_setup.beforeTask)
+        m_setup.beforeTask(m_task.record, m_setup.workDir);
     writeTaskScript(m_task, m_setup.workDir, m_setup.context(), m_setup.preview);
     if (!m_task.ready) {
         m_phase = Phase::Idle;
@@ -186,6 +189,9 @@ void EncodingRun::applyPendingPriority() {
 void EncodingRun::setPriorityEntry(int entry) {
     m_priorityEntry = entry;
     m_pendingPriority = true;
+    // The launcher starts every program of a run at the idle priority: the run's processes need
+    // looking for (a walk through the whole process table) only once another one was chosen.
+    m_priorityChosen |= niceForPriorityEntry(entry) != tools::kRunStartNice;
 }
 
 void EncodingRun::pollTick() {
@@ -196,7 +202,7 @@ void EncodingRun::pollTick() {
     const bool launcherAlive =
         isRunningProgram(m_launcherPid, m_setup.workDir + QLatin1String(tools::kLauncher));
     readEncoderValues();
-    if (m_pendingPriority)
+    if (m_pendingPriority && m_priorityChosen)
         applyPendingPriority();
 
     bool ok = false;

@@ -33,6 +33,9 @@ struct RunSetup {
     // The list being encoded is the one an interrupted run left (resumed): the run may rewrite
     // its file. Otherwise an interrupted list in the working directory stops the run from starting.
     bool resumesInterruptedList = false;
+    // Called as each task starts, before its script is written: the front ends hand what they
+    // know of the task's source to the encoder front (see task/SourceHandOver.h).
+    std::function<void(const TaskRecord&, const QString& workDir)> beforeTask;
 };
 
 enum class RunStart {
@@ -134,6 +137,7 @@ class EncodingRun : public QObject {
     bool m_dvd = false;
     bool m_estimateStopped = false;
     bool m_pendingPriority = true;
+    bool m_priorityChosen = false; // a priority other than the launcher's was picked in this run
     int m_priorityEntry = 0;
     int m_jeune = 0;
     int m_vieux = 0;

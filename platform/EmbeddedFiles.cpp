@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QStorageInfo>
 
@@ -151,11 +150,13 @@ const std::vector<EmbeddedFileRow>& startupFiles() {
     return kStartupFiles;
 }
 
-ExtractionResult decompresserFichier(const EmbeddedFiles& source, const EmbeddedFileRow& row,
-                                     const QString& folder) {
+namespace {
+
+// Writes one file, given the entries of the folder that bear its name in any case.
+ExtractionResult writeOne(const EmbeddedFiles& source, const EmbeddedFileRow& row,
+                          const QString& folder, const QStringList& existing) {
     const QString fileName = QLatin1String(row.fileName);
     const QDir dir(folder);
-    const QStringList existing = entriesNamed(folder, fileName);
     if (!row.replace && !existing.isEmpty())
         return {};
 
@@ -178,9 +179,35 @@ ExtractionResult decompresserFichier(const EmbeddedFiles& source, const Embedded
     return result;
 }
 
+QStringList entriesOf(const QString& folder) {
+    return QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort);
+}
+
+// The entries of `all` equal to `name` without regard to case.
+QStringList named(const QStringList& all, const QString& name) {
+    QStringList found;
+    for (const QString& entry : all)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            found << entry;
+    return found;
+}
+
+} // namespace
+
+ExtractionResult decompresserFichier(const EmbeddedFiles& source, const EmbeddedFileRow& row,
+                                     const QString& folder) {
+    return writeOne(source, row, folder, entriesNamed(folder, QLatin1String(row.fileName)));
+}
+
 ExtractionResult extraireFichiers(const QString& folder, const EmbeddedFiles& source) {
+    // Listed once for the whole set (the program starts with this): each file's own listing of
+    // the folder, some fifty entries each looked at, made most of the time this took. The set's
+    // names differ from one another in more than case, so writing one changes no other's entries.
+    const QStringList all = entriesOf(folder);
     for (const EmbeddedFileRow& row : kStartupFiles) {
-        const ExtractionResult result = decompresserFichier(source, row, folder);
+        const ExtractionResult result =
+            writeOne(source, row, folder, named(all, QLatin1String(row.fileName)));
         if (!result.ok)
             return result;
     }
@@ -188,8 +215,9 @@ ExtractionResult extraireFichiers(const QString& folder, const EmbeddedFiles& so
 }
 
 bool extractionSucceeded(const QString& folder, const EmbeddedFiles& source) {
+    const QStringList all = entriesOf(folder);
     for (const EmbeddedFileRow& row : kStartupFiles)
-        if (entriesNamed(folder, QLatin1String(row.fileName)).isEmpty() &&
+        if (named(all, QLatin1String(row.fileName)).isEmpty() &&
             source(QLatin1String(row.resource)))
             return false;
     return true;

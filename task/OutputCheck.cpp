@@ -1,5 +1,6 @@
 #include "task/OutputCheck.h"
 
+#include "media/KnownSource.h"
 #include "media/MediaDetails.h"
 #include "media/StreamDurations.h"
 
@@ -16,26 +17,28 @@ QString secondsText(double seconds) {
 
 struct Expected {
     std::optional<double> length; // nothing when it cannot be known (a DVD title)
-    bool sound = true;             // false when the source has none
+    bool sound = true;            // false when the source has none
 };
 
 // What the output should hold: the source's length, or the cut's within it.
 Expected expectedOf(const TaskRecord& task) {
     if (task.isDvd())
         return {};
-    const StreamDurations source = readStreamDurations(task.sourcePath(), false);
-    if (!source.readable)
+    // Read when the task started (the same facts the encoder was given), unless the file changed.
+    const std::optional<KnownSource> source = knownSource(task.sourcePath());
+    if (!source)
         return {};
     Expected expected;
-    expected.sound = source.hasAudio;
-    if (source.file <= 0)
+    expected.sound = !source->facts.audioStreams().empty();
+    const double sourceLength = source->facts.promisedDuration();
+    if (sourceLength <= 0)
         return expected;
-    double length = source.file;
+    double length = sourceLength;
     bool startOk = false, lengthOk = false;
     const double cutStart = task.cutStart().trimmed().toDouble(&startOk);
     const double cutLength = task.cutLength().trimmed().toDouble(&lengthOk);
     if (startOk && lengthOk && cutStart >= 0 && cutLength > 0)
-        length = std::min(cutLength, std::max(0.0, source.file - cutStart));
+        length = std::min(cutLength, std::max(0.0, sourceLength - cutStart));
     expected.length = length;
     return expected;
 }
@@ -59,8 +62,8 @@ std::optional<QString> outputProblem(const QString& output, const TaskRecord& ta
     if (withSound && expected.sound && !written.hasAudio)
         return QStringLiteral("the file holds no sound");
     if (expected.length && written.file + kLengthTolerance < *expected.length)
-        return QStringLiteral("cut short: %1 s of %2 s").arg(secondsText(written.file),
-                                                            secondsText(*expected.length));
+        return QStringLiteral("cut short: %1 s of %2 s")
+            .arg(secondsText(written.file), secondsText(*expected.length));
     return std::nullopt;
 }
 

@@ -12,6 +12,10 @@ inline constexpr char kScriptShell[] = "mencodersh.exe";
 inline constexpr char kCat[] = "cat.exe";
 inline constexpr char kTitleLister[] = "vstrip.exe";
 
+// The priority (nice value) the launcher starts an encoding script at: idle, so that the
+// machine stays usable; the progress window can raise it afterwards.
+inline constexpr int kRunStartNice = 19;
+
 // The encoding script of the running task, and the task list of the run.
 inline constexpr char kScriptFileName[] = "temp.sh";
 inline constexpr char kListFileName[] = "pocketTaches.txt";
@@ -20,6 +24,8 @@ inline constexpr char kListFileName[] = "pocketTaches.txt";
 inline constexpr char kOutputLog[] = "1.txt";
 inline constexpr char kErrorLog[] = "2.txt";
 inline constexpr char kTwoPassLog[] = "divx2pass.log";
+// What Vireo read of the running task's source, handed over to the encoder front.
+inline constexpr char kSourceFactsFileName[] = "sourcefacts.json";
 // How the encoder front begins the one line that says why it could not encode, in "2.txt".
 inline constexpr char kEncoderFailurePrefix[] = "Encoding failed: ";
 // The line the scripts echo into the logs after each task.

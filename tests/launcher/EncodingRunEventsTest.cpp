@@ -13,9 +13,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 using namespace vireo;
 using namespace vireo::test;
@@ -107,6 +111,36 @@ TEST_F(EncodingRunEvents, StopReturnsAtOnceAndTheRunEndsWhenItsProcessesHaveGone
     ASSERT_TRUE(spinUntil([&] { return finished; }));
     EXPECT_TRUE(stoppedFlag);
     EXPECT_TRUE(runProcesses(workDir()).isEmpty());
+}
+
+// Every program of a run starts at the idle priority; one chosen in the progress window reaches
+// the programs already running and those started after.
+TEST_F(EncodingRunEvents, APriorityChosenDuringTheRunReachesItsPrograms) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "raising a priority takes the administrator's right";
+    TaskList list;
+    list.add(task(clip("long.avi"), "long_PDA.avi"));
+    EncodingRun run(m_store, list, setup());
+    bool finished = false;
+    QObject::connect(&run, &EncodingRun::finished, [&](bool) { finished = true; });
+    ASSERT_EQ(run.encodeAll(), RunStart::Started);
+    ASSERT_TRUE(spinUntil([&] { return run.view().position > 0; }));
+    const auto nices = [&] {
+        QSet<int> values;
+        for (pid_t pid : runProcesses(workDir()))
+            if (QFile::exists(QStringLiteral("/proc/%1/exe").arg(pid)) &&
+                QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid))
+                    .symLinkTarget()
+                    .contains(QLatin1String("ffmpeg")))
+                values << ::getpriority(PRIO_PROCESS, id_t(pid));
+        return values;
+    };
+    EXPECT_EQ(nices(), QSet<int>{tools::kRunStartNice});
+
+    run.setPriorityEntry(1);
+    EXPECT_TRUE(spinUntil([&] { return nices() == QSet<int>{0}; }, 10000)) << nices().size();
+    run.stop();
+    ASSERT_TRUE(spinUntil([&] { return finished; }));
 }
 
 TEST_F(EncodingRunEvents, AnOldScriptIsRetriedWhileTheLoopGoesOn) {

@@ -1,7 +1,7 @@
 // A run killed with SIGKILL at any moment, as a power cut or an impatient user does it, through
-// vireo-cli or the window program, and taken up again: the list file and the value store are whole after every kill, no task is lost or
-// listed twice, and the last resume writes every output. The run's own processes killed alone
-// fail their task and let the run go on.
+// vireo-cli or the window program, and taken up again: the list file and the value store are whole
+// after every kill, no task is lost or listed twice, and the last resume writes every output. The
+// run's own processes killed alone fail their task and let the run go on.
 
 #include "platform/ValueStore.h"
 #include "platform/ValueStoreFormat.h"
@@ -11,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
+#include <algorithm>
 #include <csignal>
 
 using namespace vireo;
@@ -145,9 +146,13 @@ TEST_F(KillAnywhere, FiftyKillsLoseNoTaskAndResumeFinishesEveryOutput) {
     RecordProperty("resumes", resumed);
     RecordProperty("window_runs", windowRuns);
 
-    // The last resume finishes what the kills left.
+    // The last resume finishes what the kills left. A last kill that fell before its run began
+    // left no list to resume and the outputs deleted for that run: the list is run once more.
     if (QFile::exists(listFile())) {
         const ProgramResult r = vireoCli({"resume", "--device", "PDA"}, m_env);
+        ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    } else if (!std::all_of(outputs.begin(), outputs.end(), complete)) {
+        const ProgramResult r = vireoCli({"run", list, "--device", "PDA"}, m_env);
         ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(listFile()));

@@ -21,14 +21,15 @@ class ProgressOutput : public RunFixture {
   protected:
     static void SetUpTestSuite() {
         RunFixture::SetUpTestSuite();
-        // Long enough for the encoder to report a speed and a projected size.
         makeClip("long.avi", testSource("640x480", 60, 440) +
                                  QStringList{"-c:v", "mpeg4", "-q:v", "8", "-c:a", "libmp3lame"});
     }
 
+    // Long enough for the encoder to report a speed and a projected size, which it does once it
+    // has run for a second: three minutes of this picture take a fast machine about three.
     QList<TaskRecord> twoTasks() {
-        return {record(clip("long.avi"), out("first.avi"), 60),
-                record(clip("long.avi"), out("second.avi"), 60)};
+        const QString source = joinedClip("longer.avi", "long.avi", 3);
+        return {record(source, out("first.avi"), 180), record(source, out("second.avi"), 180)};
     }
 
     // Runs vireo-cli with its output on a pseudo-terminal, as in a terminal window; gives all it

@@ -1,6 +1,7 @@
 #include "platform/ProcessControl.h"
 #include "tests/helpers/TestProcess.h"
 #include "tests/run/RunFixture.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QRegularExpression>
 #include <QThread>
@@ -89,6 +90,33 @@ TEST_F(RunQueue, ThreeTasksChainAndStayWithinTheirShare) {
     for (const QSet<QString>& states : seen)
         EXPECT_GE(states.size(), 2); // the step and its progress moved while each task ran
     EXPECT_FALSE(QFile::exists(workDir() + "pocketTaches.txt"));
+}
+
+// The run reads each task's source before the task starts and hands that over: the encoder front,
+// started before every encoding, then starts without loading FFmpeg's libraries (the dynamic
+// loader's own record of what each program of the run loaded says so), and encodes right.
+TEST_F(RunQueue, TheEncoderFrontOfATaskStartsWithoutFfmpegsLibraries) {
+    QTemporaryDir loads;
+    ASSERT_TRUE(loads.isValid());
+    m_env.insert("LD_DEBUG", "files");
+    m_env.insert("LD_DEBUG_OUTPUT", loads.filePath("ld"));
+    const ProgramResult r = runList(
+        {record(clip("clip.avi"), out("one.avi")), record(clip("long.avi"), out("two.avi"))},
+        {"--device", "PDA"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_NEAR(streamOf(probeStreams(out("one.avi")), "video").value().packets, 100, 1);
+    EXPECT_NEAR(streamOf(probeStreams(out("two.avi")), "video").value().packets, 1500, 1);
+    int fronts = 0;
+    for (const QString& name : QDir(loads.path()).entryList(QDir::Files)) {
+        QFile record(loads.filePath(name));
+        ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+        const QByteArray loaded = record.readAll();
+        if (!loaded.contains("initialize program: ./" + QByteArray(tools::kEncoder)))
+            continue;
+        ++fronts;
+        EXPECT_FALSE(loaded.contains("libavformat")) << name.toStdString();
+    }
+    EXPECT_EQ(fronts, 2);
 }
 
 TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {

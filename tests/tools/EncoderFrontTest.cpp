@@ -2,10 +2,12 @@
 // directory, on clips made by ffmpeg, with the option texts Vireo builds. Every encode is checked
 // with ffprobe, frame count included: a short count is a failed encode whatever the exit status.
 
+#include "media/KnownSource.h"
 #include "platform/ValueStore.h"
 #include "tests/media/DvdFixture.h"
 #include "tests/tools/MediaCheck.h"
 #include "vocabulary/ToolContract.h"
+#include "vocabulary/facts/FactsHandOver.h"
 
 #include <QDir>
 #include <QFile>
@@ -348,6 +350,34 @@ TEST_F(EncoderFront, AFailureIsSaidInOneSentenceAndEndsWithAFailingStatus) {
     EXPECT_TRUE(QDir(m_work.path()).entryList({"vireo-*"}).isEmpty()) << "scratch files left";
 }
 
+// The front takes what Vireo handed over of the task's source instead of reading it: a record
+// that promises 60 s of this 5 s clip makes the encode come out short. The same record no longer
+// counts once the file has been written to: the front reads the file and encodes it whole.
+TEST_F(EncoderFront, TakesTheHandedOverFactsOfItsSourceAsItIs) {
+    const QString source = path("source.avi");
+    ASSERT_TRUE(QFile::copy(clip("mp3.avi"), source));
+    std::optional<KnownSource> known = knownSource(source);
+    ASSERT_TRUE(known);
+    for (SourceStream& stream : known->facts.streams)
+        stream.frameCount *= 12;
+    known->facts.duration = 60;
+    ASSERT_TRUE(handOverFacts(m_work.path(), known->identity, known->facts));
+    const QString params = QStringLiteral(LAVC " -nosound -o {out}");
+    EXPECT_EQ(encodeFile(source, params), 1);
+    EXPECT_TRUE(m_err.contains("came out short")) << m_err.right(400).data();
+
+    QThread::msleep(20);
+    {
+        QFile file(source);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        const QByteArray first = file.read(4);
+        file.seek(0);
+        file.write(first);
+    }
+    EXPECT_EQ(encodeFile(source, params), 0) << m_err.right(400).data();
+    expectCleanLog();
+}
+
 // A DVD title's subtitles are drawn from its subpicture stream in the colours of its IFO.
 TEST_F(EncoderFront, DrawsADvdTitlesSubtitles) {
     const DvdFixture& dvd = dvdFixture();
@@ -357,8 +387,8 @@ TEST_F(EncoderFront, DrawsADvdTitlesSubtitles) {
     // The bottom strip of the picture at 1 s, where "Hello" stands, as raw bytes.
     const auto bottomStrip = [&](const char* output) {
         return runForOutput("ffmpeg", {"-v", "error", "-ss", "1", "-i", path(output), "-vf",
-                                       "crop=iw:ih/8:0:ih*7/8", "-frames:v", "1", "-f",
-                                       "rawvideo", "-pix_fmt", "gray", "-"});
+                                       "crop=iw:ih/8:0:ih*7/8", "-frames:v", "1", "-f", "rawvideo",
+                                       "-pix_fmt", "gray", "-"});
     };
     for (const auto& [output, subtitles] :
          {std::pair("plain.avi", QString()),
@@ -510,10 +540,9 @@ TEST_P(EncoderFrontTwoProcessSignals, EndBothEngines) {
     shell.setWorkingDirectory(m_work.path());
     shell.setProcessEnvironment(m_env);
     shell.start(QStringLiteral("/bin/sh"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("./mencoder.exe \"%1\" -nosound " VF LAVC
-                                " -o out.avi > 1.txt 2> 2.txt")
-                     .arg(longClip)});
+                {QStringLiteral("-c"), QStringLiteral("./mencoder.exe \"%1\" -nosound " VF LAVC
+                                                      " -o out.avi > 1.txt 2> 2.txt")
+                                           .arg(longClip)});
     ASSERT_TRUE(shell.waitForStarted());
     pid_t front = 0;
     QList<pid_t> engines;
@@ -538,8 +567,7 @@ TEST_P(EncoderFrontTwoProcessSignals, EndBothEngines) {
     EXPECT_EQ(shell.exitCode(), 128 + GetParam()) << "the front ends by the signal it got";
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EncoderFrontTwoProcessSignals,
-                         testing::Values(SIGTERM, SIGKILL),
+INSTANTIATE_TEST_SUITE_P(Signals, EncoderFrontTwoProcessSignals, testing::Values(SIGTERM, SIGKILL),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));
                          });

@@ -1,10 +1,19 @@
 // What the encoder front reads of a source before it encodes it, on clips made by ffmpeg.
 
-#include "tests/tools/MediaCheck.h"
 #include "tools/encoder-front/SourceFacts.h"
+#include "media/KnownSource.h"
+#include "media/MediaDetails.h"
+#include "tests/tools/MediaCheck.h"
+#include "tools/encoder-front/LoadedDemuxCalls.h"
+#include "vocabulary/facts/FactsHandOver.h"
+#include "vocabulary/facts/SourceFactsReader.h"
 
+#include "vocabulary/ToolContract.h"
+
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace vireo;
@@ -59,10 +68,10 @@ TEST_F(SourceFactsRead, APhonesTurnedRecording) {
 }
 
 TEST_F(SourceFactsRead, AnAviWithItsFourCCAndTwoSoundTracks) {
-    ASSERT_TRUE(makeClip(kPicture + kTone + kTone +
-                         QStringList{"-map", "0", "-map", "1", "-map", "2", "-c:v", "mpeg4",
-                                     "-tag:v", "DX50", "-c:a", "libmp3lame", "-ac", "1",
-                                     path("two.avi")}));
+    ASSERT_TRUE(
+        makeClip(kPicture + kTone + kTone +
+                 QStringList{"-map", "0", "-map", "1", "-map", "2", "-c:v", "mpeg4", "-tag:v",
+                             "DX50", "-c:a", "libmp3lame", "-ac", "1", path("two.avi")}));
     const ProbedSource probed = probeSource(local("two.avi"));
     ASSERT_TRUE(probed.facts) << probed.error.toStdString();
     EXPECT_EQ(probed.facts->formatName, "avi");
@@ -91,6 +100,89 @@ TEST_F(SourceFactsRead, AMissingOrUnreadableFileIsRefusedWithItsReason) {
     EXPECT_EQ(probed.error, QStringLiteral("Cannot read \"%1\": not a video or sound file FFmpeg "
                                            "knows, or damaged.")
                                 .arg(path("notes.avi")));
+}
+
+// Vireo reads a source through the libraries it links (on its own, or as it probes a file being
+// added), the front through the ones it loads when it must read a source itself, and the facts
+// travel between them as JSON: all agree, on the sources whose facts are the hardest to tell (a
+// turned picture at an odd rate, a transport stream's unreadable tag, two sound tracks, sound
+// alone).
+TEST_F(SourceFactsRead, TheLinkedAndLoadedReadersAndTheHandOverAgree) {
+    ASSERT_TRUE(makeClip(
+        QStringList{"-f", "lavfi", "-i", "testsrc=size=320x240:rate=30000/1001:duration=2"} +
+        kTone +
+        QStringList{"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", "-c:a", "aac",
+                    path("ntsc.mp4")}));
+    ASSERT_TRUE(makeClip(QStringList{"-i", path("ntsc.mp4"), "-c", "copy", "-metadata:s:v",
+                                     "rotate=270", path("turned.mp4")}));
+    ASSERT_TRUE(makeClip(QStringList{"-i", path("ntsc.mp4"), "-c", "copy", path("tv.ts")}));
+    ASSERT_TRUE(makeClip(kPicture + kTone + kTone +
+                         QStringList{"-map", "0", "-map", "1", "-map", "2", "-c:v", "mpeg4", "-c:a",
+                                     "libmp3lame", path("two.avi")}));
+    ASSERT_TRUE(makeClip(kTone + QStringList{"-c:a", "libmp3lame", path("sound.mp3")}));
+    const LoadedDemuxCalls loaded = loadDemuxCalls();
+    ASSERT_TRUE(loaded.calls) << loaded.error.toStdString();
+    for (const char* name : {"turned.mp4", "tv.ts", "two.avi", "sound.mp3"}) {
+        SCOPED_TRACE(name);
+        const std::optional<SourceFacts> linked = readSourceFacts(linkedDemuxCalls(), local(name));
+        ASSERT_TRUE(linked);
+        EXPECT_FALSE(linked->streams.empty());
+        EXPECT_EQ(readSourceFacts(*loaded.calls, local(name)), linked);
+        EXPECT_EQ(factsFromJson(factsToJson(*linked)), linked);
+        // The probe of a file being added leaves its facts for the task's start.
+        GetMediaDetails(path(name));
+        const std::optional<KnownSource> known = knownSource(path(name));
+        ASSERT_TRUE(known);
+        EXPECT_EQ(known->facts, linked);
+    }
+    EXPECT_FALSE(factsFromJson("{\"formatName\": 3}"));
+    EXPECT_FALSE(factsFromJson("not json"));
+}
+
+// Facts handed over hold for the file they were read from as long as it is that file unchanged:
+// written over in place, replaced by another under its name, or another file, and the front
+// reads the source itself.
+TEST_F(SourceFactsRead, HandedOverFactsHoldOnlyForTheSameFileUnchanged) {
+    ASSERT_TRUE(makeClip(kPicture + kTone + QStringList{"-c:v", "mpeg4", path("film.avi")}));
+    ASSERT_TRUE(QFile::copy(path("film.avi"), path("copy.avi")));
+    const QString work = path("work");
+    ASSERT_TRUE(QDir().mkpath(work));
+    const auto handOver = [&] {
+        const std::optional<KnownSource> known = knownSource(path("film.avi"));
+        ASSERT_TRUE(known);
+        ASSERT_TRUE(handOverFacts(work, known->identity, known->facts));
+    };
+    handOver();
+    const std::optional<SourceFacts> handed = handedOverFacts(work, path("film.avi"));
+    ASSERT_TRUE(handed);
+    EXPECT_EQ(handed->formatName, "avi");
+    EXPECT_NEAR(handed->duration, 2, 0.1);
+    EXPECT_FALSE(handedOverFacts(work, path("copy.avi"))) << "another file";
+    EXPECT_FALSE(handedOverFacts(work, path("gone.avi")));
+
+    QThread::msleep(20);
+    {
+        QFile film(path("film.avi"));
+        ASSERT_TRUE(film.open(QIODevice::ReadWrite));
+        const QByteArray first = film.read(4);
+        film.seek(0);
+        film.write(first); // the same bytes, written again
+    }
+    EXPECT_FALSE(handedOverFacts(work, path("film.avi"))) << "written over in place";
+
+    handOver();
+    ASSERT_TRUE(handedOverFacts(work, path("film.avi")));
+    ASSERT_TRUE(QFile::remove(path("film.avi")));
+    ASSERT_TRUE(QFile::copy(path("copy.avi"), path("film.avi")));
+    EXPECT_FALSE(handedOverFacts(work, path("film.avi"))) << "replaced under its name";
+
+    handOver();
+    {
+        QFile record(QDir(work).filePath(QLatin1String(tools::kSourceFactsFileName)));
+        ASSERT_TRUE(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        record.write("{\"source\": ");
+    }
+    EXPECT_FALSE(handedOverFacts(work, path("film.avi"))) << "a record cut short";
 }
 
 } // namespace

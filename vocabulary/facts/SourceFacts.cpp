@@ -1,0 +1,136 @@
+#include "vocabulary/facts/SourceFacts.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+
+namespace vireo {
+
+namespace {
+
+bool plausibleFps(double fps) {
+    return fps >= 1 && fps <= 240;
+}
+
+// Big numbers go as text: a JSON number is a double, which a 64-bit count can outgrow.
+QJsonValue bigNumber(long long value) {
+    return QString::number(value);
+}
+
+long long bigNumberOf(const QJsonValue& value) {
+    return value.toString().toLongLong();
+}
+
+QJsonObject streamToJson(const SourceStream& s) {
+    return QJsonObject{{"index", s.index},
+                       {"type", QString::fromLatin1(s.type)},
+                       {"codec", QString::fromLatin1(s.codec)},
+                       {"tag", QString::fromLatin1(s.tag)},
+                       {"width", s.width},
+                       {"height", s.height},
+                       {"rotation", s.rotation},
+                       {"averageFps", s.averageFps},
+                       {"baseFps", s.baseFps},
+                       {"bitRate", bigNumber(s.bitRate)},
+                       {"frameCount", bigNumber(s.frameCount)},
+                       {"sampleRate", s.sampleRate},
+                       {"channels", s.channels},
+                       {"attachedPicture", s.attachedPicture}};
+}
+
+SourceStream streamFromJson(const QJsonObject& o) {
+    SourceStream s;
+    s.index = o.value("index").toInt();
+    s.type = o.value("type").toString().toLatin1();
+    s.codec = o.value("codec").toString().toLatin1();
+    s.tag = o.value("tag").toString().toLatin1();
+    s.width = o.value("width").toInt();
+    s.height = o.value("height").toInt();
+    s.rotation = o.value("rotation").toInt();
+    s.averageFps = o.value("averageFps").toDouble();
+    s.baseFps = o.value("baseFps").toDouble();
+    s.bitRate = bigNumberOf(o.value("bitRate"));
+    s.frameCount = bigNumberOf(o.value("frameCount"));
+    s.sampleRate = o.value("sampleRate").toInt();
+    s.channels = o.value("channels").toInt();
+    s.attachedPicture = o.value("attachedPicture").toBool();
+    return s;
+}
+
+} // namespace
+
+const SourceStream* SourceFacts::firstVideo() const {
+    for (const SourceStream& stream : streams)
+        if (stream.type == "video" && !stream.attachedPicture)
+            return &stream;
+    return nullptr;
+}
+
+std::vector<const SourceStream*> SourceFacts::audioStreams() const {
+    std::vector<const SourceStream*> audio;
+    for (const SourceStream& stream : streams)
+        if (stream.type == "audio")
+            audio.push_back(&stream);
+    return audio;
+}
+
+double SourceFacts::realFps() const {
+    const SourceStream* video = firstVideo();
+    if (!video)
+        return 0;
+    if (plausibleFps(video->averageFps))
+        return video->averageFps;
+    return plausibleFps(video->baseFps) ? video->baseFps : 0;
+}
+
+double SourceFacts::promisedDuration() const {
+    const SourceStream* video = firstVideo();
+    const double fps = realFps();
+    if (!video || fps <= 0 || video->frameCount <= 0)
+        return duration;
+    return std::max(duration, double(video->frameCount) / fps);
+}
+
+int SourceFacts::shownWidth() const {
+    const SourceStream* video = firstVideo();
+    return !video ? 0 : video->rotation % 180 ? video->height : video->width;
+}
+
+int SourceFacts::shownHeight() const {
+    const SourceStream* video = firstVideo();
+    return !video ? 0 : video->rotation % 180 ? video->width : video->height;
+}
+
+QByteArray factsToJson(const SourceFacts& facts) {
+    QJsonArray streams;
+    for (const SourceStream& stream : facts.streams)
+        streams.append(streamToJson(stream));
+    const QJsonObject object{{"formatName", QString::fromLatin1(facts.formatName)},
+                             {"duration", facts.duration},
+                             {"bitRate", bigNumber(facts.bitRate)},
+                             {"streams", streams}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+std::optional<SourceFacts> factsFromJson(const QByteArray& json) {
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    if (!object.value("formatName").isString() || !object.value("streams").isArray())
+        return std::nullopt;
+    SourceFacts facts;
+    facts.formatName = object.value("formatName").toString().toLatin1();
+    facts.duration = object.value("duration").toDouble();
+    facts.bitRate = bigNumberOf(object.value("bitRate"));
+    for (const QJsonValue& stream : object.value("streams").toArray()) {
+        if (!stream.isObject())
+            return std::nullopt;
+        facts.streams.push_back(streamFromJson(stream.toObject()));
+    }
+    return facts;
+}
+
+} // namespace vireo

@@ -1,0 +1,55 @@
+#pragma once
+// What the encoder front needs to know of a source file before it encodes or identifies it. Vireo
+// reads it when a task starts and hands it over in the working directory, so that the front need
+// not load FFmpeg's libraries (about 140 shared objects) before every encoding.
+
+#include <QByteArray>
+#include <optional>
+#include <vector>
+
+namespace vireo {
+
+struct SourceStream {
+    int index = 0;             // in the file, as ffmpeg's -map counts
+    QByteArray type;           // "video", "audio", "subtitle", ...
+    QByteArray codec;          // FFmpeg's codec name ("h264", "mp3" ...)
+    QByteArray tag;            // the container's codec tag as text ("DX50", "[0][0][0][0]" ...)
+    int width = 0, height = 0; // as coded
+    int rotation = 0;          // degrees the picture is turned when shown: 0, 90, 180, 270
+    double averageFps = 0;     // frames over duration; 0 when unknown
+    double baseFps = 0;        // the stream's base rate; a field rate for some interlaced streams
+    long long bitRate = 0;     // bits per second; 0 when unknown
+    long long frameCount = 0;  // as the header promises it; 0 when it says nothing
+    int sampleRate = 0, channels = 0;
+    bool attachedPicture = false; // cover art, not a video
+
+    bool operator==(const SourceStream&) const = default;
+};
+
+struct SourceFacts {
+    QByteArray formatName; // "avi", "mov,mp4,m4a,3gp,3g2,mj2", "mpegts" ...
+    double duration = 0;   // seconds; 0 when unknown
+    long long bitRate = 0;
+    std::vector<SourceStream> streams;
+
+    bool operator==(const SourceFacts&) const = default;
+
+    const SourceStream* firstVideo() const;
+    std::vector<const SourceStream*> audioStreams() const;
+    // The rate the picture really has: the average rate (what a variable-rate source shows
+    // over its length, and the frame rate of an interlaced stream whose base rate counts
+    // fields); the base rate when the average is unknown or implausible.
+    double realFps() const;
+    // The length the file promises: a header's frame count can say more than the data left
+    // in a file cut short, which is all that the reader's duration counts.
+    double promisedDuration() const;
+    // The size the picture is shown at, the rotation applied.
+    int shownWidth() const;
+    int shownHeight() const;
+};
+
+// The facts as a JSON object, and back; nothing back from text that is not such an object.
+QByteArray factsToJson(const SourceFacts& facts);
+std::optional<SourceFacts> factsFromJson(const QByteArray& json);
+
+} // namespace vireo
