@@ -166,7 +166,7 @@ TEST(CropModes, TwoSwitchesActAsOneThreeStateControl) {
 
 TEST(CropInformation, LineShowsTheKeptAreaInSourcePixelsAndTheOutputSize) {
     const CropSliders s = restoreCrop(kPal, noCrop(kPal), {700, 432, 10, 72}, false);
-    CropInfoInput in{"1 - File to compress :", "2 - Output file :", 320, 240, false};
+    CropInfoInput in{"1 - File to compress :", "2 - Output file :", 320, 240, false, {}};
     EXPECT_EQ(EcrireCrop(kPal, curtainsOf(kPal, s), in),
               "File to compress : : 700x432/10x71x10x72  ==>  Output file : : 320x240");
     in.automaticDimensions = true;

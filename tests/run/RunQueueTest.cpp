@@ -206,8 +206,9 @@ TEST_F(RunQueue, ASecondStartOnTheSameWorkingDirectoryIsRefusedWhateverItsEnviro
     TestProcess first;
     first.setProcessEnvironment(m_env);
     const QString list = m_home.filePath("tasks.vireo");
-    ASSERT_TRUE(writeListFile(list, {record(clip("long.avi"), out("l.avi"), 60)}));
-    // The larger picture of the VGA device keeps the encoder busy a little longer.
+    // Three minutes for the larger picture of the VGA device: the run must outlast the four
+    // refused starts and the window program's, which take seconds each under the sanitizers.
+    ASSERT_TRUE(writeListFile(list, {record(longerClip(), out("l.avi"), 180)}));
     first.start(VIREO_BUILD_DIR "/cli/vireo-cli", {"run", list, "--device", "VGA (e800)"});
     ASSERT_TRUE(waitUntil(
         [&] {
