@@ -20,19 +20,19 @@ std::optional<KnownSource> lastRead;
 const DemuxCalls& linkedDemuxCalls() {
     // Vireo sets the libraries' log level itself (quiet in the windows, warnings in vireo-cli's
     // verbose mode): the reader leaves it alone here.
-    static const DemuxCalls calls{[](int) {},
-                                  &av_dict_set,
-                                  &av_dict_get,
-                                  &av_dict_free,
-                                  &avformat_alloc_context,
-                                  &avformat_open_input,
-                                  &avformat_find_stream_info,
-                                  &avformat_close_input,
-                                  &av_stream_get_side_data,
-                                  &av_display_rotation_get,
-                                  &av_fourcc_make_string,
-                                  &av_get_media_type_string,
-                                  &avcodec_descriptor_get};
+    static const DemuxCalls calls{.logSetLevel = [](int) {},
+                                  .dictSet = &av_dict_set,
+                                  .dictGet = &av_dict_get,
+                                  .dictFree = &av_dict_free,
+                                  .allocContext = &avformat_alloc_context,
+                                  .openInput = &avformat_open_input,
+                                  .findStreamInfo = &avformat_find_stream_info,
+                                  .closeInput = &avformat_close_input,
+                                  .streamSideData = &av_stream_get_side_data,
+                                  .displayRotation = &av_display_rotation_get,
+                                  .fourccText = &av_fourcc_make_string,
+                                  .mediaTypeName = &av_get_media_type_string,
+                                  .codecDescriptor = &avcodec_descriptor_get};
     return calls;
 }
 

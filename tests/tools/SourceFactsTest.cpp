@@ -12,6 +12,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -128,15 +130,16 @@ TEST_F(SourceFactsRead, TheLinkedAndLoadedReadersAndTheHandOverAgree) {
         ASSERT_TRUE(linked);
         EXPECT_FALSE(linked->streams.empty());
         EXPECT_EQ(readSourceFacts(*loaded.calls, local(name)), linked);
-        EXPECT_EQ(factsFromJson(factsToJson(*linked)), linked);
+        const QByteArray text = QJsonDocument(factsToJson(*linked)).toJson();
+        EXPECT_EQ(factsFromJson(QJsonDocument::fromJson(text).object()), linked);
         // The probe of a file being added leaves its facts for the task's start.
         GetMediaDetails(path(name));
         const std::optional<KnownSource> known = knownSource(path(name));
         ASSERT_TRUE(known);
         EXPECT_EQ(known->facts, linked);
     }
-    EXPECT_FALSE(factsFromJson("{\"formatName\": 3}"));
-    EXPECT_FALSE(factsFromJson("not json"));
+    EXPECT_FALSE(factsFromJson(QJsonObject{{"formatName", 3}}));
+    EXPECT_FALSE(factsFromJson(QJsonObject{}));
 }
 
 // Facts handed over hold for the file they were read from as long as it is that file unchanged:

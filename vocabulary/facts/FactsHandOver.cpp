@@ -34,8 +34,7 @@ bool sameIdentity(const QJsonObject& recorded, const FileIdentity& now) {
 } // namespace
 
 bool handOverFacts(const QString& workDir, const FileIdentity& source, const SourceFacts& facts) {
-    const QJsonObject record{{"source", identityToJson(source)},
-                             {"facts", QJsonDocument::fromJson(factsToJson(facts)).object()}};
+    const QJsonObject record{{"source", identityToJson(source)}, {"facts", factsToJson(facts)}};
     const QString path = factsPath(workDir);
     // Written beside and renamed over: the front reads a whole record or none. Not synced to the
     // disk: a record lost in a crash only makes the front read the source itself.
@@ -65,7 +64,7 @@ std::optional<SourceFacts> handedOverFacts(const QString& workDir, const QString
     if (!identity || !document.isObject() ||
         !sameIdentity(document.object().value("source").toObject(), *identity))
         return std::nullopt;
-    return factsFromJson(QJsonDocument(document.object().value("facts").toObject()).toJson());
+    return factsFromJson(document.object().value("facts").toObject());
 }
 
 } // namespace vireo

@@ -1,7 +1,6 @@
 #include "vocabulary/facts/SourceFacts.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <cmath>
 
@@ -102,23 +101,17 @@ int SourceFacts::shownHeight() const {
     return !video ? 0 : video->rotation % 180 ? video->width : video->height;
 }
 
-QByteArray factsToJson(const SourceFacts& facts) {
+QJsonObject factsToJson(const SourceFacts& facts) {
     QJsonArray streams;
     for (const SourceStream& stream : facts.streams)
         streams.append(streamToJson(stream));
-    const QJsonObject object{{"formatName", QString::fromLatin1(facts.formatName)},
-                             {"duration", facts.duration},
-                             {"bitRate", bigNumber(facts.bitRate)},
-                             {"streams", streams}};
-    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+    return QJsonObject{{"formatName", QString::fromLatin1(facts.formatName)},
+                       {"duration", facts.duration},
+                       {"bitRate", bigNumber(facts.bitRate)},
+                       {"streams", streams}};
 }
 
-std::optional<SourceFacts> factsFromJson(const QByteArray& json) {
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    const QJsonObject object = document.object();
+std::optional<SourceFacts> factsFromJson(const QJsonObject& object) {
     if (!object.value("formatName").isString() || !object.value("streams").isArray())
         return std::nullopt;
     SourceFacts facts;

@@ -4,6 +4,7 @@
 // not load FFmpeg's libraries (about 140 shared objects) before every encoding.
 
 #include <QByteArray>
+#include <QJsonObject>
 #include <optional>
 #include <vector>
 
@@ -48,8 +49,8 @@ struct SourceFacts {
     int shownHeight() const;
 };
 
-// The facts as a JSON object, and back; nothing back from text that is not such an object.
-QByteArray factsToJson(const SourceFacts& facts);
-std::optional<SourceFacts> factsFromJson(const QByteArray& json);
+// The facts as a JSON object, and back; nothing back from an object that does not hold them.
+QJsonObject factsToJson(const SourceFacts& facts);
+std::optional<SourceFacts> factsFromJson(const QJsonObject& object);
 
 } // namespace vireo
