@@ -43,6 +43,33 @@ def load():
         return " ".join(f.read().split()[:3])
 
 
+def stolen():
+    """Seconds the host has kept this machine's CPUs from it since boot (the "steal" of
+    /proc/stat): on a virtual machine, time taken while a tool ran makes its wall time longer
+    through no fault of its own."""
+    with open("/proc/stat") as f:
+        fields = f.readline().split()
+    return int(fields[8]) / os.sysconf("SC_CLK_TCK")
+
+
+def pin_to(count):
+    """Keeps this process and every tool it starts on the first COUNT CPUs it may use, so that
+    a larger machine measures what a smaller one would: ffmpeg and HandBrakeCLI size their
+    thread pools from the CPUs they may run on."""
+    allowed = sorted(os.sched_getaffinity(0))
+    if count > len(allowed):
+        raise SystemExit(f"--cores {count}: only {len(allowed)} CPUs here")
+    os.sched_setaffinity(0, allowed[:count])
+
+
+def cores_text():
+    allowed = sorted(os.sched_getaffinity(0))
+    text = f"{len(allowed)} cores"
+    if len(allowed) < os.cpu_count():
+        text += f" of {os.cpu_count()} (CPUs {','.join(map(str, allowed))})"
+    return text
+
+
 def cpu_model():
     with open("/proc/cpuinfo") as f:
         for line in f:
@@ -271,6 +298,7 @@ def compare(name, source, device, two_pass, runs, bench_dir, report):
     cpus = {t: [] for t in tools}
     loads = []
     order = list(tools)
+    stolen_before = stolen()
     for run in range(runs):
         loads.append(load())
         # Alternating, and each round in another order, so no tool always follows the same one.
@@ -281,7 +309,9 @@ def compare(name, source, device, two_pass, runs, bench_dir, report):
         say(f"round {run + 1}/{runs} [load {loads[-1]}]: " +
             ", ".join(f"{t} {walls[t][-1]:.2f}s" for t in order))
 
-    lines_out = [f"### {name}", "", f"load average at each round: {'; '.join(loads)}", "",
+    lines_out = [f"### {name}", "", f"load average at each round: {'; '.join(loads)}; "
+                 f"CPU time the host took away during the rounds: {stolen() - stolen_before:.1f} s",
+                 "",
                  "| tool | wall, median (min-max) | CPU, median | size | SSIM | PSNR |",
                  "| --- | --- | --- | --- | --- | --- |"]
     facts = {}
@@ -437,17 +467,22 @@ def main():
     parser.add_argument("--seconds", type=int,
                         help="the PDA jobs on the clip's first N seconds only: for a machine too "
                              "busy to encode the whole clip a few times")
+    parser.add_argument("--cores", type=int,
+                        help="run every tool on this many of the machine's CPUs only (the "
+                             "figures of a smaller machine on a larger one)")
     parser.add_argument("--no-build", action="store_true", help="(bench/run) do not build")
     args = parser.parse_args()
     runs = args.runs or (3 if args.quick else 5)
     ctypes.CDLL(None).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+    if args.cores:
+        pin_to(args.cores)
 
-    say(f"{datetime.datetime.utcnow():%Y-%m-%d %H:%M} UTC; {os.cpu_count()} cores, "
+    say(f"{datetime.datetime.utcnow():%Y-%m-%d %H:%M} UTC; {cores_text()}, "
         f"{cpu_model()}; load {load()}; bench/run {' '.join(sys.argv[1:])}")
     sources = make_sources(os.path.join(args.dir, "sources"), args.quick)
     report = [f"## {datetime.datetime.utcnow():%Y-%m-%d %H:%M} UTC: `bench/run "
               f"{' '.join(sys.argv[1:])}`".rstrip(), "",
-              f"{os.cpu_count()} cores ({cpu_model()}), load at start {load()}", ""]
+              f"{cores_text()} ({cpu_model()}), load at start {load()}", ""]
     pda = sources["pda-640x480-h264.mp4"]
     if args.seconds:
         cut = pda.replace(".mp4", f"-{args.seconds}s.mp4")

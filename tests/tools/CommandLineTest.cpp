@@ -259,6 +259,51 @@ TEST(FfmpegCommand, TwoProcessesWhereThePictureIsEncodedAnew) {
                      .twoProcesses);
 }
 
+// The picture's filters get threads by the machine's cores and the source's size; up to two
+// cores, and where there is no filter or no known picture, ffmpeg keeps its own choice.
+TEST(FfmpegCommand, TheFiltersThreadsFollowTheCoresAndThePictureSize) {
+    struct Case {
+        int cores, width, height;
+        const char* line;
+        const char* threads; // nullptr: no option
+    };
+    const char* scaled = "c.mp4 -oac mp3lame -vf scale=320:240 -ovc lavc -o o.avi";
+    const Case cases[] = {
+        {0, 1920, 1080, scaled, nullptr},   // cores unknown
+        {2, 1920, 1080, scaled, nullptr},   // two cores: a thread each already
+        {4, 640, 480, scaled, "2"},         // a small picture: two
+        {15, 640, 480, scaled, "2"},
+        {15, 1920, 1080, scaled, "5"},      // HD: one per half a million pixels
+        {3, 1920, 1080, scaled, "3"},       // never more than the cores
+        {15, 3840, 2160, scaled, "15"},
+        {15, 0, 0, scaled, nullptr},        // a picture of unknown size
+        {15, 1920, 1080, "c.mp4 -oac copy -ovc copy -o o.avi", nullptr}, // nothing filtered
+        {15, 1920, 1080, "c.mp4 -nosound -vf cropdetect -ovc lavc", "5"}, // an analysis too
+    };
+    for (const Case& c : cases) {
+        SourceFacts facts = source();
+        facts.streams[0].width = c.width;
+        facts.streams[0].height = c.height;
+        JobFiles files;
+        files.cropReport = "vireo-crop-1.txt";
+        const FfmpegCommand command = ffmpegCommand(jobOf(c.line), &facts, files, c.cores);
+        const QByteArray where = command.twoProcesses ? command.twoProcesses->decoder.join(' ')
+                                                      : joined(command);
+        const QByteArray expected = c.threads ? QByteArray("-filter_threads ") + c.threads + " "
+                                              : QByteArray();
+        SCOPED_TRACE(testing::Message() << c.cores << " cores, " << c.width << "x" << c.height
+                                        << ": " << c.line << "\n in: " << where.data());
+        if (c.threads) {
+            EXPECT_TRUE(where.contains(expected + "-i file:c.mp4"));
+        } else {
+            EXPECT_FALSE(where.contains("-filter_threads"));
+        }
+        if (command.twoProcesses) {
+            EXPECT_FALSE(command.twoProcesses->encoder.join(' ').contains("-filter_threads"));
+        }
+    }
+}
+
 TEST(FfmpegCommand, ADvdTitleOnStandardInputIsChosenByStreamIds) {
     const QByteArray args = joined(commandFor(
         "- -aid 129 -oac mp3lame -ifo /d/VTS_01_0.IFO -sid 1 -demuxer 2 -vf scale=320:240 -ovc "

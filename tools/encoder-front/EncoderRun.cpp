@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -50,6 +51,13 @@ struct EncodeFailure {
 
 [[noreturn]] void fail(const QString& sentence) {
     throw EncodeFailure{sentence};
+}
+
+// The CPUs this process, and so the engine it starts, may run on: ffmpeg counts the same way.
+int usableCores() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    return ::sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
 }
 
 long long fileSize(const QByteArray& path) {
@@ -377,7 +385,8 @@ void encode(const QByteArrayList& args, ValueStore& store) {
             scratch.add(QStringLiteral("vireo-crop-%1.txt").arg(QString::number(::getpid())));
     preparePasses(job, files, scratch);
 
-    const FfmpegCommand command = ffmpegCommand(job, facts ? &*facts : nullptr, files);
+    const FfmpegCommand command =
+        ffmpegCommand(job, facts ? &*facts : nullptr, files, usableCores());
     if (!command.error.isEmpty())
         fail(command.error);
     const EngineResult result = runEngine(command, job.output, figuresWriter);

@@ -178,6 +178,7 @@ namespace {
 // The pieces of one encoding, in the order a single ffmpeg takes them; two processes share
 // them out between the one that decodes and the one that encodes.
 struct CommandParts {
+    QByteArrayList threads;    // the filters' threads, where not left to ffmpeg
     QByteArrayList input;      // where the source is read from, up to "-i" and its path
     QByteArrayList picture;    // the picture's map and filters
     QByteArrayList videoCodec; // the encoder of the picture, its rate and FourCC
@@ -187,6 +188,23 @@ struct CommandParts {
     QByteArrayList output;     // the container and the file
     bool sound = false;
 };
+
+// The threads of the picture's filters. FFmpeg gives its filters a thread a core; on a machine
+// with many, the slices of a small picture cost more in hand-overs than they save and slow the
+// decoding side, which the encoder waits on. One thread per half a million pixels of source
+// picture, at least two, keeps the scaling of an HD source spread out and a small one cheap.
+// Up to two cores, FFmpeg's own choice (a thread a core) is the one measured best.
+constexpr int kPixelsPerFilterThread = 500000;
+constexpr int kMinFilterThreads = 2;
+
+QByteArrayList filterThreads(int cores, const SourceStream* video) {
+    if (cores <= kMinFilterThreads || !video || video->width <= 0 || video->height <= 0)
+        return {};
+    const long long pixels = (long long)video->width * video->height;
+    const long long wanted = (pixels + kPixelsPerFilterThread - 1) / kPixelsPerFilterThread;
+    const long long threads = std::clamp<long long>(wanted, kMinFilterThreads, cores);
+    return {"-filter_threads", QByteArray::number(threads)};
+}
 
 // Each packet reaches the file at once, so the size so far (and the projection) is true.
 const QByteArrayList kMuxing{"-max_muxing_queue_size", "4096", "-flush_packets", "1"};
@@ -205,7 +223,7 @@ std::optional<TwoProcesses> twoProcesses(const EncoderJob& job, const CommandPar
     TwoProcesses two;
     QByteArrayList& d = two.decoder;
     // Its messages are the failures only: the encoder's tell the rest.
-    d << "-hide_banner" << "-nostats" << "-loglevel" << "error" << "-nostdin";
+    d << "-hide_banner" << "-nostats" << "-loglevel" << "error" << "-nostdin" << parts.threads;
     d << parts.input << parts.picture << parts.soundMap << parts.trim;
     // The pictures keep the times the filters gave them; the encoder makes the output's rate.
     d << "-fps_mode" << "passthrough" << "-pix_fmt" << "yuv420p" << "-c:v" << "rawvideo";
@@ -239,7 +257,7 @@ FfmpegCommand refused(const QString& error) {
 } // namespace
 
 FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
-                            const JobFiles& files) {
+                            const JobFiles& files, int cores) {
     FfmpegCommand command;
     CommandParts parts;
     const bool fromPipe = job.input == "-";
@@ -285,8 +303,10 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
             << "-map" << "[picture]";
     } else {
         pic << "-map" << videoInput;
-        if (!chain.isEmpty())
+        if (!chain.isEmpty()) {
             pic << "-vf" << chain.join(',');
+            parts.threads = filterThreads(cores, video);
+        }
     }
 
     QByteArrayList& v = parts.videoCodec;
@@ -386,7 +406,7 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
     if (!fromPipe)
         a << "-nostdin";
     // Reports often enough that a short encode still shows its speed and size.
-    a << "-progress" << "pipe:1" << "-stats_period" << "0.25";
+    a << "-progress" << "pipe:1" << "-stats_period" << "0.25" << parts.threads;
     a << parts.input << parts.picture << parts.videoCodec << parts.soundMap << parts.soundCodec
       << parts.trim << kMuxing << parts.output;
     command.twoProcesses = twoProcesses(job, parts, fromPipe);

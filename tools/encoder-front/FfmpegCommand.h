@@ -37,9 +37,10 @@ struct FfmpegCommand {
     std::optional<TwoProcesses> twoProcesses;
 };
 
-// facts: the source's, or nothing for standard input.
+// facts: the source's, or nothing for standard input. cores: the CPUs the engine may run on
+// (0 when unknown), which set the filters' threads.
 FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
-                            const JobFiles& files);
+                            const JobFiles& files, int cores = 0);
 
 // Converts a subtitle file to ASS, read in its code page; the frame numbers of a MicroDVD file
 // count at fps.
