@@ -11,20 +11,24 @@ using namespace vireo::test;
 using PersonPath = GuiFixture;
 
 TEST_F(PersonPath, TwoClipsAddedThenEncodedAllEndInTheReport) {
+    // A minute each: a fast machine encodes the fixture's 15-second clips between two looks of
+    // the progress window, and the bar is part of what a person watches here.
+    makeClip("first.avi", 60, "640x480");
+    makeClip("second.avi", 60, "640x480");
     chooseDevice("PDA");
-    chooseSource({local("one.avi")});
-    const QString firstOutput = out("one_PocketPC.avi");
-    EXPECT_EQ(control<QLineEdit>("Edit4")->text(), out("one.avi"));
+    chooseSource({local("first.avi")});
+    const QString firstOutput = out("first_PocketPC.avi");
+    EXPECT_EQ(control<QLineEdit>("Edit4")->text(), out("first.avi"));
     EXPECT_EQ(control<QLineEdit>("Edit5")->text(), firstOutput);
     EXPECT_TRUE(control<QLabel>("Label8")->text().endsWith("Mo"))
         << control<QLabel>("Label8")->text().toStdString();
     EXPECT_TRUE(control<QPushButton>("dxButton17")->isEnabled()); // probed: information offered
     control<QPushButton>("dxButton3")->click();
-    chooseSource({local("two.avi")});
+    chooseSource({local("second.avi")});
     control<QPushButton>("dxButton3")->click();
     auto* view = control<QListWidget>("ListBox4");
     ASSERT_EQ(view->count(), 2);
-    EXPECT_EQ(view->item(0)->text(), "one.avi  ---->  one_PocketPC.avi");
+    EXPECT_EQ(view->item(0)->text(), "first.avi  ---->  first_PocketPC.avi");
     EXPECT_TRUE(control<QLineEdit>("Edit4")->text().isEmpty()); // an add empties the choice
 
     control<QPushButton>("dxButton4")->click();
@@ -44,7 +48,7 @@ TEST_F(PersonPath, TwoClipsAddedThenEncodedAllEndInTheReport) {
     // The state shows in the title, the task bar's entry; a short task may end between two
     // looks, so either task's title will do.
     EXPECT_TRUE(titles.filter(QRegularExpression(
-                                  "% - Encoding in progress - (one|two)_PocketPC\\.avi$"))
+                                  "% - Encoding in progress - (first|second)_PocketPC\\.avi$"))
                     .size() > 0)
         << titles.join(" | ").toStdString();
     EXPECT_FALSE(progress()->isVisible());
@@ -54,7 +58,7 @@ TEST_F(PersonPath, TwoClipsAddedThenEncodedAllEndInTheReport) {
     EXPECT_TRUE(end()->isExpanded());
     EXPECT_TRUE(end()->reportLines().join('\n').contains("Template selected : PDA"));
     EXPECT_TRUE(QFile::exists(firstOutput));
-    EXPECT_TRUE(QFile::exists(out("two_PocketPC.avi")));
+    EXPECT_TRUE(QFile::exists(out("second_PocketPC.avi")));
     EXPECT_EQ(view->count(), 0);
     end()->close();
     EXPECT_TRUE(main()->isEnabled());
