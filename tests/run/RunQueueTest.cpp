@@ -69,14 +69,18 @@ QList<ProgressLine> progressLines(const QString& out) {
 } // namespace
 
 TEST_F(RunQueue, ThreeTasksChainAndStayWithinTheirShare) {
-    // Long enough for the progress to be seen moving within each task.
-    const QList<TaskRecord> records = {record(clip("long.avi"), out("one.avi"), 15),
-                                       record(clip("long.avi"), out("two.avi"), 15),
-                                       record(clip("long.avi"), out("three.avi"), 30)};
+    // Long enough for the progress to be seen moving within each task, also where many cores
+    // encode a minute of it in about a second.
+    const QString source = longerClip();
+    const QList<TaskRecord> records = {record(source, out("one.avi"), 15),
+                                       record(source, out("two.avi"), 15),
+                                       record(source, out("three.avi"), 30)};
     const ProgramResult r = runList(records, {"--device", "PDA"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    // Three minutes of pictures; the joins of the copied clip leave the sound a frame longer
+    // than the picture each, which the output's steady rate fills.
     for (const char* name : {"one.avi", "two.avi", "three.avi"})
-        EXPECT_NEAR(streamOf(probeStreams(out(name)), "video").value().packets, 1500, 1) << name;
+        EXPECT_NEAR(streamOf(probeStreams(out(name)), "video").value().packets, 4500, 3) << name;
 
     // The tasks end at 25, 50 and 100 percent of the run.
     const QMap<QString, int> endOf = {{"one.avi", 25}, {"two.avi", 50}, {"three.avi", 100}};

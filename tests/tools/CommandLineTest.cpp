@@ -259,26 +259,38 @@ TEST(FfmpegCommand, TwoProcessesWhereThePictureIsEncodedAnew) {
                      .twoProcesses);
 }
 
-// The picture's filters get threads by the machine's cores and the source's size; up to two
-// cores, and where there is no filter or no known picture, ffmpeg keeps its own choice.
-TEST(FfmpegCommand, TheFiltersThreadsFollowTheCoresAndThePictureSize) {
+// The engine's threads by the machine's cores and the pictures' sizes: the filters' by the
+// source's, the encoding process's by the coded picture's. Up to two cores, and where there is
+// no filter or no known picture, ffmpeg keeps its own choice of filter threads.
+TEST(FfmpegCommand, TheThreadsFollowTheCoresAndThePictureSizes) {
     struct Case {
         int cores, width, height;
         const char* line;
-        const char* threads; // nullptr: no option
+        const char* filterThreads;  // nullptr: no option
+        const char* encoderThreads; // nullptr: one process
     };
-    const char* scaled = "c.mp4 -oac mp3lame -vf scale=320:240 -ovc lavc -o o.avi";
+    const char* pda = "c.mp4 -oac mp3lame -vf scale=320:240 -ovc lavc -o o.avi";
+    const char* vga = "c.mp4 -oac mp3lame -vf scale=640:360 -ovc lavc -o o.avi";
     const Case cases[] = {
-        {0, 1920, 1080, scaled, nullptr},   // cores unknown
-        {2, 1920, 1080, scaled, nullptr},   // two cores: a thread each already
-        {4, 640, 480, scaled, "2"},         // a small picture: two
-        {15, 640, 480, scaled, "2"},
-        {15, 1920, 1080, scaled, "5"},      // HD: one per half a million pixels
-        {3, 1920, 1080, scaled, "3"},       // never more than the cores
-        {15, 3840, 2160, scaled, "15"},
-        {15, 0, 0, scaled, nullptr},        // a picture of unknown size
-        {15, 1920, 1080, "c.mp4 -oac copy -ovc copy -o o.avi", nullptr}, // nothing filtered
-        {15, 1920, 1080, "c.mp4 -nosound -vf cropdetect -ovc lavc", "5"}, // an analysis too
+        {0, 1920, 1080, vga, nullptr, "1"},  // cores unknown
+        {2, 1920, 1080, vga, nullptr, "1"},  // two cores: a filter thread each already
+        {3, 1920, 1080, vga, "3", "1"},      // never more than the cores; the encoder alone
+        {4, 640, 480, pda, "2", "1"},        // a small picture: two
+        {4, 1920, 1080, vga, "4", "2"},
+        {15, 640, 480, pda, "2", "1"},
+        {15, 1920, 1080, pda, "5", "1"},     // HD: one per half a million pixels
+        {15, 1920, 1080, vga, "5", "2"},     // the encoder's picture is as large as 640x360
+        {15, 3840, 2160, vga, "15", "2"},
+        {15, 1280, 720, "c.mp4 -oac mp3lame -vf scale=-2:360 -ovc lavc -o o.avi", "2", "2"},
+        {15, 1280, 720, "c.mp4 -oac mp3lame -vf crop=640:240,scale=0:0 -ovc lavc -o o.avi",
+         "2", "1"},                          // cropped smaller, then kept
+        {15, 640, 480, "c.mp4 -oac mp3lame -vf scale=320:240,expand=640:360 -ovc lavc -o o.avi",
+         "2", "2"},                          // borders make it larger
+        {15, 1920, 1080, "c.mp4 -oac mp3lame -vf scale=640:360 -ovc xvid -o o.avi", "5",
+         "1"},                               // XviD keeps its one thread
+        {15, 0, 0, vga, nullptr, "2"},       // a source of unknown size; the scale tells the rest
+        {15, 1920, 1080, "c.mp4 -oac copy -ovc copy -o o.avi", nullptr, nullptr}, // no filter
+        {15, 1920, 1080, "c.mp4 -nosound -vf cropdetect -ovc lavc", "5", nullptr}, // analysis
     };
     for (const Case& c : cases) {
         SourceFacts facts = source();
@@ -289,17 +301,22 @@ TEST(FfmpegCommand, TheFiltersThreadsFollowTheCoresAndThePictureSize) {
         const FfmpegCommand command = ffmpegCommand(jobOf(c.line), &facts, files, c.cores);
         const QByteArray where = command.twoProcesses ? command.twoProcesses->decoder.join(' ')
                                                       : joined(command);
-        const QByteArray expected = c.threads ? QByteArray("-filter_threads ") + c.threads + " "
-                                              : QByteArray();
+        const QByteArray encoder =
+            command.twoProcesses ? command.twoProcesses->encoder.join(' ') : QByteArray();
         SCOPED_TRACE(testing::Message() << c.cores << " cores, " << c.width << "x" << c.height
-                                        << ": " << c.line << "\n in: " << where.data());
-        if (c.threads) {
-            EXPECT_TRUE(where.contains(expected + "-i file:c.mp4"));
+                                        << ": " << c.line << "\n in: " << where.data()
+                                        << "\n and: " << encoder.data());
+        if (c.filterThreads) {
+            EXPECT_TRUE(where.contains(QByteArray("-filter_threads ") + c.filterThreads +
+                                       " -i file:c.mp4"));
         } else {
             EXPECT_FALSE(where.contains("-filter_threads"));
         }
-        if (command.twoProcesses) {
-            EXPECT_FALSE(command.twoProcesses->encoder.join(' ').contains("-filter_threads"));
+        EXPECT_EQ(bool(command.twoProcesses), c.encoderThreads != nullptr);
+        if (c.encoderThreads) {
+            EXPECT_TRUE(encoder.contains(QByteArray("-map 0:v:0 -threads ") + c.encoderThreads +
+                                         " -c:v "));
+            EXPECT_FALSE(encoder.contains("-filter_threads"));
         }
     }
 }

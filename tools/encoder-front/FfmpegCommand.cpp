@@ -179,6 +179,7 @@ namespace {
 // them out between the one that decodes and the one that encodes.
 struct CommandParts {
     QByteArrayList threads;    // the filters' threads, where not left to ffmpeg
+    int encoderThreads = 1;    // the encoding process's, when it is one of two
     QByteArrayList input;      // where the source is read from, up to "-i" and its path
     QByteArrayList picture;    // the picture's map and filters
     QByteArrayList videoCodec; // the encoder of the picture, its rate and FourCC
@@ -204,6 +205,42 @@ QByteArrayList filterThreads(int cores, const SourceStream* video) {
     const long long wanted = (pixels + kPixelsPerFilterThread - 1) / kPixelsPerFilterThread;
     const long long threads = std::clamp<long long>(wanted, kMinFilterThreads, cores);
     return {"-filter_threads", QByteArray::number(threads)};
+}
+
+// The size of the pictures the encoder codes, as the chain makes them; 0 when unknown.
+double codedPixels(const EncoderJob& job, const SourceStream* video) {
+    if (!video)
+        return 0;
+    double w = video->width, h = video->height;
+    for (const VideoFilter& filter : job.filters) {
+        if (filter.kind == Kind::Crop && valueAt(filter, 0, 0) > 0 && valueAt(filter, 1, 0) > 0) {
+            w = filter.values[0];
+            h = filter.values[1];
+        } else if (filter.kind == Kind::Scale) {
+            // Below 1 the source's side is kept; -2 and below follow the other side's change.
+            const double sw = valueAt(filter, 0, 0), sh = valueAt(filter, 1, 0);
+            const double nw = sw >= 1 ? sw : sw <= -2 && sh >= 1 && h > 0 ? w * sh / h : w;
+            const double nh = sh >= 1 ? sh : sh <= -2 && sw >= 1 && w > 0 ? h * sw / w : h;
+            w = nw;
+            h = nh;
+        } else if (filter.kind == Kind::Expand) {
+            w = std::max(w, valueAt(filter, 0, 0));
+            h = std::max(h, valueAt(filter, 1, 0));
+        }
+    }
+    return std::max(0.0, w) * std::max(0.0, h);
+}
+
+// The encoding process's threads. Up to three cores, one: the decoding side keeps them busy
+// already, and the encoder's slices would only contend with it. With more, a picture of 640x360
+// or larger takes the encoder on one thread longer to code than the decoding side, spread over
+// the other cores, takes to make it: two slices are coded at once (a trace of picture at their
+// edge, 0.00003 of SSIM on a 640x360 job).
+constexpr int kSlicedEncoderCores = 4;
+constexpr double kSlicedEncoderPixels = 640 * 360;
+
+int encoderThreads(int cores, double pixels) {
+    return cores >= kSlicedEncoderCores && pixels >= kSlicedEncoderPixels ? 2 : 1;
 }
 
 // Each packet reaches the file at once, so the size so far (and the projection) is true.
@@ -236,10 +273,8 @@ std::optional<TwoProcesses> twoProcesses(const EncoderJob& job, const CommandPar
     QByteArrayList& e = two.encoder;
     e << "-hide_banner" << "-nostats" << "-loglevel" << "info";
     e << "-progress" << "pipe:1" << "-stats_period" << "0.25";
-    // One thread for the encoder: the decoding side keeps both cores busy already, and the
-    // encoder's slices would only contend with it (and cost a little picture at each edge).
-    e << "-f" << "nut" << "-i" << "pipe:0" << "-map" << "0:v:0" << "-threads" << "1"
-      << parts.videoCodec;
+    e << "-f" << "nut" << "-i" << "pipe:0" << "-map" << "0:v:0" << "-threads"
+      << QByteArray::number(parts.encoderThreads) << parts.videoCodec;
     if (parts.sound)
         e << "-map" << "0:a:0?" << parts.soundCodec;
     else
@@ -319,6 +354,8 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
         // encoder writes the same format whole, and the FourCC still says XVID.
         const bool xvid = job.video == VideoCodec::Xvid && job.bFrames <= 0;
         v << "-c:v" << (xvid ? "libxvid" : "mpeg4");
+        if (!xvid)
+            parts.encoderThreads = encoderThreads(cores, codedPixels(job, video));
         v << "-b:v" << QByteArray::number(job.videoKbps) + "k" << "-g" << kKeyFrameInterval
           << "-bf" << QByteArray::number(std::clamp(job.bFrames, 0, 4));
         // One pass: a rate buffer of half a second keeps every stretch, a short cut's first
