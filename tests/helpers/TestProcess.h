@@ -70,4 +70,12 @@ class TestProcess : public QProcess {
     bool m_timedOut = false;
 };
 
+// Sends a signal to a running process alone; false when it is not running. A process that has
+// ended has the id 0, and a signal to 0 would reach the test's own process group, the test
+// runner with it.
+inline bool signalIfRunning(const QProcess& process, int signal) {
+    const qint64 pid = process.processId();
+    return process.state() != QProcess::NotRunning && pid > 0 && ::kill(pid_t(pid), signal) == 0;
+}
+
 } // namespace vireo::test

@@ -107,7 +107,7 @@ TEST_F(InterruptedRun, AKilledCliLeavesItsRunToStopThenResume) {
     EXPECT_TRUE(notYours.err.contains("owns its run")) << notYours.err.toStdString();
     ASSERT_TRUE(encoderRunning());
 
-    kill(pid_t(owner.processId()), SIGKILL);
+    ASSERT_TRUE(signalIfRunning(owner, SIGKILL));
     ASSERT_TRUE(owner.waitForFinished(30000));
     ASSERT_FALSE(runProcesses(workDir()).isEmpty());
 

@@ -109,7 +109,7 @@ TEST_F(KillAnywhere, FiftyKillsLoseNoTaskAndResumeFinishesEveryOutput) {
         // a task or so, and the kills of a cycle fall on every part of it. The window program
         // takes longer to start, so its kills reach a little further.
         QThread::msleep(random.bounded(runMs / 2 + (window ? 600 : 100)));
-        ::kill(pid_t(program.processId()), SIGKILL);
+        signalIfRunning(program, SIGKILL);
         program.waitForFinished(10000);
         // A program that ended before the kill must have ended well.
         if (program.exitStatus() == QProcess::NormalExit) {

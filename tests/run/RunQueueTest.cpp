@@ -126,11 +126,12 @@ TEST_F(RunQueue, TheEncoderFrontOfATaskStartsWithoutFfmpegsLibraries) {
 TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     const QString list = m_home.filePath("tasks.vireo");
     ASSERT_TRUE(writeListFile(list, {record(clip("clip.avi"), out("first.avi"), 4),
-                                     record(clip("long.avi"), out("second.avi"), 60),
+                                     record(longerClip(), out("second.avi"), 180),
                                      record(clip("clip.avi"), out("third.avi"), 4)}));
     TestProcess cli;
     cli.setProcessEnvironment(m_env);
-    // Two passes give the second task time enough to be caught in the middle.
+    // Three minutes in two passes give the second task time enough to be caught in the middle,
+    // also where many cores encode a minute in a second.
     cli.start(VIREO_BUILD_DIR "/cli/vireo-cli",
               {"run", list, "--device", "PDA", "--switch", "2pass"});
     ASSERT_TRUE(cli.waitForStarted());
@@ -138,7 +139,7 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     QString printed = readUntil(cli, "second\\.avi  Encoding PASS 1 \\([1-9]");
     ASSERT_TRUE(printed.contains("second.avi")) << printed.toStdString();
     EXPECT_FALSE(runProcesses(workDir()).isEmpty());
-    kill(pid_t(cli.processId()), SIGINT);
+    ASSERT_TRUE(signalIfRunning(cli, SIGINT)) << printed.toStdString();
     ASSERT_TRUE(cli.finishWithin(30000));
     printed += QString::fromUtf8(cli.readAllStandardOutput());
     EXPECT_EQ(cli.result(), 1);
@@ -264,7 +265,7 @@ TEST_F(RunQueue, ASecondStartOnTheSameWorkingDirectoryIsRefusedWhateverItsEnviro
     for (const pid_t pid : firstRun)
         EXPECT_FALSE(hasEnded(pid) && first.state() == QProcess::Running)
             << "the first run lost process " << pid;
-    kill(pid_t(first.processId()), SIGINT);
+    signalIfRunning(first, SIGINT); // nothing to stop once it is done
     ASSERT_TRUE(first.finishWithin(30000));
     const QByteArray printed = first.readAllStandardOutput();
     if (printed.contains("Encoding stopped")) {
@@ -345,7 +346,7 @@ TEST_F(RunQueue, ClosingTheTerminalStopsTheRunAsCtrlCDoes) {
     ASSERT_TRUE(cli.waitForStarted());
     QString printed = readUntil(cli, "hup\\.avi  Encoding streams \\(");
     ASSERT_FALSE(runProcesses(workDir()).isEmpty()) << printed.toStdString();
-    kill(pid_t(cli.processId()), SIGHUP);
+    ASSERT_TRUE(signalIfRunning(cli, SIGHUP)) << printed.toStdString();
     ASSERT_TRUE(cli.waitForFinished(30000));
     printed += QString::fromUtf8(cli.readAllStandardOutput());
     EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);

@@ -127,7 +127,7 @@ TEST_P(StopSignal, EndsTheScriptAndEverythingItRuns) {
         return !sleeps.isEmpty() && vireo::test::processStat(sleeps.first())->name == "sleep";
     }));
 
-    kill(pid_t(shell.processId()), GetParam());
+    ASSERT_TRUE(vireo::test::signalIfRunning(shell, GetParam()));
     ASSERT_TRUE(shell.finishWithin(10000));
     EXPECT_EQ(shell.exitCode(), 128 + GetParam());
     EXPECT_TRUE(vireo::test::hasEnded(sh));
