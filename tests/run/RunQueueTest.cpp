@@ -77,8 +77,8 @@ TEST_F(RunQueue, ThreeTasksChainAndStayWithinTheirShare) {
                                        record(source, out("three.avi"), 30)};
     const ProgramResult r = runList(records, {"--device", "PDA"});
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
-    // Three minutes of pictures; the joins of the copied clip leave the sound a frame longer
-    // than the picture each, which the output's steady rate fills.
+    // Three copies of the minute, joined without encoding: a picture more or less at each join
+    // (the joined file's header counts 4503 where its packets number 4500).
     for (const char* name : {"one.avi", "two.avi", "three.avi"})
         EXPECT_NEAR(streamOf(probeStreams(out(name)), "video").value().packets, 4500, 3) << name;
 

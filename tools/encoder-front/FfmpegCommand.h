@@ -38,7 +38,7 @@ struct FfmpegCommand {
 };
 
 // facts: the source's, or nothing for standard input. cores: the CPUs the engine may run on
-// (0 when unknown), which set the filters' threads.
+// (0 when unknown), which set the threads of the filters and of a two-process encoder.
 FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
                             const JobFiles& files, int cores = 0);
 
