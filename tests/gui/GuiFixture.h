@@ -49,6 +49,17 @@ class GuiFixture : public ::testing::Test {
             << name.toStdString();
     }
 
+    // Five copies of the long clip, joined without coding: a stop must come while the first task
+    // still encodes, also on a machine of many cores, and the copy costs a fraction of a second.
+    static constexpr int kLongerSeconds = 200;
+    static QString longerClip() {
+        const QString name = clip("longer.avi");
+        if (!QFile::exists(name)) {
+            EXPECT_TRUE(ffmpeg({"-stream_loop", "4", "-i", clip("long.avi"), "-c", "copy", name}));
+        }
+        return name;
+    }
+
     static void SetUpTestSuite() {
         s_clips = std::make_unique<QTemporaryDir>();
         // Long enough that a run can be watched: FFmpeg encodes a 3 s clip between two looks.

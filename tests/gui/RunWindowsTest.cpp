@@ -150,10 +150,10 @@ TEST(Mail, TheMessageNeedsARecipientAndContent) {
 TEST_F(RunWindows, ClosingTheProgressWindowStopsTheRun) {
     chooseDevice("PDA");
     TaskValues v;
-    v.durationSeconds = 40;
+    v.durationSeconds = kLongerSeconds;
     ASSERT_TRUE(
-        writeListFile(out("long.vireo"), {makePlainRecord(local("long.avi"), out("l.avi"), v),
-                                          makePlainRecord(local("long.avi"), out("m.avi"), v)}));
+        writeListFile(out("long.vireo"), {makePlainRecord(longerClip(), out("l.avi"), v),
+                                          makePlainRecord(longerClip(), out("m.avi"), v)}));
     main()->loadListFile(out("long.vireo"));
     control<QPushButton>("dxButton4")->click();
     ASSERT_TRUE(waitFor([&] { return progress()->panelText(0).contains('%'); }, 60000));

@@ -80,7 +80,7 @@ TEST_F(TaskListWindow, BrokenLinesAreLeftOutAndCounted) {
 
 TEST_F(TaskListWindow, AStoppedRunIsOfferedAgainAtTheNextStart) {
     chooseDevice("PDA");
-    QList<TaskRecord> two = records(m_home.path(), 2, 40, local("long.avi"));
+    QList<TaskRecord> two = records(m_home.path(), 2, kLongerSeconds, longerClip());
     ASSERT_TRUE(writeListFile(out("two.vireo"), two));
     main()->loadListFile(out("two.vireo"));
     control<QPushButton>("dxButton4")->click();
