@@ -25,6 +25,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -160,7 +161,7 @@ bool RunSession::prepare() {
     if (!openWorkingDirectory())
         return false;
     // As the GUI has them right after start-up ...
-    restoreStoredSettings();
+    restoreStoredSettings(m_device.has_value());
     // ... then the settings file, then the flags.
     if (m_settingsFile)
         ReadConfig(m_settings, *m_settingsFile);
@@ -171,8 +172,12 @@ bool RunSession::prepare() {
     return true;
 }
 
-void RunSession::restoreStoredSettings() {
+void RunSession::restoreStoredSettings(bool anotherDeviceFollows) {
     RestoreConfig(m_settings, *m_store);
+    // Each run starts afresh: a device named now gets its own presets, not what the last run's
+    // device left on the sliders (a wide device's brightness 0 would carry over to the next).
+    if (anotherDeviceFollows)
+        return;
     // The windows' built-in Archos is for a person who is shown the device chooser at once; a
     // terminal user who never chose gets the plainest device. Not saved: it was nobody's choice.
     if (!m_store->valueExists(kSettingsKey, storeNames::kDevice))
@@ -218,14 +223,14 @@ bool RunSession::chooseDeviceAndOrientation(const std::optional<QString>& device
 bool RunSession::prepareForNewTask() {
     if (!openWorkingDirectory())
         return false;
-    restoreStoredSettings();
-
     std::optional<QString> device = m_device;
     if (m_settingsFile && !device) {
         SettingsModel file;
         ReadConfig(file, *m_settingsFile);
         device = file.device();
     }
+    restoreStoredSettings(device.has_value());
+
     // The device's presets first, so that the settings file's positions survive them.
     if (!chooseDeviceAndOrientation(device))
         return false;
@@ -290,12 +295,21 @@ int RunSession::encode(TaskList& list, bool resuming) {
     EncodingRun run(*m_store, list, setup);
     ProgressLine progress(m_progressMode.value_or(isatty(STDOUT_FILENO) ? ProgressMode::Terminal
                                                                         : ProgressMode::Plain));
-    // The file task N (from 1) left, unless it broke off.
+    // An encoder that ended well may still have left a file without picture or sound, or cut
+    // short (a killed engine): looked at once, when the task ends and for the outcome.
+    QHash<qsizetype, std::optional<QString>> problems;
+    auto problemOf = [&](qsizetype i) {
+        if (!problems.contains(i))
+            problems.insert(i, outputProblem(outputs[i], tasks[i],
+                                             !context.switches[Switch::NoAudio]));
+        return problems.value(i);
+    };
+    // The file task N (from 1) left, unless it broke off or is not what was asked for.
     auto taskOutput = [&](int task) {
         const qsizetype i = task - 1;
-        return i < 0 || i >= outputs.size() || run.failedOutputs().contains(encoded[i])
-                   ? QString()
-                   : outputs[i];
+        if (i < 0 || i >= outputs.size() || run.failedOutputs().contains(encoded[i]))
+            return QString();
+        return QFileInfo(outputs[i]).isFile() && problemOf(i) ? QString() : outputs[i];
     };
     int shownTask = 0;
     // The bar drops back to 0 when the run closes; that last state says nothing worth showing.
@@ -375,11 +389,10 @@ int RunSession::encode(TaskList& list, bool resuming) {
         // The encoded file of a container step outlives it only when the step failed.
         const bool containerFailed =
             !interrupted && outputs[i] != encoded[i] && QFileInfo(encoded[i]).isFile();
-        // An encoder that ended well may still have left a file without picture or sound, or
-        // cut short: that file stays for a look, and the task failed.
+        // A file with a problem stays for a look, and the task failed.
         const std::optional<QString> problem =
             !brokenOff && !interrupted && !containerFailed && QFileInfo(outputs[i]).isFile()
-                ? outputProblem(outputs[i], tasks[i], !context.switches[Switch::NoAudio])
+                ? problemOf(i)
                 : std::nullopt;
         const bool written = !brokenOff && !interrupted && !containerFailed && !problem &&
                              QFileInfo(outputs[i]).isFile();

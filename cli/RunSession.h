@@ -64,7 +64,7 @@ class RunSession {
     bool openWorkingDirectory();
     // The settings as the store keeps them, brought to their device ("PDA" when none was ever
     // chosen).
-    void restoreStoredSettings();
+    void restoreStoredSettings(bool anotherDeviceFollows);
     // "Device: PDA", before anything is analysed or encoded.
     void announceDevice() const;
     // The device choice (when one is given) and --orientation, saved as the windows save them.

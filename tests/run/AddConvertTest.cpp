@@ -216,6 +216,24 @@ TEST_F(AddConvert, WithNoDeviceEverChosenThePdaIsUsedAndAChoiceIsRemembered) {
     EXPECT_TRUE(turned.out.startsWith("Device: Tungsten T3, turned left\n")) << shown(turned);
 }
 
+// Each command starts afresh: the device it names gets its own presets, whatever device the
+// command before it used (a wide device sets the brightness to 0, the others keep 6).
+TEST_F(AddConvert, EachDeviceGetsItsOwnPictureWhateverTheLastCommandChose) {
+    const QString source = copyOf("clip.avi", "c.avi");
+    const struct {
+        const char* device;
+        const char* brightness;
+    } cases[] = {{"VGA (e800)", "0"}, {"PDA", "6"}, {"PDA", "6"}, {"VGA (e800)", "0"}};
+    int i = 0;
+    for (const auto& c : cases) {
+        const QString list = QStringLiteral("l%1.vireo").arg(++i);
+        const ProgramResult r = cli({"add", source, "--device", c.device, "--list", list});
+        ASSERT_EQ(r.exitCode, 0) << shown(r);
+        EXPECT_EQ(listAt(list).first().brightness, c.brightness) << i << " " << c.device;
+        EXPECT_EQ(listAt(list).first().colour(), "36") << i;
+    }
+}
+
 TEST_F(AddConvert, ASourceNamedWithADashFollowsTheEndOfTheOptions) {
     copyOf("clip.avi", "-clip.avi");
     const ProgramResult taken = cli({"add", "--list", "dash.vireo", "--", "-clip.avi"});

@@ -201,6 +201,20 @@ TEST_F(TodaysSources, WhatIsNotWrittenWholeFails) {
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains("Failed: " + output + " (cut short: ")) << r.out.toStdString();
     EXPECT_TRUE(QFileInfo(output).size() > 0);
+    // Followed line by line (a source long enough for the progress to show), the task does not
+    // end "Done:" before it fails.
+    ASSERT_TRUE(ffmpeg({"-stream_loop", "79", "-i", clip("mp3.avi"), "-c", "copy",
+                        out("long.avi")}));
+    QFile longWhole(out("long.avi")), longCut(out("long-cut.avi"));
+    ASSERT_TRUE(longWhole.open(QIODevice::ReadOnly) && longCut.open(QIODevice::WriteOnly));
+    longCut.write(longWhole.read(longWhole.size() / 3));
+    longCut.close();
+    const ProgramResult shown = vireoCli(
+        {"convert", out("long-cut.avi"), "-o", out("shown.avi"), "--device", "PDA"}, m_env);
+    EXPECT_EQ(shown.exitCode, 1);
+    EXPECT_TRUE(shown.out.contains("Encoding streams")) << shown.out.toStdString();
+    EXPECT_TRUE(shown.out.contains("Failed: " + out("shown.avi"))) << shown.out.toStdString();
+    EXPECT_FALSE(shown.out.contains("Done: ")) << shown.out.toStdString();
 
     // Sound that an AVI cannot carry is refused before anything is queued.
     const ProgramResult copy =
