@@ -347,10 +347,15 @@ EnumVid GetMediaDetails(const QString& path) {
     }
     const SourceFacts facts = factsOfOpenedFile(linkedDemuxCalls(), input.get());
     const AVStream* video = nullptr;
+    const SourceStream* film = facts.filmVideo();
     for (unsigned i = 0; i < input->nb_streams; ++i) {
         AVStream* stream = input->streams[i];
-        // A cover picture is no stream of the film; the old detector never offered one.
+        // A cover picture is no stream of the film; the old detector never offered one. Nor is
+        // a video other than the one the encoder takes: the details describe what is encoded.
         if (stream->disposition & AV_DISPOSITION_ATTACHED_PIC)
+            continue;
+        if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && film &&
+            stream->index != film->index)
             continue;
         readStream(record, input.get(), stream);
         if (stream->codecpar->codec_type == AVMEDIA_TYPE_VIDEO)

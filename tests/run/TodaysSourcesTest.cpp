@@ -97,6 +97,10 @@ class TodaysSources : public RunFixture {
         makeClip("camera.dv", testSource("720x576", 3, 440) +
                                   QStringList{"-ar", "48000", "-target", "pal-dv"});
         makeClip("mp3.avi", small + QStringList{"-c:v", "mpeg4", "-c:a", "libmp3lame"});
+        // A title card stored as the first video track, not marked as a cover: one red picture.
+        makeClip("card.png", {"-f", "lavfi", "-i", "color=red:size=640x360", "-frames:v", "1"});
+        makeClip("card-first.mkv", {"-i", clip("card.png"), "-i", clip("h264.mkv"), "-map", "0:v",
+                                    "-map", "1:v", "-map", "1:a", "-c", "copy"});
         // Recorded sideways with a note to show it turned: red on the left, blue on the right, so
         // that the top of the picture as shown is one colour.
         makeClip("sideways-coded.mp4",
@@ -142,7 +146,7 @@ TEST_F(TodaysSources, KeepTheirRealRateEveryFrameAndTheirSync) {
         {"clip.wmv", "25/1", 75, 3},      {"clip.flv", "25/1", 75, 3},
         {"clip.webm", "25/1", 75, 3},     {"dvd.mpg", "25/1", 75, 3},
         {"camera.dv", "25/1", 75, 3},     {"mp3.avi", "25/1", 75, 3},
-        {"sideways.mp4", "30/1", 90, 3},
+        {"sideways.mp4", "30/1", 90, 3},  {"card-first.mkv", "25/1", 75, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

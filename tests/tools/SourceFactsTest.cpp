@@ -51,7 +51,7 @@ TEST_F(SourceFactsRead, APhonesTurnedRecording) {
     EXPECT_NEAR(facts.duration, 2, 0.1);
     EXPECT_GT(facts.bitRate, 0);
     ASSERT_EQ(facts.streams.size(), 2u);
-    const SourceStream* video = facts.firstVideo();
+    const SourceStream* video = facts.filmVideo();
     ASSERT_TRUE(video);
     EXPECT_EQ(video->index, 0);
     EXPECT_EQ(video->codec, "h264");
@@ -77,7 +77,7 @@ TEST_F(SourceFactsRead, AnAviWithItsFourCCAndTwoSoundTracks) {
     const ProbedSource probed = probeSource(local("two.avi"));
     ASSERT_TRUE(probed.facts) << probed.error.toStdString();
     EXPECT_EQ(probed.facts->formatName, "avi");
-    const SourceStream* video = probed.facts->firstVideo();
+    const SourceStream* video = probed.facts->filmVideo();
     ASSERT_TRUE(video);
     EXPECT_EQ(video->tag, "DX50");
     EXPECT_EQ(video->rotation, 0);
@@ -189,3 +189,39 @@ TEST_F(SourceFactsRead, HandedOverFactsHoldOnlyForTheSameFileUnchanged) {
 }
 
 } // namespace
+
+// The picture encoded is the film's: covers and title cards stored as video tracks are passed
+// over while a moving picture exists, and taken when nothing else is there.
+TEST(FilmVideo, CoversAndStillsGiveWayToTheMovingPicture) {
+    const auto stream = [](int index, const char* type, const char* codec, long long frames = 0,
+                           bool cover = false) {
+        SourceStream s;
+        s.index = index;
+        s.type = type;
+        s.codec = codec;
+        s.frameCount = frames;
+        s.attachedPicture = cover;
+        return s;
+    };
+    const struct {
+        const char* what;
+        std::vector<SourceStream> streams;
+        int film; // -1: none
+    } cases[] = {
+        {"film only", {stream(0, "video", "h264"), stream(1, "audio", "aac")}, 0},
+        {"png card first", {stream(0, "video", "png"), stream(1, "video", "h264")}, 1},
+        {"one-frame jpeg first", {stream(0, "video", "mjpeg", 1), stream(1, "video", "mpeg4")}, 1},
+        {"flagged cover first", {stream(0, "video", "mjpeg", 0, true), stream(1, "video", "vp9")},
+         1},
+        {"camera mjpeg", {stream(0, "audio", "pcm_s16le"), stream(1, "video", "mjpeg", 300)}, 1},
+        {"two films", {stream(0, "video", "h264"), stream(1, "video", "hevc")}, 0},
+        {"a still alone", {stream(0, "video", "png"), stream(1, "audio", "mp3")}, 0},
+        {"a cover alone", {stream(0, "video", "png", 1, true), stream(1, "audio", "mp3")}, -1},
+    };
+    for (const auto& c : cases) {
+        SourceFacts facts;
+        facts.streams = c.streams;
+        const SourceStream* film = facts.filmVideo();
+        EXPECT_EQ(film ? film->index : -1, c.film) << c.what;
+    }
+}

@@ -298,7 +298,7 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
     const bool fromPipe = job.input == "-";
     const bool firstPass = job.pass == 1;
     const bool analysisOnly = job.output.isEmpty();
-    const SourceStream* video = facts ? facts->firstVideo() : nullptr;
+    const SourceStream* video = facts ? facts->filmVideo() : nullptr;
     if (facts && !video)
         return refused(QStringLiteral("The source holds no video."));
 

@@ -49,7 +49,7 @@ QByteArray decimals(double value, int places) {
 
 QByteArray identifyLines(const QByteArray& path, const SourceFacts& facts) {
     QByteArrayList lines;
-    const SourceStream* video = facts.firstVideo();
+    const SourceStream* video = facts.filmVideo();
     const auto audio = facts.audioStreams();
     if (video)
         lines << "ID_VIDEO_ID=0";

@@ -59,11 +59,28 @@ SourceStream streamFromJson(const QJsonObject& o) {
 
 } // namespace
 
-const SourceStream* SourceFacts::firstVideo() const {
-    for (const SourceStream& stream : streams)
-        if (stream.type == "video" && !stream.attachedPicture)
+namespace {
+
+// Codecs of single pictures: as a video track of a film they hold a cover or a title card.
+bool isStillPicture(const SourceStream& stream) {
+    static const QByteArrayList kStillCodecs = {"png", "bmp", "tiff", "webp", "gif", "qoi",
+                                                "targa", "pam", "ppm", "pgm", "pbm"};
+    return stream.frameCount == 1 || kStillCodecs.contains(stream.codec);
+}
+
+} // namespace
+
+const SourceStream* SourceFacts::filmVideo() const {
+    const SourceStream* still = nullptr;
+    for (const SourceStream& stream : streams) {
+        if (stream.type != "video" || stream.attachedPicture)
+            continue;
+        if (!isStillPicture(stream))
             return &stream;
-    return nullptr;
+        if (!still)
+            still = &stream;
+    }
+    return still;
 }
 
 std::vector<const SourceStream*> SourceFacts::audioStreams() const {
@@ -75,7 +92,7 @@ std::vector<const SourceStream*> SourceFacts::audioStreams() const {
 }
 
 double SourceFacts::realFps() const {
-    const SourceStream* video = firstVideo();
+    const SourceStream* video = filmVideo();
     if (!video)
         return 0;
     if (plausibleFps(video->averageFps))
@@ -84,7 +101,7 @@ double SourceFacts::realFps() const {
 }
 
 double SourceFacts::promisedDuration() const {
-    const SourceStream* video = firstVideo();
+    const SourceStream* video = filmVideo();
     const double fps = realFps();
     if (!video || fps <= 0 || video->frameCount <= 0)
         return duration;
@@ -92,12 +109,12 @@ double SourceFacts::promisedDuration() const {
 }
 
 int SourceFacts::shownWidth() const {
-    const SourceStream* video = firstVideo();
+    const SourceStream* video = filmVideo();
     return !video ? 0 : video->rotation % 180 ? video->height : video->width;
 }
 
 int SourceFacts::shownHeight() const {
-    const SourceStream* video = firstVideo();
+    const SourceStream* video = filmVideo();
     return !video ? 0 : video->rotation % 180 ? video->width : video->height;
 }
 

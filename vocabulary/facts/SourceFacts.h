@@ -35,7 +35,9 @@ struct SourceFacts {
 
     bool operator==(const SourceFacts&) const = default;
 
-    const SourceStream* firstVideo() const;
+    // The film's picture: the first video stream that moves. A cover (flagged as such, or a
+    // still image muxed as a video track of its own) is passed over while another video exists.
+    const SourceStream* filmVideo() const;
     std::vector<const SourceStream*> audioStreams() const;
     // The rate the picture really has: the average rate (what a variable-rate source shows
     // over its length, and the frame rate of an interlaced stream whose base rate counts
