@@ -46,23 +46,24 @@ void ProgressLine::show(const RunView& view) {
     std::fflush(stdout);
 }
 
-void ProgressLine::taskEnded(const QString& output) {
+void ProgressLine::taskEnded(const QString& output, bool written) {
     if (m_mode == ProgressMode::Quiet || m_last.task == 0)
         return;
     const QFileInfo file(output);
+    written = written && file.isFile();
     if (m_mode == ProgressMode::Json) {
         // The last update of a task: a reader learns it has ended without parsing the text lines.
         QJsonObject done{{"task", output},
                          {"done", true},
-                         {"written", file.isFile()},
+                         {"written", written},
                          {"elapsed_seconds", double(m_taskClock.elapsed()) / 1000}};
-        if (file.isFile())
+        if (written)
             done.insert("size_mb", double(file.size()) / (1024 * 1024));
         print(QString::fromUtf8(QJsonDocument(done).toJson(QJsonDocument::Compact)));
         return;
     }
-    if (!file.isFile())
-        return; // a task that failed or stopped says so itself
+    if (!written)
+        return;
     QString line = QStringLiteral("Done: ") + file.fileName() + QStringLiteral(" in ") +
                    elapsedText(m_taskClock.elapsed()) + QStringLiteral(", ") +
                    megabytesText(file.size());

@@ -304,12 +304,15 @@ int RunSession::encode(TaskList& list, bool resuming) {
                                              !context.switches[Switch::NoAudio]));
         return problems.value(i);
     };
-    // The file task N (from 1) left, unless it broke off or is not what was asked for.
-    auto taskOutput = [&](int task) {
+    // Task N (from 1) has ended: its file, and whether it is whole (it did not break off, and
+    // is what was asked for).
+    auto endTask = [&](int task) {
         const qsizetype i = task - 1;
-        if (i < 0 || i >= outputs.size() || run.failedOutputs().contains(encoded[i]))
-            return QString();
-        return QFileInfo(outputs[i]).isFile() && problemOf(i) ? QString() : outputs[i];
+        if (i < 0 || i >= outputs.size())
+            return;
+        const bool written = !run.failedOutputs().contains(encoded[i]) &&
+                             QFileInfo(outputs[i]).isFile() && !problemOf(i);
+        progress.taskEnded(outputs[i], written);
     };
     int shownTask = 0;
     // The bar drops back to 0 when the run closes; that last state says nothing worth showing.
@@ -317,7 +320,7 @@ int RunSession::encode(TaskList& list, bool resuming) {
         if (!run.isRunning())
             return;
         if (run.view().task != shownTask && shownTask != 0)
-            progress.taskEnded(taskOutput(shownTask));
+            endTask(shownTask);
         shownTask = run.view().task;
         progress.show(run.view());
     });
@@ -335,7 +338,7 @@ int RunSession::encode(TaskList& list, bool resuming) {
     QObject::connect(&run, &EncodingRun::finished, [&](bool wasStopped) {
         stopped = wasStopped;
         if (!stopped) {
-            progress.taskEnded(taskOutput(shownTask));
+            endTask(shownTask);
             progress.runEnded();
         }
         QCoreApplication::quit();

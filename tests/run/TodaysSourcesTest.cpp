@@ -97,10 +97,12 @@ class TodaysSources : public RunFixture {
         makeClip("camera.dv", testSource("720x576", 3, 440) +
                                   QStringList{"-ar", "48000", "-target", "pal-dv"});
         makeClip("mp3.avi", small + QStringList{"-c:v", "mpeg4", "-c:a", "libmp3lame"});
-        // A title card stored as the first video track, not marked as a cover: one red picture.
-        makeClip("card.png", {"-f", "lavfi", "-i", "color=red:size=640x360", "-frames:v", "1"});
-        makeClip("card-first.mkv", {"-i", clip("card.png"), "-i", clip("h264.mkv"), "-map", "0:v",
-                                    "-map", "1:v", "-map", "1:a", "-c", "copy"});
+        // A title card stored as the first video track, not marked as a cover: one JPEG picture,
+        // which only the track's length tells from a camera's motion JPEG.
+        makeClip("card.jpg", {"-f", "lavfi", "-i", "color=red:size=640x360", "-frames:v", "1"});
+        for (const char* name : {"card-first.mkv", "card-first.avi"})
+            makeClip(name, {"-i", clip("card.jpg"), "-i", clip("mp3.avi"), "-map", "0:v", "-map",
+                            "1:v", "-map", "1:a", "-c", "copy"});
         // Recorded sideways with a note to show it turned: red on the left, blue on the right, so
         // that the top of the picture as shown is one colour.
         makeClip("sideways-coded.mp4",
@@ -147,6 +149,7 @@ TEST_F(TodaysSources, KeepTheirRealRateEveryFrameAndTheirSync) {
         {"clip.webm", "25/1", 75, 3},     {"dvd.mpg", "25/1", 75, 3},
         {"camera.dv", "25/1", 75, 3},     {"mp3.avi", "25/1", 75, 3},
         {"sideways.mp4", "30/1", 90, 3},  {"card-first.mkv", "25/1", 75, 3},
+        {"card-first.avi", "25/1", 75, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);
@@ -219,6 +222,13 @@ TEST_F(TodaysSources, WhatIsNotWrittenWholeFails) {
     EXPECT_TRUE(shown.out.contains("Encoding streams")) << shown.out.toStdString();
     EXPECT_TRUE(shown.out.contains("Failed: " + out("shown.avi"))) << shown.out.toStdString();
     EXPECT_FALSE(shown.out.contains("Done: ")) << shown.out.toStdString();
+    // A script reading JSON lines learns which task it was, and that it was not written.
+    const ProgramResult json = vireoCli({"convert", out("long-cut.avi"), "-o", out("json.avi"),
+                                         "--device", "PDA", "--progress=json"},
+                                        m_env);
+    EXPECT_EQ(json.exitCode, 1);
+    const QString endLine = "\"task\":\"" + out("json.avi") + "\",\"written\":false}";
+    EXPECT_TRUE(json.out.contains(endLine)) << json.out.toStdString();
 
     // Sound that an AVI cannot carry is refused before anything is queued.
     const ProgramResult copy =

@@ -194,13 +194,14 @@ TEST_F(SourceFactsRead, HandedOverFactsHoldOnlyForTheSameFileUnchanged) {
 // over while a moving picture exists, and taken when nothing else is there.
 TEST(FilmVideo, CoversAndStillsGiveWayToTheMovingPicture) {
     const auto stream = [](int index, const char* type, const char* codec, long long frames = 0,
-                           bool cover = false) {
+                           bool cover = false, double seconds = 0) {
         SourceStream s;
         s.index = index;
         s.type = type;
         s.codec = codec;
         s.frameCount = frames;
         s.attachedPicture = cover;
+        s.duration = seconds;
         return s;
     };
     const struct {
@@ -214,6 +215,12 @@ TEST(FilmVideo, CoversAndStillsGiveWayToTheMovingPicture) {
         {"flagged cover first", {stream(0, "video", "mjpeg", 0, true), stream(1, "video", "vp9")},
          1},
         {"camera mjpeg", {stream(0, "audio", "pcm_s16le"), stream(1, "video", "mjpeg", 300)}, 1},
+        {"a card of 0.04 s (Matroska)",
+         {stream(0, "video", "mjpeg", 0, false, 0.04), stream(1, "video", "h264", 0, false, 60)},
+         1},
+        {"a card of two frames (AVI)",
+         {stream(0, "video", "h264", 2, false, 0.08), stream(1, "video", "mpeg4", 1500, false, 60)},
+         1},
         {"two films", {stream(0, "video", "h264"), stream(1, "video", "hevc")}, 0},
         {"a still alone", {stream(0, "video", "png"), stream(1, "audio", "mp3")}, 0},
         {"a cover alone", {stream(0, "video", "png", 1, true), stream(1, "audio", "mp3")}, -1},

@@ -33,6 +33,7 @@ QJsonObject streamToJson(const SourceStream& s) {
                        {"baseFps", s.baseFps},
                        {"bitRate", bigNumber(s.bitRate)},
                        {"frameCount", bigNumber(s.frameCount)},
+                       {"duration", s.duration},
                        {"sampleRate", s.sampleRate},
                        {"channels", s.channels},
                        {"attachedPicture", s.attachedPicture}};
@@ -51,6 +52,7 @@ SourceStream streamFromJson(const QJsonObject& o) {
     s.baseFps = o.value("baseFps").toDouble();
     s.bitRate = bigNumberOf(o.value("bitRate"));
     s.frameCount = bigNumberOf(o.value("frameCount"));
+    s.duration = o.value("duration").toDouble();
     s.sampleRate = o.value("sampleRate").toInt();
     s.channels = o.value("channels").toInt();
     s.attachedPicture = o.value("attachedPicture").toBool();
@@ -61,11 +63,14 @@ SourceStream streamFromJson(const QJsonObject& o) {
 
 namespace {
 
-// Codecs of single pictures: as a video track of a film they hold a cover or a title card.
+// A cover or a title card stored as a video track: a codec of single pictures, one frame, or
+// a track the file says lasts less than a second.
 bool isStillPicture(const SourceStream& stream) {
     static const QByteArrayList kStillCodecs = {"png", "bmp", "tiff", "webp", "gif", "qoi",
                                                 "targa", "pam", "ppm", "pgm", "pbm"};
-    return stream.frameCount == 1 || kStillCodecs.contains(stream.codec);
+    constexpr double kLongestStill = 1.0;
+    return stream.frameCount == 1 || kStillCodecs.contains(stream.codec) ||
+           (stream.duration > 0 && stream.duration < kLongestStill);
 }
 
 } // namespace

@@ -21,6 +21,7 @@ struct SourceStream {
     double baseFps = 0;        // the stream's base rate; a field rate for some interlaced streams
     long long bitRate = 0;     // bits per second; 0 when unknown
     long long frameCount = 0;  // as the header promises it; 0 when it says nothing
+    double duration = 0;       // seconds the stream lasts, as the file says; 0 when unknown
     int sampleRate = 0, channels = 0;
     bool attachedPicture = false; // cover art, not a video
 

@@ -39,6 +39,27 @@ int rotationOf(const DemuxCalls& ffmpeg, const AVStream* stream) {
     return (quarter + 4) % 4 * 90;
 }
 
+// How long the stream lasts: a Matroska file's "DURATION" tag ("01:02:03.040000000", measured
+// by the muxer; the library's own figure for such a stream is only the file's length), else the
+// stream's length as its header gives it; 0 when neither says.
+double durationOf(const DemuxCalls& ffmpeg, const AVStream* stream) {
+    if (const AVDictionaryEntry* tag = ffmpeg.dictGet(stream->metadata, "DURATION", nullptr, 0)) {
+        const QList<QByteArray> parts = QByteArray(tag->value).split(':');
+        double seconds = parts.size() == 3 ? 0 : -1;
+        for (const QByteArray& part : parts) {
+            bool ok = false;
+            const double value = part.toDouble(&ok);
+            seconds = ok && value >= 0 && seconds >= 0 ? seconds * 60 + value : -1;
+        }
+        if (seconds > 0 && std::isfinite(seconds))
+            return seconds;
+    }
+    if (stream->duration == AV_NOPTS_VALUE || stream->duration <= 0)
+        return 0;
+    const double seconds = double(stream->duration) * rateOf(stream->time_base);
+    return std::isfinite(seconds) ? seconds : 0;
+}
+
 SourceStream streamOf(const DemuxCalls& ffmpeg, const AVStream* avStream) {
     const AVCodecParameters* par = avStream->codecpar;
     SourceStream stream;
@@ -58,6 +79,7 @@ SourceStream streamOf(const DemuxCalls& ffmpeg, const AVStream* avStream) {
     stream.baseFps = rateOf(avStream->r_frame_rate);
     stream.bitRate = std::max<int64_t>(0, par->bit_rate);
     stream.frameCount = std::max<int64_t>(0, avStream->nb_frames);
+    stream.duration = durationOf(ffmpeg, avStream);
     if (par->codec_type == AVMEDIA_TYPE_AUDIO) {
         stream.sampleRate = par->sample_rate;
         stream.channels = par->ch_layout.nb_channels;
