@@ -55,11 +55,13 @@ const CommandText kCommands[] = {
      "      refuses (exit 1) until it is resumed or --discard-interrupted drops it.\n"
      "      On a terminal one progress line is redrawn (the task's output, its step,\n"
      "      the speed, the projected size, the time left), elsewhere one line a step; each\n"
-     "      task ends with \"Done:\", its time and its size against the projection.\n"
+     "      task whose file is whole ends with \"Done:\", its time and its size against\n"
+     "      the projection.\n"
      "      --quiet prints only the outcome (Written:, Failed: ...) and errors.\n"
      "      --progress=json prints one JSON object a line at each update: task (the output),\n"
      "      step, step_percent, percent (of the run), speed_fps, projected_size_mb and\n"
-     "      remaining_seconds (null until known).\n",
+     "      remaining_seconds (null until known); a task's last line has done: true and\n"
+     "      written (whether its file is whole).\n",
      false},
     {"resume",
      "  resume [the options of run]\n"
@@ -141,8 +143,8 @@ QString sliderScales() {
                "%3\n"
                "  --brightness N      %4: 0 leaves the picture, each step lightens\n"
                "                      it by half a hundredth (the window shows +N %)\n"
-               "  --colours N         %5: 36 leaves the colours, 0 is grey, 72 is\n"
-               "                      twice as strong (saturation N/3 tenths)\n"
+               "  --colours N         %5: 36 leaves the colours, 0 is grey, 72 makes\n"
+               "                      them 2.4 times as strong (saturation N/3 tenths)\n"
                "  --contrast N        %6: 0 leaves the picture, more raises the\n"
                "                      contrast (the window shows +N %)\n"
                "  --volume N          %7: a gain of N/4 dB (a DVD title starts at 60)\n")
