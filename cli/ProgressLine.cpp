@@ -9,13 +9,12 @@ namespace vireo::cli {
 
 ProgressLine::ProgressLine(ProgressMode mode) : m_mode(mode) {
     m_runClock.start();
+    m_taskClock.start();
 }
 
 void ProgressLine::show(const RunView& view) {
     if (m_mode == ProgressMode::Quiet || view.task == 0)
         return;
-    if (view.task != m_last.task)
-        m_taskClock.start();
     TerminalFigures figures = terminalFigures(view, m_runClock.elapsed() / 1000);
     // The encoder's last projection stands until it gives another: between two of its
     // reports (and after its end) the task still has one to show.
@@ -46,17 +45,21 @@ void ProgressLine::show(const RunView& view) {
     std::fflush(stdout);
 }
 
-void ProgressLine::taskEnded(const QString& output, bool written) {
-    if (m_mode == ProgressMode::Quiet || m_last.task == 0)
+void ProgressLine::taskEnded(int task, const QString& output, bool written) {
+    // The tasks run one after another: this one began when the one before it ended.
+    const qint64 elapsed = m_taskClock.restart();
+    if (m_mode == ProgressMode::Quiet)
         return;
     const QFileInfo file(output);
     written = written && file.isFile();
+    // A projection made for another task is not this one's.
+    const bool projected = m_last.task == task && m_last.projectedSize;
     if (m_mode == ProgressMode::Json) {
         // The last update of a task: a reader learns it has ended without parsing the text lines.
         QJsonObject done{{"task", output},
                          {"done", true},
                          {"written", written},
-                         {"elapsed_seconds", double(m_taskClock.elapsed()) / 1000}};
+                         {"elapsed_seconds", double(elapsed) / 1000}};
         if (written)
             done.insert("size_mb", double(file.size()) / (1024 * 1024));
         print(QString::fromUtf8(QJsonDocument(done).toJson(QJsonDocument::Compact)));
@@ -65,9 +68,8 @@ void ProgressLine::taskEnded(const QString& output, bool written) {
     if (!written)
         return;
     QString line = QStringLiteral("Done: ") + file.fileName() + QStringLiteral(" in ") +
-                   elapsedText(m_taskClock.elapsed()) + QStringLiteral(", ") +
-                   megabytesText(file.size());
-    if (m_last.projectedSize)
+                   elapsedText(elapsed) + QStringLiteral(", ") + megabytesText(file.size());
+    if (projected)
         line += QStringLiteral(" (projected %1 MB)").arg(*m_last.projectedSize);
     finish();
     print(line);

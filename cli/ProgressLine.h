@@ -14,10 +14,11 @@ class ProgressLine {
   public:
     explicit ProgressLine(ProgressMode mode);
     void show(const RunView& view);
-    // The task `view` shows no longer runs: its time and its output's size against the last
-    // projection. `output` is the file it was to write; `written` whether that file is whole
-    // (a task that broke off, was cut short or left nothing says so itself).
-    void taskEnded(const QString& output, bool written);
+    // Task `task` (from 1) no longer runs, shown or not: its time (since the task before it
+    // ended) and its output's size against its last projection. `output` is the file it was to
+    // write; `written` whether that file is whole (a task that broke off, was cut short or left
+    // nothing says so itself).
+    void taskEnded(int task, const QString& output, bool written);
     // The whole run is over: its time.
     void runEnded();
     // Ends the redrawn line so that what follows starts on a line of its own.

@@ -304,24 +304,23 @@ int RunSession::encode(TaskList& list, bool resuming) {
                                              !context.switches[Switch::NoAudio]));
         return problems.value(i);
     };
-    // Task N (from 1) has ended: its file, and whether it is whole (it did not break off, and
-    // is what was asked for).
-    auto endTask = [&](int task) {
-        const qsizetype i = task - 1;
-        if (i < 0 || i >= outputs.size())
-            return;
-        const bool written = !run.failedOutputs().contains(encoded[i]) &&
-                             QFileInfo(outputs[i]).isFile() && !problemOf(i);
-        progress.taskEnded(outputs[i], written);
+    // Every task before task N (from 1) has ended: each file, and whether it is whole (it did
+    // not break off, and is what was asked for). Also the tasks that ended between two looks
+    // at the run, or before the first.
+    int endedTasks = 0;
+    auto endTasksBefore = [&](int task) {
+        for (; endedTasks + 1 < task && endedTasks < outputs.size(); ++endedTasks) {
+            const qsizetype i = endedTasks;
+            const bool written = !run.failedOutputs().contains(encoded[i]) &&
+                                 QFileInfo(outputs[i]).isFile() && !problemOf(i);
+            progress.taskEnded(int(i + 1), outputs[i], written);
+        }
     };
-    int shownTask = 0;
     // The bar drops back to 0 when the run closes; that last state says nothing worth showing.
     QObject::connect(&run, &EncodingRun::changed, [&] {
         if (!run.isRunning())
             return;
-        if (run.view().task != shownTask && shownTask != 0)
-            endTask(shownTask);
-        shownTask = run.view().task;
+        endTasksBefore(run.view().task);
         progress.show(run.view());
     });
     // A task that cannot start ends the run: on a terminal nobody is there to press stop.
@@ -338,7 +337,7 @@ int RunSession::encode(TaskList& list, bool resuming) {
     QObject::connect(&run, &EncodingRun::finished, [&](bool wasStopped) {
         stopped = wasStopped;
         if (!stopped) {
-            endTask(shownTask);
+            endTasksBefore(int(outputs.size()) + 1);
             progress.runEnded();
         }
         QCoreApplication::quit();

@@ -180,4 +180,30 @@ TEST_F(ProgressOutput, JsonLinesGiveEachTasksFiguresAndQuietGivesOnlyTheResult) 
     EXPECT_EQ(quiet.err, "");
 }
 
+// Tasks that end before the run is first looked at (a few seconds of picture on a fast machine)
+// still end with their lines, in plain text and in JSON.
+TEST_F(ProgressOutput, ShortTasksEndWithTheirLinesToo) {
+    const QList<TaskRecord> two{record(clip("clip.avi"), out("a.avi")),
+                                record(clip("clip.avi"), out("b.avi"))};
+    const ProgramResult plain = runList(two, {"--device", "PDA"});
+    ASSERT_EQ(plain.exitCode, 0) << plain.err.toStdString();
+    for (const char* name : {"a.avi", "b.avi"})
+        EXPECT_TRUE(QRegularExpression(QString(R"(\nDone: %1 in \d+\.\d s, \d+\.\d MB)").arg(name))
+                        .match(plain.out)
+                        .hasMatch())
+            << name << "\n" << plain.out.toStdString();
+
+    QFile::remove(out("a.avi"));
+    QFile::remove(out("b.avi"));
+    const ProgramResult json = runList(two, {"--device", "PDA", "--progress=json"});
+    ASSERT_EQ(json.exitCode, 0) << json.err.toStdString();
+    QStringList done;
+    for (const QString& line : json.out.split('\n')) {
+        const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+        if (o.contains("done") && o["written"].toBool())
+            done << o["task"].toString();
+    }
+    EXPECT_EQ(done, QStringList({out("a.avi"), out("b.avi")})) << json.out.toStdString();
+}
+
 } // namespace
