@@ -7,6 +7,7 @@
 #include "app/ProgressWindow.h"
 #include "app/StreamChooser.h"
 #include "app/WindowQuestions.h"
+#include "pipeline/EncoderComplaints.h"
 #include "pipeline/EncodingRun.h"
 #include "pipeline/InterruptedList.h"
 #include "platform/FreeSpace.h"
@@ -356,6 +357,9 @@ bool TForm1::startRun(bool preview) {
     });
     m_failedTasks = 0;
     connect(run, &EncodingRun::taskFailed, this, [this] { ++m_failedTasks; });
+    m_runOutputs.clear();
+    for (const TaskRecord& record : m_list.records())
+        m_runOutputs << outputPathOf(record);
     connect(run, &EncodingRun::finished, this, &TForm1::runEnded);
     if (m_progress)
         m_progress->follow(run);
@@ -396,6 +400,15 @@ void TForm1::runEnded(bool stopped) {
             m_list.replace(left.records);
             tasks -= int(left.records.size());
         }
+    }
+    // Nor one the encoder gave up on (its engine killed, its file cut short), though the run went
+    // on to the next.
+    if (m_run) {
+        const QStringList complaints = encoderComplaints(m_workDir);
+        const qsizetype attempted = std::min<qsizetype>(tasks + m_failedTasks, m_runOutputs.size());
+        for (qsizetype i = 0; i < attempted; ++i)
+            if (!complaints.value(i).isEmpty() && !m_run->failedOutputs().contains(m_runOutputs[i]))
+                --tasks;
     }
     tasks = std::max(tasks, 0);
     refreshTaskView();

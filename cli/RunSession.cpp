@@ -3,6 +3,7 @@
 
 #include "cli/OptionValues.h"
 #include "cli/ProgressLine.h"
+#include "pipeline/EncoderComplaints.h"
 #include "pipeline/EncodingRun.h"
 #include "pipeline/EncodingScript.h"
 #include "pipeline/InterruptedList.h"
@@ -254,29 +255,6 @@ void RunSession::applySwitchFlags() {
     if (m_fps)
         m_settings.setFramerate(*m_fps);
 }
-
-namespace {
-
-// Why the encoder gave up on each task of the run, in order: its last complaint in the error
-// log before the task's closing separator; empty for a task it did not complain about.
-QStringList encoderComplaints(const QString& workDir) {
-    QFile log(workDir + QLatin1String(tools::kErrorLog));
-    if (!log.open(QIODevice::ReadOnly))
-        return {};
-    const QByteArray separator(tools::kSeparatorLength, tools::kTaskSeparatorChar);
-    QStringList complaints{QString()};
-    for (const QByteArray& line : log.readAll().split('\n')) {
-        const QByteArray text = line.trimmed();
-        if (text == separator)
-            complaints << QString();
-        else if (text.startsWith(tools::kEncoderFailurePrefix))
-            complaints.last() = QString::fromLocal8Bit(
-                text.mid(qsizetype(qstrlen(tools::kEncoderFailurePrefix))));
-    }
-    return complaints;
-}
-
-} // namespace
 
 int RunSession::encode(TaskList& list, bool resuming) {
     const EncodeContext context = m_settings.toEncodeContext();

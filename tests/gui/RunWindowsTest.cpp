@@ -169,6 +169,28 @@ TEST_F(RunWindows, ClosingTheProgressWindowStopsTheRun) {
         end()->findChild<QLabel*>("Label1")->text().toStdString();
 }
 
+// A task the encoder gave up on is not counted as encoded, though the run goes on to the next.
+TEST_F(RunWindows, TheEndWindowLeavesOutATaskCutShort) {
+    chooseDevice("PDA");
+    // A third of the long clip, whose header still promises all of it.
+    QFile whole(clip("long.avi")), cut(out("cut.avi"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
+    cut.write(whole.read(whole.size() / 3));
+    cut.close();
+    TaskValues promised, full;
+    promised.durationSeconds = 40;
+    full.durationSeconds = 15;
+    ASSERT_TRUE(
+        writeListFile(out("two.vireo"), {makePlainRecord(out("cut.avi"), out("c.avi"), promised),
+                                         makePlainRecord(local("one.avi"), out("o.avi"), full)}));
+    main()->loadListFile(out("two.vireo"));
+    control<QPushButton>("dxButton4")->click();
+    ASSERT_TRUE(waitFor([&] { return end()->isVisible(); }, 120000));
+    EXPECT_TRUE(QFile::exists(out("o.avi")));
+    EXPECT_TRUE(end()->findChild<QLabel*>("Label1")->text().startsWith("1 ")) <<
+        end()->findChild<QLabel*>("Label1")->text().toStdString();
+}
+
 TEST_F(RunWindows, TheEndOfARunIsAnnouncedWhereTheDesktopCan) {
     // A desktop whose notifier writes down what it was asked to say.
     const QString bin = out("bin");
