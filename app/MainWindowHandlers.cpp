@@ -7,7 +7,6 @@
 #include "app/ProgressWindow.h"
 #include "app/StreamChooser.h"
 #include "app/WindowQuestions.h"
-#include "pipeline/EncoderComplaints.h"
 #include "pipeline/EncodingRun.h"
 #include "pipeline/InterruptedList.h"
 #include "platform/FreeSpace.h"
@@ -404,10 +403,9 @@ void TForm1::runEnded(bool stopped) {
     // Nor one the encoder gave up on (its engine killed, its file cut short), though the run went
     // on to the next.
     if (m_run) {
-        const QStringList complaints = encoderComplaints(m_workDir);
-        const qsizetype attempted = std::min<qsizetype>(tasks + m_failedTasks, m_runOutputs.size());
-        for (qsizetype i = 0; i < attempted; ++i)
-            if (!complaints.value(i).isEmpty() && !m_run->failedOutputs().contains(m_runOutputs[i]))
+        const QStringList& complaints = m_run->complaints();
+        for (qsizetype i = 0; i < complaints.size() && i < m_runOutputs.size(); ++i)
+            if (!complaints[i].isEmpty() && !m_run->failedOutputs().contains(m_runOutputs[i]))
                 --tasks;
     }
     tasks = std::max(tasks, 0);

@@ -3,7 +3,6 @@
 
 #include "cli/OptionValues.h"
 #include "cli/ProgressLine.h"
-#include "pipeline/EncoderComplaints.h"
 #include "pipeline/EncodingRun.h"
 #include "pipeline/EncodingScript.h"
 #include "pipeline/InterruptedList.h"
@@ -361,7 +360,7 @@ int RunSession::encode(TaskList& list, bool resuming) {
         say(QStringLiteral("Encoding stopped; the tasks left are kept in ") + m_workDir +
             QLatin1String(kListFileName));
     int missing = 0;
-    const QStringList complaints = encoderComplaints(m_workDir);
+    const QStringList& complaints = run.complaints();
     for (qsizetype i = 0; i < outputs.size(); ++i) {
         // A task that broke off or was stopped may have left part of a file: no written output.
         const bool brokenOff = run.failedOutputs().contains(encoded[i]);

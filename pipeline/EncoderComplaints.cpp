@@ -4,24 +4,27 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 
 namespace vireo {
 
-QStringList encoderComplaints(const QString& workDir) {
+qint64 errorLogEnd(const QString& workDir) {
+    return QFileInfo(workDir + QLatin1String(tools::kErrorLog)).size();
+}
+
+QString encoderComplaintSince(const QString& workDir, qint64 from) {
     QFile log(workDir + QLatin1String(tools::kErrorLog));
-    if (!log.open(QIODevice::ReadOnly))
+    if (!log.open(QIODevice::ReadOnly) || !log.seek(std::max<qint64>(0, from)))
         return {};
-    const QByteArray separator(tools::kSeparatorLength, tools::kTaskSeparatorChar);
-    QStringList complaints{QString()};
+    QString complaint;
     for (const QByteArray& line : log.readAll().split('\n')) {
         const QByteArray text = line.trimmed();
-        if (text == separator)
-            complaints << QString();
-        else if (text.startsWith(tools::kEncoderFailurePrefix))
-            complaints.last() = QString::fromLocal8Bit(
-                text.mid(qsizetype(qstrlen(tools::kEncoderFailurePrefix))));
+        if (text.startsWith(tools::kEncoderFailurePrefix))
+            complaint =
+                QString::fromLocal8Bit(text.mid(qsizetype(qstrlen(tools::kEncoderFailurePrefix))));
     }
-    return complaints;
+    return complaint;
 }
 
 } // namespace vireo

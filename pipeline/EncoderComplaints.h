@@ -1,13 +1,15 @@
 #pragma once
-// Why the encoder gave up on each task of the last run, as it wrote it in the error log.
+// Why the encoder gave up on a task, as it wrote it in the run's error log.
 
 #include <QString>
-#include <QStringList>
 
 namespace vireo {
 
-// In task order: the encoder's last complaint before each task's closing separator; empty for a
-// task it did not complain about (and nothing at all without a log).
-QStringList encoderComplaints(const QString& workDir);
+// The error log's size now: where the next task's messages will start.
+qint64 errorLogEnd(const QString& workDir);
+
+// The encoder's last complaint in the error log after `from` (the task's messages); empty when
+// it did not complain.
+QString encoderComplaintSince(const QString& workDir, qint64 from);
 
 } // namespace vireo

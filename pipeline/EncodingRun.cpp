@@ -1,4 +1,5 @@
 #include "pipeline/EncodingRun.h"
+#include "pipeline/EncoderComplaints.h"
 
 #include "pipeline/InterruptedList.h"
 #include "platform/AtomicFile.h"
@@ -74,6 +75,7 @@ RunStart EncodingRun::encodeAll() {
     m_view = RunView{};
     m_report.clear();
     m_failedOutputs.clear();
+    m_complaints.clear();
     m_interruptedOutput.clear();
     m_priorityEntry = 0;
     m_pendingPriority = true;
@@ -143,6 +145,7 @@ void EncodingRun::startLauncher() {
     // CompresserFichier: the launcher runs the script on its own and outlives the window; the
     // run watches its process to learn when it ends without the final step.
     const QString launcher = m_setup.workDir + QLatin1String(tools::kLauncher);
+    m_errorLogStart = errorLogEnd(m_setup.workDir);
     qint64 pid = 0;
     if (!QProcess::startDetached(launcher, m_task.launcherArgs, m_setup.workDir, &pid)) {
         // Said at once rather than leaving a run that never moves; the task stays first.
@@ -252,6 +255,7 @@ void EncodingRun::pollTick() {
 
 // The final step was seen (or a broken-off task has been cleared away): next task, or the end.
 void EncodingRun::taskOver() {
+    m_complaints << encoderComplaintSince(m_setup.workDir, m_errorLogStart);
     m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStateValue));
     m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStepValue));
     m_launcherPid = 0;

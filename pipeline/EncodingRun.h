@@ -89,6 +89,9 @@ class EncodingRun : public QObject {
     const QStringList& endReport() const { return m_report; }
     // Outputs of the tasks whose encoding broke off before its last step.
     const QStringList& failedOutputs() const { return m_failedOutputs; }
+    // For each task that ran to its end, in order: why the encoder gave up on it (its engine
+    // killed, its file cut short ...); empty for a task it did not complain about.
+    const QStringList& complaints() const { return m_complaints; }
     // The output of the task the stop button interrupted; empty when none was encoding.
     const QString& interruptedOutput() const { return m_interruptedOutput; }
 
@@ -128,6 +131,8 @@ class EncodingRun : public QObject {
     int m_removalFailures = 0;
     pid_t m_launcherPid = 0;
     QStringList m_failedOutputs;
+    QStringList m_complaints;
+    qint64 m_errorLogStart = 0; // where the encoding task's messages begin in the error log
     QString m_interruptedOutput;
     RunView m_view;
     QStringList m_report;

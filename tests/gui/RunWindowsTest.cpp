@@ -180,10 +180,13 @@ TEST_F(RunWindows, TheEndWindowLeavesOutATaskCutShort) {
     TaskValues promised, full;
     promised.durationSeconds = 40;
     full.durationSeconds = 15;
-    ASSERT_TRUE(
-        writeListFile(out("two.vireo"), {makePlainRecord(out("cut.avi"), out("c.avi"), promised),
-                                         makePlainRecord(local("one.avi"), out("o.avi"), full)}));
-    main()->loadListFile(out("two.vireo"));
+    // Each failure counts, wherever it comes in the queue.
+    ASSERT_TRUE(QFile::copy(out("cut.avi"), out("cut2.avi")));
+    const QList<TaskRecord> three{makePlainRecord(out("cut.avi"), out("c.avi"), promised),
+                                  makePlainRecord(local("one.avi"), out("o.avi"), full),
+                                  makePlainRecord(out("cut2.avi"), out("d.avi"), promised)};
+    ASSERT_TRUE(writeListFile(out("three.vireo"), three));
+    main()->loadListFile(out("three.vireo"));
     control<QPushButton>("dxButton4")->click();
     ASSERT_TRUE(waitFor([&] { return end()->isVisible(); }, 120000));
     EXPECT_TRUE(QFile::exists(out("o.avi")));
