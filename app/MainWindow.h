@@ -204,8 +204,6 @@ class TForm1 : public QWidget {
     TForm5* m_streams = nullptr;
     TForm8* m_end = nullptr;
     TForm11* m_devices = nullptr;
-    int m_failedTasks = 0;     // of the current run
-    QStringList m_runOutputs; // the files of its tasks, in the order they are encoded
     static QString notStorableText(const QString& path);
     TForm4* m_cut = nullptr;
     TForm7* m_information = nullptr;

@@ -354,11 +354,6 @@ bool TForm1::startRun(bool preview) {
         if (m_preview.active())
             run->stop();
     });
-    m_failedTasks = 0;
-    connect(run, &EncodingRun::taskFailed, this, [this] { ++m_failedTasks; });
-    m_runOutputs.clear();
-    for (const TaskRecord& record : m_list.records())
-        m_runOutputs << outputPathOf(record);
     connect(run, &EncodingRun::finished, this, &TForm1::runEnded);
     if (m_progress)
         m_progress->follow(run);
@@ -385,8 +380,9 @@ void TForm1::runEnded(bool stopped) {
         emit runFinished(stopped);
         return;
     }
-    // The end window counts the tasks really encoded: not a failed one, nor those a stop left.
-    int tasks = (m_run ? m_run->taskCount() : 0) - m_failedTasks;
+    // The end window counts the tasks really encoded: not a failed one (broken off, or given up
+    // by the encoder while the run went on), nor those a stop left.
+    const int tasks = m_run ? m_run->encodedTaskCount() : 0;
     const QStringList report = m_run ? m_run->endReport() : QStringList();
     const bool shutdown = !stopped && m_progress && m_progress->shutdownTicked();
     if (m_progress)
@@ -397,18 +393,8 @@ void TForm1::runEnded(bool stopped) {
         const ListLoadResult left = readListFile(interruptedListPath(m_workDir));
         if (left.opened) {
             m_list.replace(left.records);
-            tasks -= int(left.records.size());
         }
     }
-    // Nor one the encoder gave up on (its engine killed, its file cut short), though the run went
-    // on to the next.
-    if (m_run) {
-        const QStringList& complaints = m_run->complaints();
-        for (qsizetype i = 0; i < complaints.size() && i < m_runOutputs.size(); ++i)
-            if (!complaints[i].isEmpty() && !m_run->failedOutputs().contains(m_runOutputs[i]))
-                --tasks;
-    }
-    tasks = std::max(tasks, 0);
     refreshTaskView();
     auto showEnd = [this, tasks, report] {
         if (m_end)

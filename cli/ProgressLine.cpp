@@ -51,7 +51,6 @@ void ProgressLine::taskEnded(int task, const QString& output, bool written) {
     if (m_mode == ProgressMode::Quiet)
         return;
     const QFileInfo file(output);
-    written = written && file.isFile();
     // A projection made for another task is not this one's.
     const bool projected = m_last.task == task && m_last.projectedSize;
     if (m_mode == ProgressMode::Json) {

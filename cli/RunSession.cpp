@@ -281,17 +281,17 @@ int RunSession::encode(TaskList& list, bool resuming) {
                                              !context.switches[Switch::NoAudio]));
         return problems.value(i);
     };
-    // Every task before task N (from 1) has ended: each file, and whether it is whole (it did
-    // not break off, and is what was asked for). Also the tasks that ended between two looks
-    // at the run, or before the first.
+    // Whether task i's file is whole: it did not break off, and is what was asked for.
+    auto isWhole = [&](qsizetype i) {
+        return !run.failedOutputs().contains(encoded[i]) && QFileInfo(outputs[i]).isFile() &&
+               !problemOf(i);
+    };
+    // Every task before task N (from 1) has ended, also those that ended between two looks at
+    // the run, or before the first.
     int endedTasks = 0;
     auto endTasksBefore = [&](int task) {
-        for (; endedTasks + 1 < task && endedTasks < outputs.size(); ++endedTasks) {
-            const qsizetype i = endedTasks;
-            const bool written = !run.failedOutputs().contains(encoded[i]) &&
-                                 QFileInfo(outputs[i]).isFile() && !problemOf(i);
-            progress.taskEnded(int(i + 1), outputs[i], written);
-        }
+        for (; endedTasks + 1 < task && endedTasks < outputs.size(); ++endedTasks)
+            progress.taskEnded(endedTasks + 1, outputs[endedTasks], isWhole(endedTasks));
     };
     // The bar drops back to 0 when the run closes; that last state says nothing worth showing.
     QObject::connect(&run, &EncodingRun::changed, [&] {
@@ -373,8 +373,7 @@ int RunSession::encode(TaskList& list, bool resuming) {
             !brokenOff && !interrupted && !containerFailed && QFileInfo(outputs[i]).isFile()
                 ? problemOf(i)
                 : std::nullopt;
-        const bool written = !brokenOff && !interrupted && !containerFailed && !problem &&
-                             QFileInfo(outputs[i]).isFile();
+        const bool written = !interrupted && !containerFailed && isWhole(i);
         QString line = (written                  ? QStringLiteral("Written: ")
                         : brokenOff || problem   ? QStringLiteral("Failed: ")
                         : interrupted            ? QStringLiteral("Stopped: ")

@@ -76,6 +76,7 @@ RunStart EncodingRun::encodeAll() {
     m_report.clear();
     m_failedOutputs.clear();
     m_complaints.clear();
+    m_encodedTaskCount = 0;
     m_interruptedOutput.clear();
     m_priorityEntry = 0;
     m_pendingPriority = true;
@@ -256,6 +257,8 @@ void EncodingRun::pollTick() {
 // The final step was seen (or a broken-off task has been cleared away): next task, or the end.
 void EncodingRun::taskOver() {
     m_complaints << encoderComplaintSince(m_setup.workDir, m_errorLogStart);
+    if (m_complaints.last().isEmpty() && !m_failedOutputs.contains(m_task.options.fich))
+        ++m_encodedTaskCount;
     m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStateValue));
     m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStepValue));
     m_launcherPid = 0;

@@ -92,6 +92,9 @@ class EncodingRun : public QObject {
     // For each task that ran to its end, in order: why the encoder gave up on it (its engine
     // killed, its file cut short ...); empty for a task it did not complain about.
     const QStringList& complaints() const { return m_complaints; }
+    // The tasks that ran to their end whole: neither broken off nor given up by the encoder. A
+    // stop's interrupted task and those it left are not among them.
+    int encodedTaskCount() const { return m_encodedTaskCount; }
     // The output of the task the stop button interrupted; empty when none was encoding.
     const QString& interruptedOutput() const { return m_interruptedOutput; }
 
@@ -148,6 +151,7 @@ class EncodingRun : public QObject {
     int m_vieux = 0;
     int m_step = 0;
     int m_taskCount = 0;
+    int m_encodedTaskCount = 0;
     qint64 m_estimate = 0;
     QDateTime m_start;
 };
