@@ -3,6 +3,7 @@
 
 #include "pipeline/InterruptedList.h"
 #include "platform/AtomicFile.h"
+#include "platform/DetachedStart.h"
 #include "platform/ProcessControl.h"
 #include "platform/ValueStore.h"
 #include "vocabulary/FieldHelpers.h"
@@ -10,7 +11,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 namespace vireo {
 
@@ -147,15 +147,15 @@ void EncodingRun::startLauncher() {
     // run watches its process to learn when it ends without the final step.
     const QString launcher = m_setup.workDir + QLatin1String(tools::kLauncher);
     m_errorLogStart = errorLogEnd(m_setup.workDir);
-    qint64 pid = 0;
-    if (!QProcess::startDetached(launcher, m_task.launcherArgs, m_setup.workDir, &pid)) {
+    const pid_t pid = startDetachedProgram(launcher, m_task.launcherArgs, m_setup.workDir);
+    if (pid == 0) {
         // Said at once rather than leaving a run that never moves; the task stays first.
         m_phase = Phase::Idle;
         emit failed(QStringLiteral("Unable to start ") + launcher +
                     QStringLiteral(".\nEncoding stopped."));
         return;
     }
-    m_launcherPid = pid_t(pid);
+    m_launcherPid = pid;
     m_phase = Phase::Encoding;
     m_list.takeFirst(m_setup.preview);
 }

@@ -1,0 +1,75 @@
+// Starting the run's launcher: a program of its own session that this one watches by its pid.
+
+#include "platform/DetachedStart.h"
+#include "tests/helpers/TestFiles.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <csignal>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+using namespace vireo;
+using vireo::test::readFile;
+
+namespace {
+
+// The process's state letter from /proc, or 0 once the pid is gone.
+char processState(pid_t pid) {
+    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const int end = stat.lastIndexOf(')');
+    return end < 0 || end + 2 >= stat.size() ? 0 : stat.at(end + 2);
+}
+
+bool waitFor(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 10000)
+            return false;
+        QThread::msleep(10);
+    }
+    return true;
+}
+
+TEST(StartDetachedProgram, RunsInItsFolderInASessionOfItsOwnAndLeavesNoZombie) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString said = dir.filePath(QStringLiteral("said.txt"));
+    // Written once it has read its session and folder; then it waits to be told to end.
+    const pid_t pid = startDetachedProgram(
+        QStringLiteral("/bin/sh"),
+        {QStringLiteral("-c"),
+         QStringLiteral("echo \"$(ps -o sid= -p $$) $(pwd) $1\" > said.tmp && mv said.tmp said.txt;"
+                        " exec sleep 300"),
+         QStringLiteral("sh"), QStringLiteral("two words")},
+        dir.path());
+    ASSERT_GT(pid, 0);
+    ASSERT_TRUE(waitFor([&] { return QFileInfo::exists(said); }));
+    const QStringList words = QString::fromUtf8(readFile(said)).simplified().split(u' ');
+    ASSERT_EQ(words.size(), 4) << readFile(said).constData();
+    EXPECT_EQ(words[0].toInt(), pid) << "the program leads a session of its own";
+    EXPECT_NE(::getsid(0), pid);
+    EXPECT_EQ(words[1], QDir(dir.path()).canonicalPath());
+    EXPECT_EQ(words[2] + u' ' + words[3], QStringLiteral("two words"));
+
+    // Ended, it is reaped at once: no zombie keeps the pid.
+    ASSERT_EQ(::kill(pid, SIGTERM), 0);
+    EXPECT_TRUE(waitFor([&] { return processState(pid) == 0; }))
+        << "state " << processState(pid);
+}
+
+TEST(StartDetachedProgram, SaysSoWhenTheProgramCannotStart) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    EXPECT_EQ(startDetachedProgram(dir.filePath(QStringLiteral("LauMin.exe")), {}, dir.path()),
+              0);
+    const QString notRunnable = dir.filePath(QStringLiteral("plain.txt"));
+    vireo::test::writeFile(notRunnable, "text");
+    EXPECT_EQ(startDetachedProgram(notRunnable, {}, dir.path()), 0);
+}
+
+} // namespace
