@@ -99,8 +99,16 @@ bool asksForHelp(const QStringList& args) {
     return false;
 }
 
+namespace {
+bool g_sayOnError = false;
+} // namespace
+
 void say(const QString& line) {
-    std::printf("%s\n", line.toUtf8().constData());
+    std::fprintf(g_sayOnError ? stderr : stdout, "%s\n", line.toUtf8().constData());
+}
+
+void sayOnStandardError(bool onError) {
+    g_sayOnError = onError;
 }
 
 int printError(const QString& message) {

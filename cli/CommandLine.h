@@ -45,7 +45,10 @@ bool takeVerbose(QStringList& args);
 // Whether an argument asks for help: "-h" or "--help" before any "--".
 bool asksForHelp(const QStringList& args);
 
-// One line on standard output.
+// One line of the command's account, on standard output ...
 void say(const QString& line);
+// ... or on standard error from now on, where standard output is for a program reading JSON
+// lines alone (--progress=json).
+void sayOnStandardError(bool onError);
 
 } // namespace vireo::cli

@@ -61,7 +61,8 @@ const CommandText kCommands[] = {
      "      --progress=json prints one JSON object a line at each update: task (the output),\n"
      "      step, step_percent, percent (of the run), speed_fps, projected_size_mb and\n"
      "      remaining_seconds (null until known); a task's last line has done: true and\n"
-     "      written (whether its file is whole).\n",
+     "      written (whether its file is whole), also for a stopped task. Standard output\n"
+     "      then holds these lines alone; the other lines go to standard error.\n",
      false},
     {"resume",
      "  resume [the options of run]\n"

@@ -54,7 +54,7 @@ int runResumeCommand(QStringList args) {
         return session.exitCode();
     const QString path = session.workDir() + QLatin1String(kListFileName);
     if (!QFileInfo::exists(path)) {
-        std::printf("Nothing to resume.\n");
+        say(QStringLiteral("Nothing to resume."));
         return 0;
     }
     return encodeListFile(session, path, true);

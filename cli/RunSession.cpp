@@ -76,6 +76,7 @@ void RunSession::takeSwitchOptions(CommandLine& cl) {
     }
     if (cl.takeFlag(QStringLiteral("--quiet")))
         m_progressMode = ProgressMode::Quiet;
+    sayOnStandardError(m_progressMode == ProgressMode::Json);
     for (const QString& key : m_switchesOn + m_switchesOff)
         if (!switchFromFileKey(key))
             cl.fail(QStringLiteral("unknown switch key: ") + key);
@@ -316,6 +317,14 @@ int RunSession::encode(TaskList& list, bool resuming) {
         if (!stopped) {
             endTasksBefore(int(outputs.size()) + 1);
             progress.runEnded();
+        } else if (const qsizetype at = encoded.indexOf(run.interruptedOutput()); at >= 0) {
+            // The tasks before the stopped one end with their lines, and the stopped one with
+            // its own: a reader of JSON lines learns that its file was not written.
+            endTasksBefore(int(at) + 1);
+            if (endedTasks == at) {
+                progress.taskEnded(int(at) + 1, outputs[at], false);
+                ++endedTasks;
+            }
         }
         QCoreApplication::quit();
     });

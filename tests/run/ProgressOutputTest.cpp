@@ -138,9 +138,8 @@ TEST_F(ProgressOutput, JsonLinesGiveEachTasksFiguresAndQuietGivesOnlyTheResult) 
     QStringList order;
     QStringList done;
     bool speed = false, size = false, remaining = false;
-    for (const QString& line : json.out.split('\n')) {
-        if (!line.startsWith('{'))
-            continue;
+    // Standard output is for a program reading JSON lines: nothing else is printed there.
+    for (const QString& line : json.out.split('\n', Qt::SkipEmptyParts)) {
         QJsonParseError error;
         const QJsonObject o = QJsonDocument::fromJson(line.toUtf8(), &error).object();
         ASSERT_EQ(error.error, QJsonParseError::NoError) << line.toStdString();
@@ -169,7 +168,10 @@ TEST_F(ProgressOutput, JsonLinesGiveEachTasksFiguresAndQuietGivesOnlyTheResult) 
     EXPECT_EQ(done, order);
     EXPECT_TRUE(speed && size && remaining);
     EXPECT_LE(lastPercent[out("first.avi")], 50);
-    EXPECT_TRUE(json.out.contains("Written: " + out("second.avi")));
+    // The account a person reads goes to standard error.
+    EXPECT_TRUE(json.err.startsWith("Device: PDA\n")) << json.err.toStdString();
+    EXPECT_TRUE(json.err.contains("\nWritten: " + out("second.avi") + "\nReport: "))
+        << json.err.toStdString();
 
     QFile::remove(out("first.avi"));
     QFile::remove(out("second.avi"));

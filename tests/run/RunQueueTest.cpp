@@ -342,16 +342,21 @@ TEST_F(RunQueue, ClosingTheTerminalStopsTheRunAsCtrlCDoes) {
     ASSERT_TRUE(writeListFile(list, {record(longerClip(), out("hup.avi"), 180)}));
     QProcess cli;
     cli.setProcessEnvironment(m_env);
-    cli.start(VIREO_BUILD_DIR "/cli/vireo-cli", {"run", list, "--device", "PDA"});
+    // As a script would start it: the stopped task ends its JSON lines too.
+    cli.start(VIREO_BUILD_DIR "/cli/vireo-cli",
+              {"run", list, "--device", "PDA", "--progress=json"});
     ASSERT_TRUE(cli.waitForStarted());
-    QString printed = readUntil(cli, "hup\\.avi  Encoding streams \\(");
+    QString printed = readUntil(cli, "\"step\":\"Encoding streams\"");
     ASSERT_FALSE(runProcesses(workDir()).isEmpty()) << printed.toStdString();
     ASSERT_TRUE(signalIfRunning(cli, SIGHUP)) << printed.toStdString();
     ASSERT_TRUE(cli.waitForFinished(30000));
     printed += QString::fromUtf8(cli.readAllStandardOutput());
     EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(cli.exitCode(), 1);
-    EXPECT_TRUE(printed.contains("Stopped: " + out("hup.avi"))) << printed.toStdString();
+    EXPECT_TRUE(printed.trimmed().endsWith("\"task\":\"" + out("hup.avi") + "\",\"written\":false}"))
+        << printed.toStdString();
+    const QString account = QString::fromUtf8(cli.readAllStandardError());
+    EXPECT_TRUE(account.contains("Stopped: " + out("hup.avi"))) << account.toStdString();
     EXPECT_TRUE(runProcesses(workDir()).isEmpty());
     EXPECT_EQ(readListFile(workDir() + "pocketTaches.txt").records.size(), 1);
 }
