@@ -298,8 +298,13 @@ int RunSession::encode(TaskList& list, bool resuming) {
     QObject::connect(&run, &EncodingRun::changed, [&] {
         if (!run.isRunning())
             return;
-        endTasksBefore(run.view().task);
-        progress.show(run.view());
+        RunView shown = run.view();
+        endTasksBefore(shown.task);
+        // Named by the file the task leaves (a re-muxing device's "_.avi" copy), as its end line
+        // and its outcome name it.
+        if (shown.task >= 1 && shown.task <= outputs.size())
+            shown.outputPath = outputs[shown.task - 1];
+        progress.show(shown);
     });
     // A task that cannot start ends the run: on a terminal nobody is there to press stop.
     QObject::connect(&run, &EncodingRun::failed, [&](const QString& message) {

@@ -403,10 +403,14 @@ TEST_F(AddConvert, WhatANewUserMeetsIsSaidPlainly) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("precious");
     old.close();
-    const ProgramResult remux =
-        cli({"convert", clip("clip.avi"), "--device", "Archos AV300 series", "-o", "z.avi"});
+    const ProgramResult remux = cli({"convert", clip("clip.avi"), "--device",
+                                     "Archos AV300 series", "-o", "z.avi", "--progress=json"});
     EXPECT_EQ(remux.exitCode, 0) << shown(remux);
     EXPECT_TRUE(remux.err.contains(out("z_.avi") + " exists already and will be replaced"))
+        << shown(remux);
+    // Its progress names that file too, as its end line and its outcome do.
+    EXPECT_FALSE(remux.out.contains("\"task\":\"" + out("z.avi"))) << shown(remux);
+    EXPECT_TRUE(remux.out.contains("\"task\":\"" + out("z_.avi") + "\",\"written\":true}"))
         << shown(remux);
 
     // A file that exists but holds no media is not called missing.
