@@ -15,12 +15,14 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <sys/mount.h>
 
 using namespace vireo;
 using namespace vireo::test;
@@ -348,6 +350,22 @@ TEST_F(EncoderFront, AFailureIsSaidInOneSentenceAndEndsWithAFailingStatus) {
         EXPECT_TRUE(progress(tools::kTremValue)) << "the values are written at the start";
     }
     EXPECT_TRUE(QDir(m_work.path()).entryList({"vireo-*"}).isEmpty()) << "scratch files left";
+}
+
+// A disk that fills up is the cause said, not only that FFmpeg failed: the user can mend it.
+TEST_F(EncoderFront, AFullDiskIsSaidSo) {
+    QTemporaryDir disk;
+    ASSERT_TRUE(disk.isValid());
+    const QByteArray where = QFile::encodeName(disk.path());
+    if (::mount("tmpfs", where.constData(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "a disk of 64 kB needs root: " << std::strerror(errno);
+    const int status = runLine(QStringLiteral("./mencoder.exe \"%1\" -ovc lavc -o \"%2/x.avi\" "
+                                              "> 1.txt 2> 2.txt")
+                                   .arg(clip("mp3.avi"), disk.path()));
+    ::umount(where.constData());
+    EXPECT_EQ(status, 1);
+    EXPECT_TRUE(m_err.trimmed().split('\n').last().contains("Encoding failed: The disk is full"))
+        << m_err.right(400).data();
 }
 
 // The front takes what Vireo handed over of the task's source instead of reading it: a record

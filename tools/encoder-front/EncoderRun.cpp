@@ -24,6 +24,7 @@
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 #include <vector>
 
@@ -63,6 +64,21 @@ int usableCores() {
 long long fileSize(const QByteArray& path) {
     struct stat info {};
     return !path.isEmpty() && ::stat(path.constData(), &info) == 0 ? info.st_size : -1;
+}
+
+// Less room than this left beside an output that could not be written: the disk filled up.
+constexpr unsigned long long kFullDiskBytes = 1024 * 1024;
+
+// ffmpeg's own messages go to the log; a full disk is the one cause the user can mend at once,
+// so it is said in the failure's sentence. Root may also fill the blocks kept for it.
+bool diskIsFull(const QByteArray& output) {
+    const QByteArray folder =
+        QFile::encodeName(QFileInfo(QString::fromLocal8Bit(output)).absolutePath());
+    struct statvfs disk {};
+    if (output.isEmpty() || ::statvfs(folder.constData(), &disk) != 0)
+        return false;
+    const unsigned long long blocks = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+    return blocks * disk.f_frsize < kFullDiskBytes;
 }
 
 // The four values go in one write, so a poll never sees a new position with an old speed. A
@@ -390,6 +406,9 @@ void encode(const QByteArrayList& args, ValueStore& store) {
     if (!command.error.isEmpty())
         fail(command.error);
     const EngineResult result = runEngine(command, job.output, figuresWriter);
+    if (result.status != 0 && diskIsFull(job.output))
+        fail(QStringLiteral("The disk is full: \"%1\" could not be written whole.")
+                 .arg(QString::fromLocal8Bit(job.output)));
     if (result.status != 0)
         fail(QStringLiteral("FFmpeg could not encode \"%1\"; its messages are in the log.")
                  .arg(QString::fromLocal8Bit(job.input)));
