@@ -65,7 +65,7 @@ const CommandText kCommands[] = {
      "      then holds these lines alone; the other lines go to standard error.\n",
      false},
     {"resume",
-     "  resume [the options of run]\n"
+     "  resume [the options of run but --discard-interrupted]\n"
      "      Encodes what an interrupted run left in the working directory's task list.\n",
      false},
     {"stop",

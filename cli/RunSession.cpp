@@ -74,8 +74,12 @@ void RunSession::takeSwitchOptions(CommandLine& cl) {
         else
             cl.fail(QStringLiteral("--progress takes json, not \"%1\"").arg(*progress));
     }
-    if (cl.takeFlag(QStringLiteral("--quiet")))
+    if (cl.takeFlag(QStringLiteral("--quiet"))) {
+        // Either would leave the other's reader without what it expects on standard output.
+        if (m_progressMode)
+            cl.fail(QStringLiteral("--quiet and --progress=json exclude each other"));
         m_progressMode = ProgressMode::Quiet;
+    }
     sayOnStandardError(m_progressMode == ProgressMode::Json);
     for (const QString& key : m_switchesOn + m_switchesOff)
         if (!switchFromFileKey(key))
@@ -393,10 +397,14 @@ int RunSession::encode(TaskList& list, bool resuming) {
                         : interrupted            ? QStringLiteral("Stopped: ")
                                                  : QStringLiteral("Missing: ")) +
                        outputs[i];
+        const QString& complaint = complaints.value(i);
+        const bool complained = !written && !interrupted && !containerFailed && !complaint.isEmpty();
+        // What the file lacks, then why when the encoder said so (a full disk, say).
         if (problem)
-            line += QStringLiteral(" (") + *problem + u')';
-        else if (!written && !interrupted && !containerFailed && !complaints.value(i).isEmpty())
-            line += QStringLiteral(" (") + complaints.value(i) + u')';
+            line += QStringLiteral(" (") + *problem + u')' +
+                    (complained ? u' ' + complaint : QString());
+        else if (complained)
+            line += QStringLiteral(" (") + complaint + u')';
         if (containerFailed)
             line += QStringLiteral(" (the AVI container step failed; the encoded file is kept: ") +
                     encoded[i] + u')';

@@ -55,10 +55,8 @@ class RunSession {
     // gives 0 when every output exists, 1 otherwise. `resuming`: the list is the interrupted one.
     int encode(TaskList& list, bool resuming = false);
 
-    // --quiet or --progress=json: nothing but the outcome and errors in plain text.
-    bool isQuiet() const {
-        return m_progressMode == ProgressMode::Quiet || m_progressMode == ProgressMode::Json;
-    }
+    // --quiet: nothing but the outcome and errors.
+    bool isQuiet() const { return m_progressMode == ProgressMode::Quiet; }
 
   private:
     bool openWorkingDirectory();

@@ -62,6 +62,8 @@ TEST(CliOptions, BadInputExitsWithTwo) {
         {"options", kRecord, "--bogus", "1"},
         {"script", QString::fromLatin1("\xff\xfe,,,,")},
         {"nonsense"},
+        {"run", "tasks.vireo", "--quiet", "--progress=json"},
+        {"resume", "--progress=json", "--quiet"},
     };
     for (const QStringList& args : cases) {
         const auto r = vireoCli(args);
