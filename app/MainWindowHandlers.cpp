@@ -320,7 +320,8 @@ void TForm1::directEncode() {
 // The refusal of a path that a task record would read back as another.
 QString TForm1::notStorableText(const QString& path) {
     return QStringLiteral("This path cannot be kept in a task (it holds a line break, _comma_, "
-                          "_ptvirg_ or _minus_): ") +
+                          "_ptvirg_ or _minus_, or _comma, _ptvirg or _minus just before a "
+                          "comma, semicolon or hyphen): ") +
            path;
 }
 

@@ -146,7 +146,8 @@ std::optional<QString> applyFlags(NextTask& task, const NewTaskOptions& o) {
     }
     if (o.subtitles == NewTaskOptions::Subtitles::File && !chooseSubtitleFile(task, o.subtitleFile))
         return QStringLiteral("--subtitles: the path \"%1\" cannot be kept in a task record (it "
-                              "holds a line break, _comma_, _ptvirg_ or _minus_)")
+                              "holds a line break, _comma_, _ptvirg_ or _minus_, or _comma, "
+                              "_ptvirg or _minus just before a comma, semicolon or hyphen)")
             .arg(o.subtitleFile);
     if (o.dvdSubtitle) {
         if (!task.modeDVD)
@@ -331,7 +332,8 @@ int reportAddOutcome(const AddOutcome& outcome) {
         break;
     case AddOutcome::Result::NotStorable:
         warn(QStringLiteral("the path \"%1\" cannot be kept in a task record (it holds a line "
-                            "break, _comma_, _ptvirg_ or _minus_); nothing added")
+                            "break, _comma_, _ptvirg_ or _minus_, or _comma, _ptvirg or _minus "
+                            "just before a comma, semicolon or hyphen); nothing added")
                  .arg(outcome.badPath));
         break;
     }

@@ -102,6 +102,12 @@ void EncodingRun::toutCompresser() {
     m_task = beginTaskStart(m_list, m_setup.workDir, m_setup.context());
     if (m_list.isEmpty())
         return;
+    if (!m_task.error.isEmpty()) {
+        // Said at once; the task stays first, for the user to mend its output.
+        m_phase = Phase::Idle;
+        emit failed(m_task.error);
+        return;
+    }
     m_view.outputName = m_task.outputName;
     ++m_view.task;
     m_view.outputPath = m_task.options.fich;

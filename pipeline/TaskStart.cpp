@@ -8,6 +8,22 @@
 
 namespace vireo {
 
+namespace {
+
+// The output, or the copy a container step writes beside it, that is the task's own source.
+// A list written by hand can hold such a task, and so can one made for another device (a
+// re-muxing device writes NAME_.avi): starting it would delete or overwrite the source.
+QString overwrittenSource(const TaskStart& start, const QString& device) {
+    if (start.dvd)
+        return {};
+    for (const QString& file : filesWrittenFor(start.options.fich, device))
+        if (isSameFile(file, start.options.fichierDepart))
+            return file;
+    return {};
+}
+
+} // namespace
+
 TaskStart beginTaskStart(const TaskList& list, const QString& workDir,
                          const EncodeContext& context) {
     TaskStart start;
@@ -17,6 +33,12 @@ TaskStart beginTaskStart(const TaskList& list, const QString& workDir,
     start.options = assembleEncoderOptions(start.record, context);
     start.outputName = fileNameOf(start.options.fich);
     start.dvd = start.record.isDvd();
+    if (const QString source = overwrittenSource(start, context.device); !source.isEmpty()) {
+        start.error = QStringLiteral("The output ") + source +
+                      QStringLiteral(" would overwrite its source; the task stays in the "
+                                     "list.\nEncoding stopped.");
+        return start;
+    }
 
     if (QFile::exists(start.options.fich))
         QFile::remove(start.options.fich);
@@ -54,7 +76,7 @@ void writeTaskScript(TaskStart& start, const QString& workDir, const EncodeConte
 TaskStart prepareTaskStart(const TaskList& list, const QString& workDir,
                            const EncodeContext& context, bool preview) {
     TaskStart start = beginTaskStart(list, workDir, context);
-    if (list.isEmpty())
+    if (list.isEmpty() || !start.error.isEmpty())
         return start;
     if (!removeOldScript(workDir)) {
         start.error = scriptRemovalError(workDir);

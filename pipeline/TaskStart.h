@@ -30,7 +30,8 @@ struct TaskStart {
 
 // First step, for the first task of the list: its options, its output's old file deleted, and the
 // list file written in the working directory (a path ending with "/") with this task first. The
-// task stays in the list: it is taken off when the launcher has been started.
+// task stays in the list: it is taken off when the launcher has been started. A task that would
+// overwrite its own source is not begun: `error` says so, and nothing is deleted.
 TaskStart beginTaskStart(const TaskList& list, const QString& workDir,
                          const EncodeContext& context);
 

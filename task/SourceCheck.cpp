@@ -16,13 +16,6 @@ namespace vireo {
 
 namespace {
 
-bool sameFile(const QString& a, const QString& b) {
-    const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
-}
-
 std::optional<QString> fileProblem(const QFileInfo& file) {
     if (file.isDir())
         return QStringLiteral("is a folder");
@@ -102,7 +95,7 @@ QStringList checkOutputs(const NextTask& task) {
         // The container step writes the copy beside the encoded file, then deletes that file.
         for (const QString& file : filesWrittenFor(output, task.settings().device())) {
             for (const QString& source : task.sources)
-                if (sameFile(file, source))
+                if (isSameFile(file, source))
                     problems << QStringLiteral("the output %1 would overwrite the source %2")
                                     .arg(file, source);
             // The file system takes no longer name: found out only after the encoding.

@@ -1,5 +1,8 @@
 #include "vocabulary/FieldHelpers.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace vireo {
 
 QString ExtraitMot(const QString& text, int n, QChar delimiter) {
@@ -107,10 +110,20 @@ QString unescapeOption(const QString& stored) {
 }
 
 bool isStorableInRecord(const QString& path) {
+    // The words may also form across an escaped sign: "a_comma,b" is stored as
+    // "a_comma_comma_b", which reads back as "a,comma_b".
     return !path.contains(u'\n') && !path.contains(u'\r') &&
            !path.contains(QLatin1String(kCommaWord)) &&
            !path.contains(QLatin1String(kSemicolonWord)) &&
-           !path.contains(QLatin1String(kMinusWord));
+           !path.contains(QLatin1String(kMinusWord)) && unescapePath(escapePath(path)) == path &&
+           unescapeOption(escapeOption(path)) == path;
+}
+
+bool isSameFile(const QString& a, const QString& b) {
+    const QFileInfo fa(a), fb(b);
+    if (fa.exists() && fb.exists())
+        return fa.canonicalFilePath() == fb.canonicalFilePath();
+    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 
 } // namespace vireo

@@ -37,6 +37,10 @@ bool hasExtension(const QString& path, QLatin1String extension);
 // empty one removes it). Folders are left as they are.
 QString withExtension(const QString& path, const QString& extension);
 
+// Whether two paths name one file: the same file once both exist (links resolved), else the
+// same absolute path.
+bool isSameFile(const QString& a, const QString& b);
+
 // Escape words for delimiters inside stored values.
 inline constexpr char kCommaWord[] = "_comma_";
 inline constexpr char kSemicolonWord[] = "_ptvirg_";

@@ -4,6 +4,7 @@
 
 #include "platform/InstanceLock.h"
 #include "tests/helpers/QtPrinters.h"
+#include "tests/helpers/TestFiles.h"
 #include "tests/media/DvdFixture.h"
 #include "tests/run/RunFixture.h"
 #include "vocabulary/FieldHelpers.h"
@@ -214,6 +215,31 @@ TEST_F(AddConvert, WithNoDeviceEverChosenThePdaIsUsedAndAChoiceIsRemembered) {
     const ProgramResult turned = runList({record(clip("clip.avi"), out("t.avi"))},
                                          {"--orientation", "left", "--switch", "NoAudio"});
     EXPECT_TRUE(turned.out.startsWith("Device: Tungsten T3, turned left\n")) << shown(turned);
+}
+
+// A list written by hand, or made for another device, can name a task's source as what the task
+// writes: the run refuses that task and leaves the source as it was.
+TEST_F(AddConvert, ARunNeverDeletesOrOverwritesATasksSource) {
+    const struct {
+        const char* what;
+        const char* source;
+        const char* output;
+        const char* device;
+    } cases[] = {
+        {"the output is the source", "s.avi", "s.avi", "PDA"},
+        {"the re-muxed copy is the source", "m_.avi", "m.avi", "Archos AV300 series"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString source = copyOf("clip.avi", c.source);
+        const QByteArray before = readFile(source);
+        const ProgramResult run = runList({record(source, out(c.output))}, {"--device", c.device});
+        EXPECT_EQ(run.exitCode, 1) << shown(run);
+        EXPECT_TRUE(run.err.contains("would overwrite its source")) << shown(run);
+        EXPECT_EQ(readFile(source), before);
+        EXPECT_EQ(readListFile(workDir() + "pocketTaches.txt").records.size(), 1);
+        ASSERT_TRUE(QFile::remove(workDir() + "pocketTaches.txt"));
+    }
 }
 
 // Each command starts afresh: the device it names gets its own presets, whatever device the
