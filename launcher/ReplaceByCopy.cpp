@@ -16,6 +16,9 @@ bool replaceByCopy(const QString& encoded, const QString& copy) {
         QFile::remove(encoded);
         return true;
     }
+    // A copy cut short (a full disk) is no film, and would pass for the task's file.
+    if (copyInfo.isFile() && !sameFile)
+        QFile::remove(copy);
     if (QFileInfo(encoded).isFile()) {
         const QString why = QStringLiteral("The AVI container step did not write ") + copy +
                             QStringLiteral("; the encoded file ") + encoded +

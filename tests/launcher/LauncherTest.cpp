@@ -246,12 +246,13 @@ TEST_F(LauncherTest, TheEncodedFileGoesOnlyOnceItsContainerCopyIsWritten) {
         const char* copy;     // the container step's file, relative to the films folder
         QByteArray copyBytes; // written when not null
         bool encodedRemains;
+        bool copyRemains; // a copy cut short is no film
     } cases[] = {
-        {"copy written", "out_.avi", "RIFF+encoded", false},
-        {"copy missing", "out_.avi", QByteArray(), true},
-        {"copy empty", "out_.avi", QByteArray(""), true},
-        {"copy cut short", "out_.avi", QByteArray("RIFF"), true},
-        {"copy is the encoded file", "out.avi", QByteArray(), true},
+        {"copy written", "out_.avi", "RIFF+encoded", false, true},
+        {"copy missing", "out_.avi", QByteArray(), true, false},
+        {"copy empty", "out_.avi", QByteArray(""), true, false},
+        {"copy cut short", "out_.avi", QByteArray("RIFF"), true, false},
+        {"copy is the encoded file", "out.avi", QByteArray(), true, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -265,6 +266,7 @@ TEST_F(LauncherTest, TheEncodedFileGoesOnlyOnceItsContainerCopyIsWritten) {
         ASSERT_TRUE(launcher.waitForFinished(30000));
         const QString said = QString::fromLocal8Bit(launcher.readAllStandardError());
         EXPECT_EQ(QFile::exists(encoded), c.encodedRemains);
+        EXPECT_EQ(QFile::exists(copy), c.copyRemains);
         EXPECT_EQ(launcher.exitCode(), c.encodedRemains ? 1 : 0);
         // Whatever is kept is said, for the end report.
         EXPECT_EQ(said.contains("is kept"), c.encodedRemains) << said.toStdString();
