@@ -352,6 +352,22 @@ TEST_F(EncoderFront, AFailureIsSaidInOneSentenceAndEndsWithAFailingStatus) {
     EXPECT_TRUE(QDir(m_work.path()).entryList({"vireo-*"}).isEmpty()) << "scratch files left";
 }
 
+// A source the user may not read is said to be so, not taken for a file FFmpeg does not know.
+TEST_F(EncoderFront, ASourceThatMayNotBeReadIsSaidSo) {
+    ASSERT_TRUE(QFile::copy(clip("mp3.avi"), path("locked.avi")));
+    ASSERT_TRUE(QFile::setPermissions(path("locked.avi"), {}));
+    // Root reads any file: the front runs without that right.
+    const QString asUser =
+        ::geteuid() == 0 ? QStringLiteral("setpriv --bounding-set=-dac_override,-dac_read_search ")
+                         : QString();
+    EXPECT_EQ(runLine(asUser + QStringLiteral("./mencoder.exe locked.avi -nosound -ovc lavc -o x.avi "
+                                              "> 1.txt 2> 2.txt")),
+              1);
+    EXPECT_TRUE(m_err.trimmed().split('\n').last().contains(
+        "Encoding failed: Cannot read \"locked.avi\": permission denied."))
+        << m_err.right(400).data();
+}
+
 // A disk that fills up is the cause said, not only that FFmpeg failed: the user can mend it.
 TEST_F(EncoderFront, AFullDiskIsSaidSo) {
     QTemporaryDir disk;

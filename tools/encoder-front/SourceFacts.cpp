@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cerrno>
+#include <unistd.h>
 
 namespace vireo::front {
 
@@ -13,6 +15,9 @@ ProbedSource probeSource(const QByteArray& path) {
     const QString name = QString::fromLocal8Bit(path);
     if (!QFileInfo::exists(name))
         return {std::nullopt, QStringLiteral("\"%1\" cannot be found.").arg(name)};
+    // Said as such: FFmpeg would only find no file it knows.
+    if (::access(path.constData(), R_OK) != 0 && errno == EACCES)
+        return {std::nullopt, QStringLiteral("Cannot read \"%1\": permission denied.").arg(name)};
     // The front runs in the working directory, where Vireo left what it read of the task's source.
     if (std::optional<SourceFacts> handed = handedOverFacts(QDir::currentPath(), name))
         return {std::move(handed), {}};
