@@ -351,9 +351,9 @@ bool TForm1::startRun(bool preview) {
     });
     connect(run, &EncodingRun::failed, this, [this, run](const QString& text) {
         ask(QStringLiteral("Vireo"), text, false);
-        // A preview that cannot start ends at once, so that the list comes back.
-        if (m_preview.active())
-            run->stop();
+        // A task that cannot start ends the run, as the message says ("Encoding stopped."): the
+        // windows come back, the task stays in the list. A preview's list comes back too.
+        run->stop();
     });
     connect(run, &EncodingRun::finished, this, &TForm1::runEnded);
     if (m_progress)

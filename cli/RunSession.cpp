@@ -383,22 +383,25 @@ int RunSession::encode(TaskList& list, bool resuming) {
         // A task that broke off or was stopped may have left part of a file: no written output.
         const bool brokenOff = run.failedOutputs().contains(encoded[i]);
         const bool interrupted = stopped && run.interruptedOutput() == encoded[i];
-        // The encoded file of a container step outlives it only when the step failed.
-        const bool containerFailed =
-            !interrupted && outputs[i] != encoded[i] && QFileInfo(encoded[i]).isFile();
+        // The encoded file of a container step outlives it only when the step failed (a task
+        // that broke off or was passed over has its own reason, and its "encoded file" may be
+        // a fragment, or the very source).
+        const bool containerFailed = !interrupted && !brokenOff && outputs[i] != encoded[i] &&
+                                     QFileInfo(encoded[i]).isFile();
         // A file with a problem stays for a look, and the task failed.
         const std::optional<QString> problem =
             !brokenOff && !interrupted && !containerFailed && QFileInfo(outputs[i]).isFile()
                 ? problemOf(i)
                 : std::nullopt;
         const bool written = !interrupted && !containerFailed && isWhole(i);
-        QString line = (written                  ? QStringLiteral("Written: ")
-                        : brokenOff || problem   ? QStringLiteral("Failed: ")
-                        : interrupted            ? QStringLiteral("Stopped: ")
-                                                 : QStringLiteral("Missing: ")) +
-                       outputs[i];
         const QString& complaint = complaints.value(i);
-        const bool complained = !written && !interrupted && !containerFailed && !complaint.isEmpty();
+        // The encoder's reason is the cause also when a container step ran after it.
+        const bool complained = !written && !interrupted && !complaint.isEmpty();
+        QString line = (written                               ? QStringLiteral("Written: ")
+                        : brokenOff || problem || complained ? QStringLiteral("Failed: ")
+                        : interrupted                         ? QStringLiteral("Stopped: ")
+                                                              : QStringLiteral("Missing: ")) +
+                       outputs[i];
         // What the file lacks, then why when the encoder said so (a full disk, say).
         if (problem)
             line += QStringLiteral(" (") + *problem + u')' +

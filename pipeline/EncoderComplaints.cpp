@@ -17,14 +17,14 @@ QString encoderComplaintSince(const QString& workDir, qint64 from) {
     QFile log(workDir + QLatin1String(tools::kErrorLog));
     if (!log.open(QIODevice::ReadOnly) || !log.seek(std::max<qint64>(0, from)))
         return {};
-    QString complaint;
+    // The first is the cause: a step after a failed one fails for want of its file.
     for (const QByteArray& line : log.readAll().split('\n')) {
         const QByteArray text = line.trimmed();
         if (text.startsWith(tools::kEncoderFailurePrefix))
-            complaint =
-                QString::fromLocal8Bit(text.mid(qsizetype(qstrlen(tools::kEncoderFailurePrefix))));
+            return QString::fromLocal8Bit(
+                text.mid(qsizetype(qstrlen(tools::kEncoderFailurePrefix))));
     }
-    return complaint;
+    return {};
 }
 
 } // namespace vireo

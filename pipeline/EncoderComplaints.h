@@ -8,8 +8,8 @@ namespace vireo {
 // The error log's size now: where the next task's messages will start.
 qint64 errorLogEnd(const QString& workDir);
 
-// The encoder's last complaint in the error log after `from` (the task's messages); empty when
-// it did not complain.
+// The encoder's first complaint in the error log after `from` (the task's messages), the one
+// the others follow from; empty when it did not complain.
 QString encoderComplaintSince(const QString& workDir, qint64 from);
 
 } // namespace vireo

@@ -11,6 +11,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 
 namespace vireo {
 
@@ -102,15 +103,13 @@ void EncodingRun::toutCompresser() {
     m_task = beginTaskStart(m_list, m_setup.workDir, m_setup.context());
     if (m_list.isEmpty())
         return;
-    if (!m_task.error.isEmpty()) {
-        // Said at once; the task stays first, for the user to mend its output.
-        m_phase = Phase::Idle;
-        emit failed(m_task.error);
-        return;
-    }
     m_view.outputName = m_task.outputName;
     ++m_view.task;
     m_view.outputPath = m_task.options.fich;
+    if (m_task.refused) {
+        passOverTask();
+        return;
+    }
     m_view.taskStep.clear();
     m_view.speed = m_view.projectedSize = m_view.encoderMinutes = std::nullopt;
     // The previous task's encoder figures would otherwise pass for this one's until its encoder
@@ -287,6 +286,28 @@ void EncodingRun::taskOver() {
     }
     m_view.percent = 0;
     close(false);
+}
+
+// A task that must not start (it would overwrite its own source) fails as an encode fails:
+// said in the error log and to the front ends, taken off the list, and the run goes on.
+void EncodingRun::passOverTask() {
+    m_errorLogStart = errorLogEnd(m_setup.workDir);
+    QFile errors(m_setup.workDir + QLatin1String(tools::kErrorLog));
+    if (errors.open(QIODevice::Append))
+        errors.write((QLatin1String(tools::kEncoderFailurePrefix) + m_task.error +
+                      QStringLiteral("\r\n"))
+                         .toUtf8());
+    m_failedOutputs << m_task.options.fich;
+    m_list.takeFirst(m_setup.preview);
+    // Ended from the event loop, as a task's end comes: the run has started by then (even when
+    // this was its only task), and a stop in between is not overtaken.
+    m_phase = Phase::Starting;
+    QTimer::singleShot(0, this, [this, output = m_task.options.fich, reason = m_task.error] {
+        if (m_phase != Phase::Starting)
+            return;
+        emit taskFailed(output, reason);
+        taskOver();
+    });
 }
 
 // The launcher ended (killed, crashed) before the task's final step: the task failed as an

@@ -115,6 +115,7 @@ class EncodingRun : public QObject {
     void startLauncher();
     void taskOver();
     void launcherLost();
+    void passOverTask();
     void processesEnded();
     void readEncoderValues();
     void applyPendingPriority();

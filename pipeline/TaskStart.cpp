@@ -34,14 +34,12 @@ TaskStart beginTaskStart(const TaskList& list, const QString& workDir,
     start.outputName = fileNameOf(start.options.fich);
     start.dvd = start.record.isDvd();
     if (const QString source = overwrittenSource(start, context.device); !source.isEmpty()) {
+        start.refused = true;
         start.error = QStringLiteral("The output ") + source +
-                      QStringLiteral(" would overwrite its source; the task stays in the "
-                                     "list.\nEncoding stopped.");
-        return start;
-    }
-
-    if (QFile::exists(start.options.fich))
+                      QStringLiteral(" would overwrite the task's source; the task is passed over.");
+    } else if (QFile::exists(start.options.fich)) {
         QFile::remove(start.options.fich);
+    }
     writeListFile(workDir + QLatin1String(kListFileName), list.records());
     return start;
 }
@@ -76,7 +74,7 @@ void writeTaskScript(TaskStart& start, const QString& workDir, const EncodeConte
 TaskStart prepareTaskStart(const TaskList& list, const QString& workDir,
                            const EncodeContext& context, bool preview) {
     TaskStart start = beginTaskStart(list, workDir, context);
-    if (list.isEmpty() || !start.error.isEmpty())
+    if (list.isEmpty() || start.refused)
         return start;
     if (!removeOldScript(workDir)) {
         start.error = scriptRemovalError(workDir);

@@ -20,7 +20,8 @@ inline constexpr int kScriptRemovalWaitMs = 360;
 
 struct TaskStart {
     bool ready = false;
-    QString error;     // shown to the user when not ready
+    bool refused = false; // the task must not run at all; `error` says why
+    QString error;        // shown to the user when not ready
     TaskRecord record; // the task that is starting
     EncoderOptions options;
     bool dvd = false;         // modeDVD
@@ -31,7 +32,7 @@ struct TaskStart {
 // First step, for the first task of the list: its options, its output's old file deleted, and the
 // list file written in the working directory (a path ending with "/") with this task first. The
 // task stays in the list: it is taken off when the launcher has been started. A task that would
-// overwrite its own source is not begun: `error` says so, and nothing is deleted.
+// overwrite its own source is `refused`, `error` says why, and nothing is deleted.
 TaskStart beginTaskStart(const TaskList& list, const QString& workDir,
                          const EncodeContext& context);
 

@@ -1,7 +1,9 @@
 #include "vocabulary/FieldHelpers.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace vireo {
 
@@ -120,9 +122,12 @@ bool isStorableInRecord(const QString& path) {
 }
 
 bool isSameFile(const QString& a, const QString& b) {
+    // One file under two names: a link, a hard link, a bind mount, another spelling of the path.
+    struct stat sa {}, sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+        ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     const QFileInfo fa(a), fb(b);
-    if (fa.exists() && fb.exists())
-        return fa.canonicalFilePath() == fb.canonicalFilePath();
     return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
 }
 

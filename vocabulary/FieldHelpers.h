@@ -37,8 +37,8 @@ bool hasExtension(const QString& path, QLatin1String extension);
 // empty one removes it). Folders are left as they are.
 QString withExtension(const QString& path, const QString& extension);
 
-// Whether two paths name one file: the same file once both exist (links resolved), else the
-// same absolute path.
+// Whether two paths name one file: the same file once both exist (whatever links or mounts
+// lead to it), else the same absolute path.
 bool isSameFile(const QString& a, const QString& b);
 
 // Escape words for delimiters inside stored values.

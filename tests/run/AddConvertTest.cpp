@@ -218,27 +218,48 @@ TEST_F(AddConvert, WithNoDeviceEverChosenThePdaIsUsedAndAChoiceIsRemembered) {
 }
 
 // A list written by hand, or made for another device, can name a task's source as what the task
-// writes: the run refuses that task and leaves the source as it was.
+// writes, under that name or another (a hard link): the run passes that task over, leaves the
+// source as it was, and encodes the tasks around it.
 TEST_F(AddConvert, ARunNeverDeletesOrOverwritesATasksSource) {
     const struct {
         const char* what;
         const char* source;
         const char* output;
         const char* device;
+        bool hardLink; // the output names the source through a hard link of its own
     } cases[] = {
-        {"the output is the source", "s.avi", "s.avi", "PDA"},
-        {"the re-muxed copy is the source", "m_.avi", "m.avi", "Archos AV300 series"},
+        {"the output is the source", "s.avi", "s.avi", "PDA", false},
+        {"the re-muxed copy is the source", "m_.avi", "m.avi", "Archos AV300 series", false},
+        {"the re-muxed copy is a hard link", "h.avi", "l.avi", "Archos AV300 series", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString source = copyOf("clip.avi", c.source);
+        const QString remuxed = QString(c.device) == "PDA" ? "" : "_";
+        // The file the task would leave: the output, or its re-muxed copy.
+        const QString kept = out(QString(c.output).replace(".avi", remuxed + ".avi"));
+        if (c.hardLink) {
+            ASSERT_EQ(::link(QFile::encodeName(source).constData(),
+                             QFile::encodeName(kept).constData()),
+                      0);
+        }
         const QByteArray before = readFile(source);
-        const ProgramResult run = runList({record(source, out(c.output))}, {"--device", c.device});
+        const ProgramResult run =
+            runList({record(clip("clip.avi"), out("before.avi")), record(source, out(c.output)),
+                     record(clip("clip.avi"), out("after.avi"))},
+                    {"--device", c.device, "--progress=json"});
         EXPECT_EQ(run.exitCode, 1) << shown(run);
-        EXPECT_TRUE(run.err.contains("would overwrite its source")) << shown(run);
         EXPECT_EQ(readFile(source), before);
-        EXPECT_EQ(readListFile(workDir() + "pocketTaches.txt").records.size(), 1);
-        ASSERT_TRUE(QFile::remove(workDir() + "pocketTaches.txt"));
+        EXPECT_TRUE(run.err.contains("would overwrite the task's source; the task is passed over"))
+            << shown(run);
+        // Said as a failure of its own; the tasks before and after it are encoded.
+        for (const char* name : {"before", "after"})
+            EXPECT_TRUE(run.err.contains("Written: " + out(name + remuxed + ".avi"))) << shown(run);
+        EXPECT_TRUE(run.err.contains("Failed: " + kept)) << shown(run);
+        EXPECT_EQ(run.out.count("\"done\":true"), 3) << shown(run);
+        EXPECT_FALSE(QFile::exists(workDir() + "pocketTaches.txt"));
+        if (c.hardLink)
+            QFile::remove(kept);
     }
 }
 

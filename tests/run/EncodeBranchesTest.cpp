@@ -157,9 +157,10 @@ TEST_F(EncodeBranches, AFailedContainerStepKeepsTheEncodedFile) {
     const ProgramResult r = runList({record(clip("clip.avi"), out("k.avi"))},
                                     {"--device", "Archos AV400 series"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out.contains("Missing: " + out("k_.avi") +
-                               " (the AVI container step failed; the encoded file is kept: " +
-                               out("k.avi") + ")"))
+    EXPECT_TRUE(r.out.contains("Failed: " + out("k_.avi") + " (FFmpeg could not encode"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains(") (the AVI container step failed; the encoded file is kept: " +
+                               out("k.avi") + ")\n"))
         << r.out.toStdString();
     EXPECT_NEAR(streamOf(probeStreams(out("k.avi")), "video").value().packets, 100, 1);
     QFile log(workDir() + "Log.txt");

@@ -173,9 +173,10 @@ TEST_F(RunQueue, BadSourcesAreReportedAndTheRunGoesOn) {
                  record(out("empty.avi"), out("c.avi")), record(clip("clip.avi"), out("good.avi"))},
                 {"--device", "PDA"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out.contains("Missing: " + out("a.avi")));
-    EXPECT_TRUE(r.out.contains("Missing: " + out("b.avi")));
-    EXPECT_TRUE(r.out.contains("Missing: " + out("c.avi")));
+    // The encoder gave up on each, and said why.
+    EXPECT_TRUE(r.out.contains("Failed: " + out("a.avi") + " (")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Failed: " + out("b.avi") + " (")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("Failed: " + out("c.avi") + " (")) << r.out.toStdString();
     EXPECT_TRUE(r.out.contains("Written: " + out("good.avi")));
 
     const ProgramResult truncated =
