@@ -352,20 +352,37 @@ TEST_F(EncoderFront, AFailureIsSaidInOneSentenceAndEndsWithAFailingStatus) {
     EXPECT_TRUE(QDir(m_work.path()).entryList({"vireo-*"}).isEmpty()) << "scratch files left";
 }
 
-// A source the user may not read is said to be so, not taken for a file FFmpeg does not know.
-TEST_F(EncoderFront, ASourceThatMayNotBeReadIsSaidSo) {
+// A source or subtitle file the user may not read is said to be so, not taken for a file FFmpeg
+// does not know or a text in another code page.
+TEST_F(EncoderFront, AFileThatMayNotBeReadIsSaidSo) {
     ASSERT_TRUE(QFile::copy(clip("mp3.avi"), path("locked.avi")));
-    ASSERT_TRUE(QFile::setPermissions(path("locked.avi"), {}));
+    ASSERT_TRUE(QFile::copy(clip("mp3.avi"), path("open.avi")));
+    QFile subtitles(path("locked.srt"));
+    ASSERT_TRUE(subtitles.open(QIODevice::WriteOnly));
+    subtitles.write("1\n00:00:01,000 --> 00:00:02,000\nHello\n");
+    subtitles.close();
+    for (const char* locked : {"locked.avi", "locked.srt"})
+        ASSERT_TRUE(QFile::setPermissions(path(locked), {}));
     // Root reads any file: the front runs without that right.
     const QString asUser =
         ::geteuid() == 0 ? QStringLiteral("setpriv --bounding-set=-dac_override,-dac_read_search ")
                          : QString();
-    EXPECT_EQ(runLine(asUser + QStringLiteral("./mencoder.exe locked.avi -nosound -ovc lavc -o x.avi "
-                                              "> 1.txt 2> 2.txt")),
-              1);
-    EXPECT_TRUE(m_err.trimmed().split('\n').last().contains(
-        "Encoding failed: Cannot read \"locked.avi\": permission denied."))
-        << m_err.right(400).data();
+    const struct {
+        const char* line;
+        const char* sentence;
+    } cases[] = {
+        {"locked.avi -nosound -ovc lavc -o x.avi", "Cannot read \"locked.avi\": permission denied."},
+        {"open.avi -sub locked.srt -nosound -ovc lavc -o x.avi",
+         "Cannot read the subtitle file \"locked.srt\": permission denied."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(runLine(asUser + QStringLiteral("./mencoder.exe %1 > 1.txt 2> 2.txt").arg(c.line)),
+                  1);
+        EXPECT_TRUE(m_err.trimmed().split('\n').last().contains(
+            QByteArray("Encoding failed: ") + c.sentence))
+            << m_err.right(400).data();
+    }
 }
 
 // A disk that fills up is the cause said, not only that FFmpeg failed: the user can mend it.

@@ -19,6 +19,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -182,6 +183,9 @@ void prepareSubtitles(const EncoderJob& job, const SourceFacts* facts, JobFiles&
     const SubtitleFile& subtitles = *job.subtitles;
     if (!QFileInfo(QString::fromLocal8Bit(subtitles.path)).isFile())
         fail(QStringLiteral("The subtitle file \"%1\" cannot be found.")
+                 .arg(QString::fromLocal8Bit(subtitles.path)));
+    if (::access(subtitles.path.constData(), R_OK) != 0 && errno == EACCES)
+        fail(QStringLiteral("Cannot read the subtitle file \"%1\": permission denied.")
                  .arg(QString::fromLocal8Bit(subtitles.path)));
     const QString pid = QString::number(::getpid());
     files.subtitles = scratch.add(QStringLiteral("vireo-subtitles-%1.ass").arg(pid));
