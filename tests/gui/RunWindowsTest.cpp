@@ -169,6 +169,30 @@ TEST_F(RunWindows, ClosingTheProgressWindowStopsTheRun) {
         end()->findChild<QLabel*>("Label1")->text().toStdString();
 }
 
+// A task that cannot start is said, and the run ends there (the message says "Encoding
+// stopped."); the task stays in the list.
+TEST_F(RunWindows, ATaskThatCannotStartEndsTheRunAndFreesTheWindows) {
+    chooseDevice("PDA");
+    // A folder where the script must go cannot be deleted as a file.
+    ASSERT_TRUE(QDir().mkpath(m_workDir + "temp.sh/held"));
+    TaskValues v;
+    v.durationSeconds = 15;
+    ASSERT_TRUE(
+        writeListFile(out("one.vireo"), {makePlainRecord(local("one.avi"), out("o.avi"), v)}));
+    main()->loadListFile(out("one.vireo"));
+    control<QPushButton>("dxButton4")->click();
+    ASSERT_TRUE(waitFor([&] { return !m_messages.isEmpty(); }, 60000));
+    EXPECT_TRUE(m_messages.first().contains("Unable to delete temporary file"))
+        << m_messages.first().toStdString();
+    // Ended, not left counting with nothing running: the end window says nothing was encoded.
+    ASSERT_TRUE(waitFor([&] { return !main()->run()->isRunning() && end()->isVisible(); }, 30000));
+    EXPECT_TRUE(end()->findChild<QLabel*>("Label1")->text().startsWith("0 ")) <<
+        end()->findChild<QLabel*>("Label1")->text().toStdString();
+    EXPECT_EQ(readListFile(m_workDir + "pocketTaches.txt").records.size(), 1);
+    EXPECT_FALSE(QFile::exists(out("o.avi")));
+    QDir(m_workDir + "temp.sh").removeRecursively();
+}
+
 // A task the encoder gave up on is not counted as encoded, though the run goes on to the next.
 TEST_F(RunWindows, TheEndWindowLeavesOutATaskCutShort) {
     chooseDevice("PDA");
