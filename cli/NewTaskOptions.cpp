@@ -61,11 +61,12 @@ std::optional<QList<int>> numbersAt(const QString& text, int count) {
 // the analysis, as the chooser's Apply would, so that the flag can be checked against the lines.
 class FlagAnswers : public SourceQuestions {
   public:
-    explicit FlagAnswers(bool useSubtitles) : m_useSubtitles(useSubtitles) {}
+    FlagAnswers(bool useSubtitles, bool quiet) : m_useSubtitles(useSubtitles), m_quiet(quiet) {}
 
     bool useSubtitleFile(const QString& path) override {
-        say(QStringLiteral("Subtitle file beside the source: ") + path +
-            (m_useSubtitles ? QString() : QStringLiteral(" (not used)")));
+        if (!m_quiet)
+            say(QStringLiteral("Subtitle file beside the source: ") + path +
+                (m_useSubtitles ? QString() : QStringLiteral(" (not used)")));
         return m_useSubtitles;
     }
     std::optional<int> chooseAudioStream(const QStringList&) override { return std::nullopt; }
@@ -74,6 +75,7 @@ class FlagAnswers : public SourceQuestions {
 
   private:
     bool m_useSubtitles;
+    bool m_quiet; // --quiet: the outcome and errors only
 };
 
 QString proposedFileName(const NextTask& task) {
@@ -276,7 +278,7 @@ bool sourcesUsable(const NewTaskOptions& o) {
 
 std::optional<int> buildNextTask(RunSession& session, NextTask& task, const NewTaskOptions& o,
                                  bool switchFlags) {
-    FlagAnswers answers(o.subtitles == NewTaskOptions::Subtitles::Auto);
+    FlagAnswers answers(o.subtitles == NewTaskOptions::Subtitles::Auto, session.isQuiet());
     const SourceChoice choice = chooseSources(task, o.sources, session.workDir(), answers);
     reportProbe(task);
     if (!choice.opened) {
@@ -313,7 +315,8 @@ std::optional<int> buildNextTask(RunSession& session, NextTask& task, const NewT
                                 "output is %2)")
                      .arg(output, written));
     }
-    reportChoices(task, o);
+    if (!session.isQuiet())
+        reportChoices(task, o);
     return std::nullopt;
 }
 

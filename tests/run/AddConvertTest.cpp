@@ -372,6 +372,11 @@ TEST_F(AddConvert, SubtitleFileBesideTheSource) {
         ASSERT_EQ(r.exitCode, 0) << shown(r);
         EXPECT_EQ(unescapeOption(listAt("subs.vireo").first().subtitleOption()), c.option);
     }
+    // --quiet gives the outcome alone, not what the analysis found beside the source.
+    const ProgramResult quiet =
+        cli({"convert", source, "--device", "PDA", "-o", out("q.avi"), "--quiet"});
+    ASSERT_EQ(quiet.exitCode, 0) << shown(quiet);
+    EXPECT_EQ(quiet.out, "Written: " + out("q.avi") + "\nReport: " + workDir() + "Log.txt\n");
 }
 
 // The subtitle file chosen for a task is burnt into the picture: at the cue's time the bottom
