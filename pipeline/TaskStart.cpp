@@ -35,8 +35,9 @@ TaskStart beginTaskStart(const TaskList& list, const QString& workDir,
     start.dvd = start.record.isDvd();
     if (const QString source = overwrittenSource(start, context.device); !source.isEmpty()) {
         start.refused = true;
-        start.error = QStringLiteral("The output ") + source +
-                      QStringLiteral(" would overwrite the task's source; the task is passed over.");
+        start.error =
+            QStringLiteral("The output ") + source +
+            QStringLiteral(" would overwrite the task's source; the task is passed over.");
     } else if (QFile::exists(start.options.fich)) {
         QFile::remove(start.options.fich);
     }

@@ -22,7 +22,7 @@ struct TaskStart {
     bool ready = false;
     bool refused = false; // the task must not run at all; `error` says why
     QString error;        // shown to the user when not ready
-    TaskRecord record; // the task that is starting
+    TaskRecord record;    // the task that is starting
     EncoderOptions options;
     bool dvd = false;         // modeDVD
     QString outputName;       // file name of the output, for the progress window

@@ -49,8 +49,7 @@ pid_t startDetachedProgram(const QString& program, const QStringList& args,
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK);
 
     pid_t pid = 0;
-    const int error =
-        posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(), environ);
+    const int error = posix_spawn(&pid, argv.front(), &actions, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0)

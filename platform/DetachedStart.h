@@ -12,7 +12,6 @@ namespace vireo {
 // cannot be taken by another process while this program still watches it. Spawned rather than
 // forked: forking a program that maps Qt and FFmpeg copies its page tables twice, several
 // milliseconds before every task.
-pid_t startDetachedProgram(const QString& program, const QStringList& args,
-                           const QString& workDir);
+pid_t startDetachedProgram(const QString& program, const QStringList& args, const QString& workDir);
 
 } // namespace vireo

@@ -123,7 +123,8 @@ bool isStorableInRecord(const QString& path) {
 
 bool isSameFile(const QString& a, const QString& b) {
     // One file under two names: a link, a hard link, a bind mount, another spelling of the path.
-    struct stat sa {}, sb {};
+    struct stat sa {
+    }, sb{};
     if (::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
         ::stat(QFile::encodeName(b).constData(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;

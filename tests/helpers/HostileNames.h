@@ -69,7 +69,7 @@ inline const QStringList kOutputStems = {
 };
 
 // Names a task record cannot hold: each reads back as another name or another field.
-inline const QStringList kUnstorableStems = {"line\nbreak", "a_comma_b",  "a_ptvirg_b",
+inline const QStringList kUnstorableStems = {"line\nbreak", "a_comma_b", "a_ptvirg_b",
                                              "a_minus_b",   "a_comma,b", "a_ptvirg;b"};
 
 } // namespace vireo::test

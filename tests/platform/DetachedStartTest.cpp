@@ -58,15 +58,13 @@ TEST(StartDetachedProgram, RunsInItsFolderInASessionOfItsOwnAndLeavesNoZombie) {
 
     // Ended, it is reaped at once: no zombie keeps the pid.
     ASSERT_EQ(::kill(pid, SIGTERM), 0);
-    EXPECT_TRUE(waitFor([&] { return processState(pid) == 0; }))
-        << "state " << processState(pid);
+    EXPECT_TRUE(waitFor([&] { return processState(pid) == 0; })) << "state " << processState(pid);
 }
 
 TEST(StartDetachedProgram, SaysSoWhenTheProgramCannotStart) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    EXPECT_EQ(startDetachedProgram(dir.filePath(QStringLiteral("LauMin.exe")), {}, dir.path()),
-              0);
+    EXPECT_EQ(startDetachedProgram(dir.filePath(QStringLiteral("LauMin.exe")), {}, dir.path()), 0);
     const QString notRunnable = dir.filePath(QStringLiteral("plain.txt"));
     vireo::test::writeFile(notRunnable, "text");
     EXPECT_EQ(startDetachedProgram(notRunnable, {}, dir.path()), 0);

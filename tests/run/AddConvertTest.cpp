@@ -239,9 +239,9 @@ TEST_F(AddConvert, ARunNeverDeletesOrOverwritesATasksSource) {
         // The file the task would leave: the output, or its re-muxed copy.
         const QString kept = out(QString(c.output).replace(".avi", remuxed + ".avi"));
         if (c.hardLink) {
-            ASSERT_EQ(::link(QFile::encodeName(source).constData(),
-                             QFile::encodeName(kept).constData()),
-                      0);
+            ASSERT_EQ(
+                ::link(QFile::encodeName(source).constData(), QFile::encodeName(kept).constData()),
+                0);
         }
         const QByteArray before = readFile(source);
         const ProgramResult run =
@@ -455,8 +455,8 @@ TEST_F(AddConvert, WhatANewUserMeetsIsSaidPlainly) {
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("precious");
     old.close();
-    const ProgramResult remux = cli({"convert", clip("clip.avi"), "--device",
-                                     "Archos AV300 series", "-o", "z.avi", "--progress=json"});
+    const ProgramResult remux = cli({"convert", clip("clip.avi"), "--device", "Archos AV300 series",
+                                     "-o", "z.avi", "--progress=json"});
     EXPECT_EQ(remux.exitCode, 0) << shown(remux);
     EXPECT_TRUE(remux.err.contains(out("z_.avi") + " exists already and will be replaced"))
         << shown(remux);

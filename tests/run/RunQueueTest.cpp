@@ -354,7 +354,8 @@ TEST_F(RunQueue, ClosingTheTerminalStopsTheRunAsCtrlCDoes) {
     printed += QString::fromUtf8(cli.readAllStandardOutput());
     EXPECT_EQ(cli.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(cli.exitCode(), 1);
-    EXPECT_TRUE(printed.trimmed().endsWith("\"task\":\"" + out("hup.avi") + "\",\"written\":false}"))
+    EXPECT_TRUE(
+        printed.trimmed().endsWith("\"task\":\"" + out("hup.avi") + "\",\"written\":false}"))
         << printed.toStdString();
     const QString account = QString::fromUtf8(cli.readAllStandardError());
     EXPECT_TRUE(account.contains("Stopped: " + out("hup.avi"))) << account.toStdString();

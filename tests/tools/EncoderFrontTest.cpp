@@ -371,16 +371,17 @@ TEST_F(EncoderFront, AFileThatMayNotBeReadIsSaidSo) {
         const char* line;
         const char* sentence;
     } cases[] = {
-        {"locked.avi -nosound -ovc lavc -o x.avi", "Cannot read \"locked.avi\": permission denied."},
+        {"locked.avi -nosound -ovc lavc -o x.avi",
+         "Cannot read \"locked.avi\": permission denied."},
         {"open.avi -sub locked.srt -nosound -ovc lavc -o x.avi",
          "Cannot read the subtitle file \"locked.srt\": permission denied."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        EXPECT_EQ(runLine(asUser + QStringLiteral("./mencoder.exe %1 > 1.txt 2> 2.txt").arg(c.line)),
-                  1);
-        EXPECT_TRUE(m_err.trimmed().split('\n').last().contains(
-            QByteArray("Encoding failed: ") + c.sentence))
+        EXPECT_EQ(
+            runLine(asUser + QStringLiteral("./mencoder.exe %1 > 1.txt 2> 2.txt").arg(c.line)), 1);
+        EXPECT_TRUE(m_err.trimmed().split('\n').last().contains(QByteArray("Encoding failed: ") +
+                                                                c.sentence))
             << m_err.right(400).data();
     }
 }
