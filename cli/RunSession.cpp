@@ -379,7 +379,11 @@ int RunSession::encode(TaskList& list, bool resuming) {
             QLatin1String(kListFileName));
     int missing = 0;
     const QStringList& complaints = run.complaints();
-    for (qsizetype i = 0; i < outputs.size(); ++i) {
+    // A stop leaves the tasks after the stopped one as they were: whatever file stands at their
+    // output (their very source, or an older file) is none of theirs.
+    const qsizetype reached = stopped ? qMin<qsizetype>(run.view().task, outputs.size())
+                                      : outputs.size();
+    for (qsizetype i = 0; i < reached; ++i) {
         // A task that broke off or was stopped may have left part of a file: no written output.
         const bool brokenOff = run.failedOutputs().contains(encoded[i]);
         const bool interrupted = stopped && run.interruptedOutput() == encoded[i];
@@ -414,6 +418,8 @@ int RunSession::encode(TaskList& list, bool resuming) {
         say(line);
         missing += written ? 0 : 1;
     }
+    for (qsizetype i = reached; i < outputs.size(); ++i)
+        say(QStringLiteral("Left for resume: ") + outputs[i]);
     say(QStringLiteral("Report: ") + m_workDir + QStringLiteral("Log.txt"));
     return missing == 0 && !stopped ? 0 : 1;
 }

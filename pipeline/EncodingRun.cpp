@@ -106,10 +106,6 @@ void EncodingRun::toutCompresser() {
     m_view.outputName = m_task.outputName;
     ++m_view.task;
     m_view.outputPath = m_task.options.fich;
-    if (m_task.refused) {
-        passOverTask();
-        return;
-    }
     m_view.taskStep.clear();
     m_view.speed = m_view.projectedSize = m_view.encoderMinutes = std::nullopt;
     // The previous task's encoder figures would otherwise pass for this one's until its encoder
@@ -117,6 +113,11 @@ void EncodingRun::toutCompresser() {
     m_store.deleteValues(kRoot,
                          {QLatin1String(tools::kSpeedValue), QLatin1String(tools::kSizeValue),
                           QLatin1String(tools::kTremValue)});
+    if (m_task.refused) {
+        m_view.stepLabel.clear();
+        passOverTask();
+        return;
+    }
     m_dvd = m_task.dvd;
     m_phase = Phase::Starting;
     m_removalFailures = 0;

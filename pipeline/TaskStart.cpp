@@ -5,21 +5,33 @@
 #include "vocabulary/FieldHelpers.h"
 
 #include <QFile>
+#include <optional>
 
 namespace vireo {
 
 namespace {
 
-// The output, or the copy a container step writes beside it, that is the task's own source.
-// A list written by hand can hold such a task, and so can one made for another device (a
-// re-muxing device writes NAME_.avi): starting it would delete or overwrite the source.
-QString overwrittenSource(const TaskStart& start, const QString& device) {
-    if (start.dvd)
-        return {};
-    for (const QString& file : filesWrittenFor(start.options.fich, device))
-        if (isSameFile(file, start.options.fichierDepart))
-            return file;
-    return {};
+// What the task would write over a source: its own (said first), or that of a task after it.
+// The task writes its output and, on a re-muxing device, the NAME_.avi copy, deleting the
+// output after. A list written by hand can hold such a task, and so can lists made for another
+// device or added to in several steps.
+std::optional<QString> overwrittenSource(const TaskList& list, const TaskStart& start,
+                                         const QString& device) {
+    const QStringList written = filesWrittenFor(start.options.fich, device);
+    const QList<TaskRecord>& records = list.records();
+    for (qsizetype i = 0; i < records.size(); ++i) {
+        if (records[i].isDvd())
+            continue;
+        const QString source = records[i].sourcePath();
+        for (const QString& file : written)
+            if (isSameFile(file, source))
+                return QStringLiteral("The output ") + file +
+                       (i == 0 ? QStringLiteral(" would overwrite the task's source")
+                               : QStringLiteral(" would overwrite the source of a task after it (") +
+                                     source + u')') +
+                       QStringLiteral("; the task is passed over.");
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -33,11 +45,9 @@ TaskStart beginTaskStart(const TaskList& list, const QString& workDir,
     start.options = assembleEncoderOptions(start.record, context);
     start.outputName = fileNameOf(start.options.fich);
     start.dvd = start.record.isDvd();
-    if (const QString source = overwrittenSource(start, context.device); !source.isEmpty()) {
+    if (std::optional<QString> refusal = overwrittenSource(list, start, context.device)) {
         start.refused = true;
-        start.error =
-            QStringLiteral("The output ") + source +
-            QStringLiteral(" would overwrite the task's source; the task is passed over.");
+        start.error = *refusal;
     } else if (QFile::exists(start.options.fich)) {
         QFile::remove(start.options.fich);
     }

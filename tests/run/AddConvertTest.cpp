@@ -261,6 +261,27 @@ TEST_F(AddConvert, ARunNeverDeletesOrOverwritesATasksSource) {
         if (c.hardLink)
             QFile::remove(kept);
     }
+
+    // Nor the source of a task after it: a list added to in two steps, the first task's output
+    // named as the second's source, or that of a re-muxing device, which deletes it.
+    for (const char* device : {"PDA", "Archos AV300 series"}) {
+        SCOPED_TRACE(device);
+        QFile::remove(out("later.avi"));
+        const QString later = copyOf("clip.avi", "later.avi");
+        const QByteArray before = readFile(later);
+        const ProgramResult run = runList(
+            {record(clip("clip.avi"), later), record(later, out("second.avi"))},
+            {"--device", device});
+        EXPECT_EQ(run.exitCode, 1) << shown(run);
+        EXPECT_EQ(readFile(later), before);
+        EXPECT_TRUE(run.err.contains("would overwrite the source of a task after it (" + later +
+                                     "); the task is passed over."))
+            << shown(run);
+        EXPECT_TRUE(run.out.contains(QString("Written: ") + out(QString(device) == "PDA"
+                                                                     ? "second.avi"
+                                                                     : "second_.avi")))
+            << shown(run);
+    }
 }
 
 // Each command starts afresh: the device it names gets its own presets, whatever device the

@@ -128,6 +128,8 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     ASSERT_TRUE(writeListFile(list, {record(clip("clip.avi"), out("first.avi"), 4),
                                      record(longerClip(), out("second.avi"), 180),
                                      record(clip("clip.avi"), out("third.avi"), 4)}));
+    // An older file where the third task will write.
+    ASSERT_TRUE(QFile::copy(clip("clip.avi"), out("third.avi")));
     TestProcess cli;
     cli.setProcessEnvironment(m_env);
     // Three minutes in two passes give the second task time enough to be caught in the middle,
@@ -144,9 +146,13 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     printed += QString::fromUtf8(cli.readAllStandardOutput());
     EXPECT_EQ(cli.result(), 1);
     EXPECT_TRUE(printed.contains("Encoding stopped")) << printed.toStdString();
-    // The interrupted task left part of its file: it is no written output.
+    // The interrupted task left part of its file: it is no written output. The one after it
+    // never ran, whatever stands at its output.
     EXPECT_TRUE(printed.contains("Stopped: " + out("second.avi"))) << printed.toStdString();
     EXPECT_FALSE(printed.contains("Written: " + out("second.avi")));
+    EXPECT_TRUE(printed.contains("Left for resume: " + out("third.avi") + "\n"))
+        << printed.toStdString();
+    EXPECT_FALSE(printed.contains("Written: " + out("third.avi")));
 
     EXPECT_TRUE(runProcesses(workDir()).isEmpty());
     EXPECT_NEAR(streamOf(probeStreams(out("first.avi")), "video").value().packets, 100, 1);

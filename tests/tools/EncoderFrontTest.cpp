@@ -317,6 +317,7 @@ TEST_F(EncoderFront, AFailureIsSaidInOneSentenceAndEndsWithAFailingStatus) {
         ASSERT_TRUE(whole.open(QIODevice::ReadOnly) && cut.open(QIODevice::WriteOnly));
         cut.write(whole.read(whole.size() / 3)); // the header still promises 5 s
     }
+    ASSERT_TRUE(QDir().mkpath(path("folder")));
     struct Case {
         const char* line; // after "./mencoder.exe "
         const char* sentence;
@@ -331,6 +332,9 @@ TEST_F(EncoderFront, AFailureIsSaidInOneSentenceAndEndsWithAFailingStatus) {
         {"\"{clip}\" -aid 3 -ovc lavc -o x.avi", "The source has no audio stream 3."},
         {"\"{clip}\" -nosound -ovc lavc -o \"{dir}/no/such/folder/x.avi\"",
          "FFmpeg could not encode"},
+        {"\"{clip}\" -nosound -ovc lavc -o \"{dir}/folder\"",
+         "folder\" is a folder: the film cannot be written there."},
+        {"\"{dir}/folder\" -nosound -ovc lavc -o x.avi", "folder\" is a folder, not a video file."},
         {"\"{clip}\" -sub \"{dir}/none.srt\" -ovc lavc -o x.avi", "cannot be found"},
         {"\"{clip}\" -nosound -ovc lavc -lavcopts vpass=2 -o x.avi",
          "The statistics of the first pass"},
@@ -352,8 +356,8 @@ TEST_F(EncoderFront, AFailureIsSaidInOneSentenceAndEndsWithAFailingStatus) {
     EXPECT_TRUE(QDir(m_work.path()).entryList({"vireo-*"}).isEmpty()) << "scratch files left";
 }
 
-// A source or subtitle file the user may not read is said to be so, not taken for a file FFmpeg
-// does not know or a text in another code page.
+// A source or subtitle file the user may not read, or a folder the user may not write to, is
+// said to be so, not taken for a file FFmpeg does not know or a text in another code page.
 TEST_F(EncoderFront, AFileThatMayNotBeReadIsSaidSo) {
     ASSERT_TRUE(QFile::copy(clip("mp3.avi"), path("locked.avi")));
     ASSERT_TRUE(QFile::copy(clip("mp3.avi"), path("open.avi")));
@@ -363,6 +367,8 @@ TEST_F(EncoderFront, AFileThatMayNotBeReadIsSaidSo) {
     subtitles.close();
     for (const char* locked : {"locked.avi", "locked.srt"})
         ASSERT_TRUE(QFile::setPermissions(path(locked), {}));
+    ASSERT_TRUE(QDir().mkpath(path("shut")));
+    ASSERT_TRUE(QFile::setPermissions(path("shut"), QFile::ReadOwner | QFile::ExeOwner));
     // Root reads any file: the front runs without that right.
     const QString asUser =
         ::geteuid() == 0 ? QStringLiteral("setpriv --bounding-set=-dac_override,-dac_read_search ")
@@ -375,6 +381,8 @@ TEST_F(EncoderFront, AFileThatMayNotBeReadIsSaidSo) {
          "Cannot read \"locked.avi\": permission denied."},
         {"open.avi -sub locked.srt -nosound -ovc lavc -o x.avi",
          "Cannot read the subtitle file \"locked.srt\": permission denied."},
+        {"open.avi -nosound -ovc lavc -o shut/x.avi",
+         "Cannot write \"shut/x.avi\": permission denied."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);

@@ -27,6 +27,7 @@
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
+#include <optional>
 #include <vector>
 
 namespace vireo::front {
@@ -70,16 +71,24 @@ long long fileSize(const QByteArray& path) {
 // Less room than this left beside an output that could not be written: the disk filled up.
 constexpr unsigned long long kFullDiskBytes = 1024 * 1024;
 
-// ffmpeg's own messages go to the log; a full disk is the one cause the user can mend at once,
-// so it is said in the failure's sentence. Root may also fill the blocks kept for it.
-bool diskIsFull(const QByteArray& output) {
-    const QByteArray folder =
-        QFile::encodeName(QFileInfo(QString::fromLocal8Bit(output)).absolutePath());
+// Why an output could not be written, when it is one the user can mend at once: ffmpeg's own
+// messages go to the log. Root may also fill the blocks kept for it.
+std::optional<QString> writeProblem(const QByteArray& output) {
+    if (output.isEmpty())
+        return std::nullopt;
+    const QString name = QString::fromLocal8Bit(output);
+    const QByteArray folder = QFile::encodeName(QFileInfo(name).absolutePath());
     struct statvfs disk {};
-    if (output.isEmpty() || ::statvfs(folder.constData(), &disk) != 0)
-        return false;
-    const unsigned long long blocks = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
-    return blocks * disk.f_frsize < kFullDiskBytes;
+    if (::statvfs(folder.constData(), &disk) == 0) {
+        const unsigned long long blocks = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+        if (blocks * disk.f_frsize < kFullDiskBytes)
+            return QStringLiteral("The disk is full: \"%1\" could not be written whole.").arg(name);
+    }
+    if (QFileInfo(name).isDir())
+        return QStringLiteral("\"%1\" is a folder: the film cannot be written there.").arg(name);
+    if (::access(folder.constData(), W_OK) != 0 && errno == EACCES)
+        return QStringLiteral("Cannot write \"%1\": permission denied.").arg(name);
+    return std::nullopt;
 }
 
 // The four values go in one write, so a poll never sees a new position with an old speed. A
@@ -410,9 +419,9 @@ void encode(const QByteArrayList& args, ValueStore& store) {
     if (!command.error.isEmpty())
         fail(command.error);
     const EngineResult result = runEngine(command, job.output, figuresWriter);
-    if (result.status != 0 && diskIsFull(job.output))
-        fail(QStringLiteral("The disk is full: \"%1\" could not be written whole.")
-                 .arg(QString::fromLocal8Bit(job.output)));
+    if (result.status != 0)
+        if (const std::optional<QString> problem = writeProblem(job.output))
+            fail(*problem);
     if (result.status != 0)
         fail(QStringLiteral("FFmpeg could not encode \"%1\"; its messages are in the log.")
                  .arg(QString::fromLocal8Bit(job.input)));

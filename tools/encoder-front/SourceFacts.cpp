@@ -16,6 +16,8 @@ ProbedSource probeSource(const QByteArray& path) {
     if (!QFileInfo::exists(name))
         return {std::nullopt, QStringLiteral("\"%1\" cannot be found.").arg(name)};
     // Said as such: FFmpeg would only find no file it knows.
+    if (QFileInfo(name).isDir())
+        return {std::nullopt, QStringLiteral("\"%1\" is a folder, not a video file.").arg(name)};
     if (::access(path.constData(), R_OK) != 0 && errno == EACCES)
         return {std::nullopt, QStringLiteral("Cannot read \"%1\": permission denied.").arg(name)};
     // The front runs in the working directory, where Vireo left what it read of the task's source.
