@@ -157,7 +157,8 @@ TEST_F(EncodeBranches, AFailedContainerStepKeepsTheEncodedFile) {
     const ProgramResult r = runList({record(clip("clip.avi"), out("k.avi"))},
                                     {"--device", "Archos AV400 series"});
     EXPECT_EQ(r.exitCode, 1);
-    EXPECT_TRUE(r.out.contains("Failed: " + out("k_.avi") + " (FFmpeg could not encode"))
+    EXPECT_TRUE(r.out.contains("Failed: " + out("k_.avi") + " (\"" + out("k_.avi") +
+                               "\" is a folder: the film cannot be written there.)"))
         << r.out.toStdString();
     EXPECT_TRUE(r.out.contains(") (the AVI container step failed; the encoded file is kept: " +
                                out("k.avi") + ")\n"))
