@@ -289,7 +289,7 @@ void EncodingRun::taskOver() {
     close(false);
 }
 
-// A task that must not start (it would overwrite its own source) fails as an encode fails:
+// A task that must not start (it would overwrite a source) fails as an encode fails:
 // said in the error log and to the front ends, taken off the list, and the run goes on.
 void EncodingRun::passOverTask() {
     m_errorLogStart = errorLogEnd(m_setup.workDir);
