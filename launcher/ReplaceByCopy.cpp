@@ -1,5 +1,7 @@
 #include "launcher/ReplaceByCopy.h"
 
+#include "vocabulary/FieldHelpers.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <cstdio>
@@ -8,8 +10,7 @@ namespace vireo::launcher {
 
 bool replaceByCopy(const QString& encoded, const QString& copy) {
     const QFileInfo copyInfo(copy), encodedInfo(encoded);
-    const bool sameFile =
-        copyInfo.exists() && copyInfo.canonicalFilePath() == encodedInfo.canonicalFilePath();
+    const bool sameFile = copyInfo.exists() && isSameFile(copy, encoded);
     // The copy holds the same streams: one much smaller was cut short (a full disk, say).
     const bool whole = copyInfo.size() >= encodedInfo.size() - encodedInfo.size() / 10;
     if (copyInfo.isFile() && copyInfo.size() > 0 && whole && !sameFile) {

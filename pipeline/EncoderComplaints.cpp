@@ -9,6 +9,12 @@
 
 namespace vireo {
 
+void appendToErrorLog(const QString& workDir, const QString& line) {
+    QFile errors(workDir + QLatin1String(tools::kErrorLog));
+    if (errors.open(QIODevice::Append))
+        errors.write((line + QStringLiteral("\r\n")).toUtf8());
+}
+
 qint64 errorLogEnd(const QString& workDir) {
     return QFileInfo(workDir + QLatin1String(tools::kErrorLog)).size();
 }

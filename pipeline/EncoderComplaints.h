@@ -5,6 +5,9 @@
 
 namespace vireo {
 
+// Adds a line of the run's own to the error log, where the encoder's messages go.
+void appendToErrorLog(const QString& workDir, const QString& line);
+
 // The error log's size now: where the next task's messages will start.
 qint64 errorLogEnd(const QString& workDir);
 

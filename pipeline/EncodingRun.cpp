@@ -293,11 +293,7 @@ void EncodingRun::taskOver() {
 // said in the error log and to the front ends, taken off the list, and the run goes on.
 void EncodingRun::passOverTask() {
     m_errorLogStart = errorLogEnd(m_setup.workDir);
-    QFile errors(m_setup.workDir + QLatin1String(tools::kErrorLog));
-    if (errors.open(QIODevice::Append))
-        errors.write((QLatin1String(tools::kEncoderFailurePrefix) + m_task.error +
-                      QStringLiteral("\r\n"))
-                         .toUtf8());
+    appendToErrorLog(m_setup.workDir, QLatin1String(tools::kEncoderFailurePrefix) + m_task.error);
     m_failedOutputs << m_task.options.fich;
     m_list.takeFirst(m_setup.preview);
     // Ended from the event loop, as a task's end comes: the run has started by then (even when
@@ -317,9 +313,7 @@ void EncodingRun::launcherLost() {
     const QString output = m_task.options.fich;
     const QString reason = QStringLiteral("The encoding of ") + output +
                            QStringLiteral(" ended before its last step: its launcher is gone.");
-    QFile errors(m_setup.workDir + QLatin1String(tools::kErrorLog));
-    if (errors.open(QIODevice::Append))
-        errors.write((reason + QStringLiteral("\r\n")).toUtf8());
+    appendToErrorLog(m_setup.workDir, reason);
     m_failedOutputs << output;
     emit taskFailed(output, reason);
     m_phase = Phase::Ending;
