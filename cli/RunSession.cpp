@@ -412,9 +412,18 @@ int RunSession::encode(TaskList& list, bool resuming) {
                     (complained ? u' ' + complaint : QString());
         else if (complained)
             line += QStringLiteral(" (") + complaint + u')';
-        if (containerFailed)
-            line += QStringLiteral(" (the AVI container step failed; the encoded file is kept: ") +
-                    encoded[i] + u')';
+        if (containerFailed) {
+            // What the encoder left may itself be a fragment (a disk that filled during the
+            // encoding): kept for a look, but not called the encoded film.
+            const std::optional<QString> left =
+                outputProblem(encoded[i], tasks[i], !context.switches[Switch::NoAudio]);
+            line += left ? QStringLiteral(" (the AVI container step failed; the encoder's file "
+                                          "is kept, but it is not whole (") +
+                               *left + QStringLiteral("): ") + encoded[i] + u')'
+                         : QStringLiteral(" (the AVI container step failed; the encoded file is "
+                                          "kept: ") +
+                               encoded[i] + u')';
+        }
         say(line);
         missing += written ? 0 : 1;
     }

@@ -72,7 +72,9 @@ AddOutcome addToList(TaskList& list, const AddRequest& r) {
     if (r.freeSpaceMb && free < needed) {
         out.result = AddOutcome::Result::NotEnoughSpace;
         out.freeMb = free;
-        out.neededMb = qint64(std::llround(needed));
+        // Rounded up (past floating-point noise) so the message never reads as if the free
+        // whole megabytes were enough: 4.4 MB needed against 4 free shows 5, not 4.
+        out.neededMb = qint64(std::ceil(needed - 1e-6));
         return out;
     }
 

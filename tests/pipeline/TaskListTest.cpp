@@ -201,6 +201,10 @@ TEST(AddToList, RefusalsAndAdjustments) {
     EXPECT_EQ(refused.result, AddOutcome::Result::NotEnoughSpace);
     EXPECT_EQ(refused.freeMb, 109);
     EXPECT_EQ(refused.neededMb, 110);
+    // 4.4 MB needed with 4 whole megabytes free: the message must not read "4" against "4".
+    space.estimateMb = 4;
+    space.freeSpaceMb = [](const QString&) { return qint64(4); };
+    EXPECT_EQ(addToList(list, space).neededMb, 5);
 
     for (const char* bad : {"/v/a_comma_b.avi", "/v/x_minus_.avi", "/v/line\nbreak.avi"}) {
         const AddOutcome out = addToList(list, oneSource(bad, "/o/a.avi"));

@@ -167,4 +167,18 @@ TEST_F(EncodeBranches, AFailedContainerStepKeepsTheEncodedFile) {
     QFile log(workDir() + "Log.txt");
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     EXPECT_TRUE(log.readAll().contains("is kept"));
+
+    // What the encoder left is itself short of the source's length (here a source cut off after
+    // a third of its 4 s): kept, but not called the encoded film.
+    QFile whole(clip("clip.avi"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    writeBytes(out("third.avi"), whole.read(whole.size() / 3));
+    ASSERT_TRUE(QDir().mkpath(out("s_.avi")));
+    const ProgramResult s =
+        runList({record(out("third.avi"), out("s.avi"))}, {"--device", "Archos AV400 series"});
+    EXPECT_EQ(s.exitCode, 1);
+    const QString said = s.out.section(
+        ") (the AVI container step failed; the encoder's file is kept, but it is not whole (", 1);
+    EXPECT_TRUE(said.startsWith("cut short: ")) << s.out.toStdString();
+    EXPECT_TRUE(said.contains(" s of 4.0 s): " + out("s.avi") + ")\n")) << s.out.toStdString();
 }

@@ -36,6 +36,12 @@ class RunFixture : public ::testing::Test {
         return clip(name);
     }
 
+    static void writeBytes(const QString& path, const QByteArray& bytes) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+
     static void SetUpTestSuite() {
         s_clips = std::make_unique<QTemporaryDir>();
         // 4 s, 320x240, 25 fps: MPEG-4 video with MP3 audio, as FFmpeg writes AVIs.

@@ -23,12 +23,6 @@ class RunQueue : public RunFixture {
 
     static QString longerClip() { return joinedClip("longer.avi", "long.avi", 3); }
 
-    static void writeBytes(const QString& path, const QByteArray& bytes) {
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(bytes);
-    }
-
     // What the run printed until a line matches (or a minute has passed).
     static QString readUntil(QProcess& cli, const char* pattern) {
         const QRegularExpression expected(QString::fromLatin1(pattern));
