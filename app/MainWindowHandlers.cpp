@@ -21,9 +21,9 @@
 #include <algorithm>
 
 #include <QApplication>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListWidget>
@@ -170,9 +170,11 @@ void TForm1::addToList() {
         m_taskPanel.unfold();
         m_taskPanelTimer->start();
     }
-    // An output that cannot be written, or that would overwrite a source, is never queued.
+    // An output that cannot be written, or that would overwrite a source (this task's or a
+    // queued one's), is never queued; nor a source that a queued task writes.
     if (!m_task.sourceField.isEmpty() && !m_task.outputField.isEmpty())
-        if (const QStringList problems = checkOutputs(m_task); !problems.isEmpty()) {
+        if (const QStringList problems = checkOutputs(m_task) + checkAgainstQueued(m_task, m_list);
+            !problems.isEmpty()) {
             ask(QStringLiteral("Vireo"), problems.join(u'\n'), false);
             return;
         }
@@ -191,9 +193,7 @@ void TForm1::addToList() {
             false);
         break;
     case AddOutcome::Result::NotStorable:
-        ask(QStringLiteral("Vireo"),
-            notStorableText(outcome.badPath),
-            false);
+        ask(QStringLiteral("Vireo"), notStorableText(outcome.badPath), false);
         break;
     }
     refreshTaskView(ListBox4->count() < m_list.size() ? m_list.size() - 1 : -1);

@@ -5,6 +5,7 @@
 #include "cli/RunSession.h"
 #include "platform/FreeSpace.h"
 #include "task/NextTask.h"
+#include "task/SourceCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -64,6 +65,11 @@ int runAddCommand(QStringList args) {
     std::optional<TaskList> list = existingList(listPath);
     if (!list)
         return 1;
+    if (const QStringList problems = checkAgainstQueued(task, *list); !problems.isEmpty()) {
+        for (const QString& problem : problems)
+            printError(problem);
+        return 1;
+    }
     const int before = list->size();
     if (const int refused = reportAddOutcome(task.addTo(*list, EspaceLibreMo)))
         return refused;

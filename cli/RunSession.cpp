@@ -282,8 +282,8 @@ int RunSession::encode(TaskList& list, bool resuming) {
     QHash<qsizetype, std::optional<QString>> problems;
     auto problemOf = [&](qsizetype i) {
         if (!problems.contains(i))
-            problems.insert(i, outputProblem(outputs[i], tasks[i],
-                                             !context.switches[Switch::NoAudio]));
+            problems.insert(
+                i, outputProblem(outputs[i], tasks[i], !context.switches[Switch::NoAudio]));
         return problems.value(i);
     };
     // Whether task i's file is whole: it did not break off, and is what was asked for.
@@ -381,8 +381,8 @@ int RunSession::encode(TaskList& list, bool resuming) {
     const QStringList& complaints = run.complaints();
     // A stop leaves the tasks after the stopped one as they were: whatever file stands at their
     // output (their very source, or an older file) is none of theirs.
-    const qsizetype reached = stopped ? qMin<qsizetype>(run.view().task, outputs.size())
-                                      : outputs.size();
+    const qsizetype reached =
+        stopped ? qMin<qsizetype>(run.view().task, outputs.size()) : outputs.size();
     for (qsizetype i = 0; i < reached; ++i) {
         // A task that broke off or was stopped may have left part of a file: no written output.
         const bool brokenOff = run.failedOutputs().contains(encoded[i]);
@@ -401,10 +401,10 @@ int RunSession::encode(TaskList& list, bool resuming) {
         const QString& complaint = complaints.value(i);
         // The encoder's reason is the cause also when a container step ran after it.
         const bool complained = !written && !interrupted && !complaint.isEmpty();
-        QString line = (written                               ? QStringLiteral("Written: ")
+        QString line = (written                              ? QStringLiteral("Written: ")
                         : brokenOff || problem || complained ? QStringLiteral("Failed: ")
-                        : interrupted                         ? QStringLiteral("Stopped: ")
-                                                              : QStringLiteral("Missing: ")) +
+                        : interrupted                        ? QStringLiteral("Stopped: ")
+                                                             : QStringLiteral("Missing: ")) +
                        outputs[i];
         // What the file lacks, then why when the encoder said so (a full disk, say).
         if (problem)

@@ -3,6 +3,7 @@
 #include "media/AudioCodecs.h"
 #include "media/MediaDetails.h"
 #include "pipeline/EncodingScript.h"
+#include "pipeline/TaskList.h"
 #include "settings/SettingsModel.h"
 #include "task/NextTask.h"
 #include "vocabulary/AviAudio.h"
@@ -110,17 +111,40 @@ QStringList checkOutputs(const NextTask& task) {
     // the second encoding replacing the first.
     for (qsizetype i = 0; i < outputs.size(); ++i)
         for (qsizetype j = 0; j < i; ++j)
-            if (QFileInfo(outputs[i]).absoluteFilePath() == QFileInfo(outputs[j]).absoluteFilePath())
+            if (QFileInfo(outputs[i]).absoluteFilePath() ==
+                QFileInfo(outputs[j]).absoluteFilePath())
                 problems << QStringLiteral("%1 and %2 would both be written to %3; add them one "
                                            "at a time with their own output names")
                                 .arg(task.sources.value(j), task.sources.value(i), outputs[i]);
     return problems;
 }
 
+QStringList checkAgainstQueued(const NextTask& task, const TaskList& queued) {
+    const QString device = task.settings().device();
+    const QStringList outputs = task.modeDVD ? QStringList{task.outputField} : task.outputs;
+    const QStringList sources = task.modeDVD ? QStringList() : task.sources;
+    QStringList problems;
+    for (const TaskRecord& record : queued.records()) {
+        if (!record.isDvd())
+            for (const QString& output : outputs)
+                for (const QString& file : filesWrittenFor(output, device))
+                    if (isSameFile(file, record.sourcePath()))
+                        problems << QStringLiteral("the output %1 would overwrite the source of a "
+                                                   "task already in the list (%2)")
+                                        .arg(file, record.sourcePath());
+        for (const QString& file : filesWrittenFor(record.outputPath(), device))
+            for (const QString& source : sources)
+                if (isSameFile(file, source))
+                    problems << QStringLiteral("the source %1 is written by a task already in the "
+                                               "list (its output %2)")
+                                    .arg(source, record.outputPath());
+    }
+    return problems;
+}
+
 QStringList checkAudioCopy(const NextTask& task) {
     const SettingsModel& settings = task.settings();
-    if (task.modeDVD || !settings.isOn(Switch::AudioCopy) ||
-        settings.isOn(Switch::NoAudio))
+    if (task.modeDVD || !settings.isOn(Switch::AudioCopy) || settings.isOn(Switch::NoAudio))
         return {};
     QStringList problems;
     for (const QString& source : task.sources) {

@@ -113,3 +113,23 @@ TEST_F(TaskListWindow, AStoppedRunIsOfferedAgainAtTheNextStart) {
     EXPECT_EQ(main()->taskList().size(), 0);
     EXPECT_FALSE(QFile::exists(m_workDir + "pocketTaches.txt"));
 }
+
+// A task whose output is the source of a queued one, or whose source a queued one writes, is
+// refused when added: the run would pass one of them over.
+TEST_F(TaskListWindow, ATaskThatWouldWriteOverAQueuedTasksSourceIsNotAdded) {
+    chooseDevice("PDA");
+    const QString first = local("one.avi");
+    const QString later = local("two.avi");
+    chooseSource({first});
+    main()->chooseOutput(later);
+    control<QPushButton>("dxButton3")->click();
+    ASSERT_EQ(control<QListWidget>("ListBox4")->count(), 1) << m_messages.join('\n').toStdString();
+
+    m_messages.clear();
+    chooseSource({later});
+    control<QPushButton>("dxButton3")->click();
+    EXPECT_EQ(control<QListWidget>("ListBox4")->count(), 1);
+    EXPECT_TRUE(m_messages.join('\n').contains("the source " + later +
+                                               " is written by a task already in the list"))
+        << m_messages.join('\n').toStdString();
+}

@@ -269,18 +269,56 @@ TEST_F(AddConvert, ARunNeverDeletesOrOverwritesATasksSource) {
         QFile::remove(out("later.avi"));
         const QString later = copyOf("clip.avi", "later.avi");
         const QByteArray before = readFile(later);
-        const ProgramResult run = runList(
-            {record(clip("clip.avi"), later), record(later, out("second.avi"))},
-            {"--device", device});
+        const ProgramResult run =
+            runList({record(clip("clip.avi"), later), record(later, out("second.avi"))},
+                    {"--device", device});
         EXPECT_EQ(run.exitCode, 1) << shown(run);
         EXPECT_EQ(readFile(later), before);
         EXPECT_TRUE(run.err.contains("would overwrite the source of a task after it (" + later +
                                      "); the task is passed over."))
             << shown(run);
-        EXPECT_TRUE(run.out.contains(QString("Written: ") + out(QString(device) == "PDA"
-                                                                     ? "second.avi"
-                                                                     : "second_.avi")))
+        EXPECT_TRUE(run.out.contains(QString("Written: ") +
+                                     out(QString(device) == "PDA" ? "second.avi" : "second_.avi")))
             << shown(run);
+    }
+}
+
+// Nor is such a list made by `add`: a task whose output is the source of a task already in the
+// list, or whose source one of them writes (a re-muxing device deletes its NAME.avi), is refused.
+TEST_F(AddConvert, AddRefusesATaskThatWritesOverAQueuedTasksSourceOrTheOtherWayRound) {
+    const QString later = copyOf("clip.avi", "later.avi");
+    const QString first = copyOf("clip.avi", "first.avi");
+    const struct {
+        const char* device;
+        QStringList queued, added; // source and output of each
+        const char* said;
+    } cases[] = {
+        {"PDA",
+         {first, "later.avi"},
+         {later, "second.avi"},
+         "the source %1 is written by a task already in the list (its output %2)"},
+        {"Archos AV300 series",
+         {first, "later.avi"},
+         {later, "second.avi"},
+         "the source %1 is written by a task already in the list (its output %2)"},
+        {"PDA",
+         {later, "second.avi"},
+         {first, "later.avi"},
+         "the output %2 would overwrite the source of a task already in the list (%1)"},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.device);
+        const QString list = QStringLiteral("q%1.vireo").arg(++i);
+        const QStringList common = {"--device", c.device, "--list", list, "-o"};
+        ASSERT_EQ(cli(QStringList{"add", c.queued[0]} + common + QStringList{c.queued[1]}).exitCode,
+                  0);
+        const ProgramResult refused =
+            cli(QStringList{"add", c.added[0]} + common + QStringList{c.added[1]});
+        EXPECT_EQ(refused.exitCode, 1) << shown(refused);
+        EXPECT_TRUE(refused.err.contains(QString(c.said).arg(later, out("later.avi"))))
+            << shown(refused);
+        EXPECT_EQ(listAt(list).size(), 1);
     }
 }
 

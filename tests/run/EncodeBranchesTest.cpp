@@ -154,14 +154,14 @@ TEST_F(EncodeBranches, AFailedContainerStepKeepsTheEncodedFile) {
     // A folder where the container step's file should go: nothing can be written there.
     QFile::remove(out("k.avi"));
     ASSERT_TRUE(QDir().mkpath(out("k_.avi")));
-    const ProgramResult r = runList({record(clip("clip.avi"), out("k.avi"))},
-                                    {"--device", "Archos AV400 series"});
+    const ProgramResult r =
+        runList({record(clip("clip.avi"), out("k.avi"))}, {"--device", "Archos AV400 series"});
     EXPECT_EQ(r.exitCode, 1);
     EXPECT_TRUE(r.out.contains("Failed: " + out("k_.avi") + " (\"" + out("k_.avi") +
                                "\" is a folder: the film cannot be written there.)"))
         << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains(") (the AVI container step failed; the encoded file is kept: " +
-                               out("k.avi") + ")\n"))
+    EXPECT_TRUE(r.out.contains(
+        ") (the AVI container step failed; the encoded file is kept: " + out("k.avi") + ")\n"))
         << r.out.toStdString();
     EXPECT_NEAR(streamOf(probeStreams(out("k.avi")), "video").value().packets, 100, 1);
     QFile log(workDir() + "Log.txt");

@@ -31,8 +31,8 @@ class RunFixture : public ::testing::Test {
     // `copies` times a clip made before, joined without encoding: an encode that lasts seconds
     // for the price of a copy, long enough to be killed or watched in its middle on any machine.
     static QString joinedClip(const QString& name, const QString& from, int copies) {
-        makeClip(name, {"-stream_loop", QString::number(copies - 1), "-i", clip(from), "-c",
-                        "copy"});
+        makeClip(name,
+                 {"-stream_loop", QString::number(copies - 1), "-i", clip(from), "-c", "copy"});
         return clip(name);
     }
 
