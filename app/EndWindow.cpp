@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace vireo {
 
@@ -22,6 +23,7 @@ TForm8::TForm8(ValueStore& store, const QString& workDir, QWidget* parent)
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setAlignment(Qt::AlignCenter);
+    Label1->setWordWrap(true);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
@@ -74,20 +76,26 @@ void TForm8::layOut(bool expanded) {
         dxButton5->setGeometry(368, 384, 128, 33);
         dxButton17->setGeometry(16, 384, 328, 33);
     } else {
-        setFixedSize(450, 140);
-        Label1->setGeometry(16, 10, 418, 30);
+        // Lines naming the tasks that were not encoded push the buttons down.
+        const int lines = Label1->heightForWidth(418);
+        const int extra = lines > 30 ? lines - 30 + 8 : 0;
+        setFixedSize(450, 140 + extra);
+        Label1->setGeometry(16, 10, 418, 30 + extra);
         Label1->show();
         Memo1->hide();
-        dxButton5->setGeometry(296, 48, 120, 33);
-        dxButton17->setGeometry(36, 48, 200, 33);
+        dxButton5->setGeometry(296, 48 + extra, 120, 33);
+        dxButton17->setGeometry(36, 48 + extra, 200, 33);
     }
 }
 
-void TForm8::showReport(int tasks, const QStringList& report) {
+void TForm8::showReport(int tasks, const QStringList& report, const QStringList& notEncoded) {
     setWindowTitle(m_texts.reportCaption);
     dxButton17->setText(m_texts.reportCaption);
     dxButton17->show();
-    Label1->setText(QString::number(tasks) + u' ' + m_texts.Lang_EncodingFinished);
+    QString message = QString::number(tasks) + u' ' + m_texts.Lang_EncodingFinished;
+    for (const QString& line : notEncoded)
+        message += u'\n' + line;
+    Label1->setText(message);
     Memo1->setPlainText(report.join(u'\n'));
     layOut(false);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

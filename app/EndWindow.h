@@ -23,8 +23,9 @@ class TForm8 : public QDialog {
   public:
     TForm8(ValueStore& store, const QString& workDir, QWidget* parent = nullptr);
 
-    // After a run: compact layout at the top left corner, the count and the report.
-    void showReport(int tasks, const QStringList& report);
+    // After a run: compact layout at the top left corner, the count and the report; below the
+    // count, one line for each task that was not encoded (its file and why).
+    void showReport(int tasks, const QStringList& report, const QStringList& notEncoded = {});
     // After a preview: shown as it is; its timer step closes it and emits previewHandedOver().
     void showAfterPreview();
     // The report button: expands the window, then each further click sends the report.

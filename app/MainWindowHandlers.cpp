@@ -385,6 +385,7 @@ void TForm1::runEnded(bool stopped) {
     // by the encoder while the run went on), nor those a stop left.
     const int tasks = m_run ? m_run->encodedTaskCount() : 0;
     const QStringList report = m_run ? m_run->endReport() : QStringList();
+    const QStringList notEncoded = m_run ? m_run->notEncoded() : QStringList();
     const bool shutdown = !stopped && m_progress && m_progress->shutdownTicked();
     if (m_progress)
         m_progress->hide();
@@ -397,9 +398,9 @@ void TForm1::runEnded(bool stopped) {
         }
     }
     refreshTaskView();
-    auto showEnd = [this, tasks, report] {
+    auto showEnd = [this, tasks, report, notEncoded] {
         if (m_end)
-            m_end->showReport(tasks, report);
+            m_end->showReport(tasks, report, notEncoded);
         else
             setEnabled(true);
     };

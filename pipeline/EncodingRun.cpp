@@ -1,5 +1,6 @@
 #include "pipeline/EncodingRun.h"
 #include "pipeline/EncoderComplaints.h"
+#include "pipeline/EncodingScript.h"
 
 #include "pipeline/InterruptedList.h"
 #include "platform/AtomicFile.h"
@@ -77,6 +78,8 @@ RunStart EncodingRun::encodeAll() {
     m_report.clear();
     m_failedOutputs.clear();
     m_complaints.clear();
+    m_notEncoded.clear();
+    m_launcherLoss.clear();
     m_encodedTaskCount = 0;
     m_interruptedOutput.clear();
     m_priorityEntry = 0;
@@ -263,8 +266,18 @@ void EncodingRun::pollTick() {
 // The final step was seen (or a broken-off task has been cleared away): next task, or the end.
 void EncodingRun::taskOver() {
     m_complaints << encoderComplaintSince(m_setup.workDir, m_errorLogStart);
-    if (m_complaints.last().isEmpty() && !m_failedOutputs.contains(m_task.options.fich))
+    const QString& complaint = m_complaints.last();
+    const QString& output = m_task.options.fich;
+    if (complaint.isEmpty() && !m_failedOutputs.contains(output)) {
         ++m_encodedTaskCount;
+    } else {
+        // Named by the file the task leaves (a re-muxing device's copy), as the user looks for
+        // it, unless the reason names it already.
+        const QString left = filesWrittenFor(output, m_setup.context().device).constLast();
+        const QString why = complaint.isEmpty() ? m_launcherLoss : complaint;
+        m_notEncoded << (why.contains(left) ? why : fileNameOf(left) + QStringLiteral(": ") + why);
+    }
+    m_launcherLoss.clear();
     m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStateValue));
     m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStepValue));
     m_launcherPid = 0;
@@ -315,6 +328,7 @@ void EncodingRun::launcherLost() {
                            QStringLiteral(" ended before its last step: its launcher is gone.");
     appendToErrorLog(m_setup.workDir, reason);
     m_failedOutputs << output;
+    m_launcherLoss = reason;
     emit taskFailed(output, reason);
     m_phase = Phase::Ending;
     m_ender.start(m_setup.workDir);

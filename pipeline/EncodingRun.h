@@ -95,6 +95,9 @@ class EncodingRun : public QObject {
     // The tasks that ran to their end whole: neither broken off nor given up by the encoder. A
     // stop's interrupted task and those it left are not among them.
     int encodedTaskCount() const { return m_encodedTaskCount; }
+    // One line for each task that ran to its end without being encoded: the file it was to
+    // leave, a colon, and why.
+    const QStringList& notEncoded() const { return m_notEncoded; }
     // The output of the task the stop button interrupted; empty when none was encoding.
     const QString& interruptedOutput() const { return m_interruptedOutput; }
 
@@ -136,6 +139,8 @@ class EncodingRun : public QObject {
     pid_t m_launcherPid = 0;
     QStringList m_failedOutputs;
     QStringList m_complaints;
+    QStringList m_notEncoded;
+    QString m_launcherLoss;     // why the encoding task's launcher ended early, when it did
     qint64 m_errorLogStart = 0; // where the encoding task's messages begin in the error log
     QString m_interruptedOutput;
     RunView m_view;

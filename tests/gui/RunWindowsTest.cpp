@@ -151,9 +151,8 @@ TEST_F(RunWindows, ClosingTheProgressWindowStopsTheRun) {
     chooseDevice("PDA");
     TaskValues v;
     v.durationSeconds = kLongerSeconds;
-    ASSERT_TRUE(
-        writeListFile(out("long.vireo"), {makePlainRecord(longerClip(), out("l.avi"), v),
-                                          makePlainRecord(longerClip(), out("m.avi"), v)}));
+    ASSERT_TRUE(writeListFile(out("long.vireo"), {makePlainRecord(longerClip(), out("l.avi"), v),
+                                                  makePlainRecord(longerClip(), out("m.avi"), v)}));
     main()->loadListFile(out("long.vireo"));
     control<QPushButton>("dxButton4")->click();
     ASSERT_TRUE(waitFor([&] { return progress()->panelText(0).contains('%'); }, 60000));
@@ -165,8 +164,8 @@ TEST_F(RunWindows, ClosingTheProgressWindowStopsTheRun) {
     EXPECT_TRUE(QFile::exists(m_workDir + "pocketTaches.txt"));
     EXPECT_FALSE(QFile::exists(out("m.avi")));
     // The end window counts what was encoded, not what was queued: nothing here.
-    EXPECT_TRUE(end()->findChild<QLabel*>("Label1")->text().startsWith("0 ")) <<
-        end()->findChild<QLabel*>("Label1")->text().toStdString();
+    EXPECT_TRUE(end()->findChild<QLabel*>("Label1")->text().startsWith("0 "))
+        << end()->findChild<QLabel*>("Label1")->text().toStdString();
 }
 
 // A task that cannot start is said, and the run ends there (the message says "Encoding
@@ -186,14 +185,15 @@ TEST_F(RunWindows, ATaskThatCannotStartEndsTheRunAndFreesTheWindows) {
         << m_messages.first().toStdString();
     // Ended, not left counting with nothing running: the end window says nothing was encoded.
     ASSERT_TRUE(waitFor([&] { return !main()->run()->isRunning() && end()->isVisible(); }, 30000));
-    EXPECT_TRUE(end()->findChild<QLabel*>("Label1")->text().startsWith("0 ")) <<
-        end()->findChild<QLabel*>("Label1")->text().toStdString();
+    EXPECT_TRUE(end()->findChild<QLabel*>("Label1")->text().startsWith("0 "))
+        << end()->findChild<QLabel*>("Label1")->text().toStdString();
     EXPECT_EQ(readListFile(m_workDir + "pocketTaches.txt").records.size(), 1);
     EXPECT_FALSE(QFile::exists(out("o.avi")));
     QDir(m_workDir + "temp.sh").removeRecursively();
 }
 
-// A task the encoder gave up on is not counted as encoded, though the run goes on to the next.
+// A task the encoder gave up on is not counted as encoded, though the run goes on to the next;
+// the end window names it and says why, as it does a task passed over.
 TEST_F(RunWindows, TheEndWindowLeavesOutATaskCutShort) {
     chooseDevice("PDA");
     // A third of the long clip, whose header still promises all of it.
@@ -206,16 +206,27 @@ TEST_F(RunWindows, TheEndWindowLeavesOutATaskCutShort) {
     full.durationSeconds = 15;
     // Each failure counts, wherever it comes in the queue.
     ASSERT_TRUE(QFile::copy(out("cut.avi"), out("cut2.avi")));
-    const QList<TaskRecord> three{makePlainRecord(out("cut.avi"), out("c.avi"), promised),
-                                  makePlainRecord(local("one.avi"), out("o.avi"), full),
-                                  makePlainRecord(out("cut2.avi"), out("d.avi"), promised)};
-    ASSERT_TRUE(writeListFile(out("three.vireo"), three));
-    main()->loadListFile(out("three.vireo"));
+    const QList<TaskRecord> four{makePlainRecord(out("cut.avi"), out("c.avi"), promised),
+                                 makePlainRecord(local("one.avi"), out("o.avi"), full),
+                                 makePlainRecord(out("cut2.avi"), out("d.avi"), promised),
+                                 makePlainRecord(local("two.avi"), local("two.avi"), full)};
+    ASSERT_TRUE(writeListFile(out("four.vireo"), four));
+    main()->loadListFile(out("four.vireo"));
     control<QPushButton>("dxButton4")->click();
     ASSERT_TRUE(waitFor([&] { return end()->isVisible(); }, 120000));
     EXPECT_TRUE(QFile::exists(out("o.avi")));
-    EXPECT_TRUE(end()->findChild<QLabel*>("Label1")->text().startsWith("1 ")) <<
-        end()->findChild<QLabel*>("Label1")->text().toStdString();
+    const QLabel* label = end()->findChild<QLabel*>("Label1");
+    const QStringList lines = label->text().split('\n');
+    ASSERT_EQ(lines.size(), 4) << label->text().toStdString();
+    EXPECT_TRUE(lines[0].startsWith("1 "));
+    EXPECT_TRUE(lines[1].contains(out("c.avi")) && lines[1].contains("came out short"))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].contains(out("d.avi"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[3].contains(out("two.avi")) && lines[3].contains("passed over"))
+        << lines[3].toStdString();
+    // The window grows to show them all.
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_GE(end()->height(), label->geometry().bottom());
 }
 
 TEST_F(RunWindows, TheEndOfARunIsAnnouncedWhereTheDesktopCan) {
