@@ -17,9 +17,20 @@ namespace vireo {
 
 namespace {
 
+// A name that is not UTF-8 reaches the program with its odd bytes replaced, so the file it
+// names is not found under the name shown; "no such file" would be wrong.
+bool lostInDecoding(const QString& path) {
+    return path.contains(QChar::ReplacementCharacter);
+}
+
+constexpr char kUndecodableName[] =
+    "its name is not valid UTF-8 and cannot be opened under it; rename the file or its folder";
+
 std::optional<QString> fileProblem(const QFileInfo& file) {
     if (file.isDir())
         return QStringLiteral("is a folder");
+    if (!file.exists() && lostInDecoding(file.filePath()))
+        return QLatin1String(kUndecodableName);
     if (!file.exists())
         return QStringLiteral("no such file");
     if (!file.isFile())
@@ -49,6 +60,9 @@ std::optional<QString> contentProblem(const QString& path) {
 
 std::optional<QString> folderProblem(const QString& output) {
     const QFileInfo folder(QFileInfo(output).absolutePath());
+    if (!folder.exists() && lostInDecoding(folder.filePath()))
+        return QStringLiteral("the output folder %1: %2")
+            .arg(folder.filePath(), QLatin1String(kUndecodableName));
     if (!folder.exists())
         return QStringLiteral("the output folder %1 does not exist").arg(folder.filePath());
     if (!folder.isDir())

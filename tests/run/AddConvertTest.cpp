@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <cstdio>
 #include <unistd.h>
 
 using namespace vireo;
@@ -670,6 +671,27 @@ TEST_F(AddConvert, UnusableSourcesAreRefusedBeforeAnythingRuns) {
             EXPECT_LT(timer.elapsed(), 30000);
         }
     }
+    // A name that is not UTF-8 (a file from an old Latin-1 system): there, but not under the
+    // name the program receives. Made and named through the shell, which passes the byte as is.
+    {
+        const QByteArray bytes = QFile::encodeName(out("caf")) + "\xe9.avi";
+        std::FILE* file = std::fopen(bytes.constData(), "wb");
+        ASSERT_TRUE(file);
+        std::fputs("not looked at", file);
+        std::fclose(file);
+        TestProcess p;
+        p.setProcessEnvironment(m_env);
+        p.setWorkingDirectory(m_home.path());
+        p.start("/bin/sh", {"-c", "exec \"$0\" add \"$(printf 'caf\\351.avi')\" --device PDA",
+                            QStringLiteral(VIREO_BUILD_DIR "/cli/vireo-cli")});
+        p.finishWithin(60000);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        EXPECT_EQ(p.result(), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(": its name is not valid UTF-8 and cannot be opened under it"))
+            << err.toStdString();
+        ::unlink(bytes.constData());
+    }
+
     // Every bad source gets its sentence.
     const ProgramResult both = cli({"add", "missing.avi", "folder.avi"});
     EXPECT_EQ(both.exitCode, 1);
