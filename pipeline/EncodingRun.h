@@ -95,8 +95,8 @@ class EncodingRun : public QObject {
     // The tasks that ran to their end whole: neither broken off nor given up by the encoder. A
     // stop's interrupted task and those it left are not among them.
     int encodedTaskCount() const { return m_encodedTaskCount; }
-    // One line for each task that ran to its end without being encoded: the file it was to
-    // leave, a colon, and why.
+    // One line for each task that ran to its end without being encoded: why, after the name of
+    // the file it was to leave unless the reason names that file.
     const QStringList& notEncoded() const { return m_notEncoded; }
     // The output of the task the stop button interrupted; empty when none was encoding.
     const QString& interruptedOutput() const { return m_interruptedOutput; }
