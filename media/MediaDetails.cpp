@@ -9,6 +9,8 @@
 #include "vocabulary/facts/FileIdentity.h"
 #include "vocabulary/facts/SourceFactsReader.h"
 
+#include <atomic>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -373,12 +375,18 @@ EnumVid GetMediaDetails(const QString& path) {
     return record;
 }
 
+namespace {
+std::atomic<bool> s_verbose{false};
+} // namespace
+
 void quietMediaLibraries(bool verbose) {
+    s_verbose = verbose;
     av_log_set_level(verbose ? AV_LOG_WARNING : AV_LOG_QUIET);
 }
 
 MediaLibrariesSilenced::MediaLibrariesSilenced() : m_level(av_log_get_level()) {
-    av_log_set_level(AV_LOG_QUIET);
+    if (!s_verbose)
+        av_log_set_level(AV_LOG_QUIET);
 }
 
 MediaLibrariesSilenced::~MediaLibrariesSilenced() {

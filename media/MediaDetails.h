@@ -16,7 +16,8 @@ EnumVid GetMediaDetails(const QString& path);
 void quietMediaLibraries(bool verbose);
 
 // While it lives, the FFmpeg libraries print nothing at all: for a caller that tells what went
-// wrong in a sentence of its own.
+// wrong in a sentence of its own. Unless the user asked for their messages (verbose above): then
+// they come as well as the sentence.
 class MediaLibrariesSilenced {
   public:
     MediaLibrariesSilenced();

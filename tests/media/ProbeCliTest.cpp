@@ -121,6 +121,12 @@ TEST(ProbeCli, MediaLibraryMessagesOnlyWhenVerbose) {
     const auto verbose = vireoCli({"probe", "--verbose", cut});
     EXPECT_EQ(verbose.exitCode, 1);
     EXPECT_TRUE(verbose.err.contains("moov atom not found")) << verbose.err.toStdString();
+    // So too where a conversion checks its source: the libraries' words, then the program's.
+    const auto refused =
+        vireoCli({"add", "--verbose", cut, "--list", folder.filePath(QStringLiteral("l.vireo"))});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains("moov atom not found")) << refused.err.toStdString();
+    EXPECT_TRUE(refused.err.contains(cut + ": is not a video file")) << refused.err.toStdString();
 }
 
 TEST(ProbeCli, MarkersExitWithOneAndUsageWithTwo) {
