@@ -170,11 +170,10 @@ void TForm1::addToList() {
         m_taskPanel.unfold();
         m_taskPanelTimer->start();
     }
-    // An output that cannot be written, or that would overwrite a source (this task's or a
-    // queued one's), is never queued; nor a source that a queued task writes.
+    // An output that cannot be written, or that would overwrite a source, is never queued (nor,
+    // below, one that would destroy a file of a queued task).
     if (!m_task.sourceField.isEmpty() && !m_task.outputField.isEmpty())
-        if (const QStringList problems = checkOutputs(m_task) + checkAgainstQueued(m_task, m_list);
-            !problems.isEmpty()) {
+        if (const QStringList problems = checkOutputs(m_task); !problems.isEmpty()) {
             ask(QStringLiteral("Vireo"), problems.join(u'\n'), false);
             return;
         }
@@ -191,6 +190,9 @@ void TForm1::addToList() {
                 QStringLiteral(" : %1 Mo\n").arg(outcome.freeMb) + m_texts.Lang_NeededSpace +
                 QStringLiteral(" : %1 Mo").arg(outcome.neededMb),
             false);
+        break;
+    case AddOutcome::Result::Conflict:
+        ask(QStringLiteral("Vireo"), outcome.conflicts.join(u'\n'), false);
         break;
     case AddOutcome::Result::NotStorable:
         ask(QStringLiteral("Vireo"), notStorableText(outcome.badPath), false);

@@ -3,9 +3,10 @@
 
 #include "cli/NewTaskOptions.h"
 #include "cli/RunSession.h"
+#include "pipeline/EncodingScript.h"
 #include "platform/FreeSpace.h"
 #include "task/NextTask.h"
-#include "task/SourceCheck.h"
+#include "vocabulary/FieldHelpers.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,11 +66,15 @@ int runAddCommand(QStringList args) {
     std::optional<TaskList> list = existingList(listPath);
     if (!list)
         return 1;
-    if (const QStringList problems = checkAgainstQueued(task, *list); !problems.isEmpty()) {
-        for (const QString& problem : problems)
-            printError(problem);
-        return 1;
-    }
+    // The run would write the film over the list that holds it.
+    const QStringList outputs = task.modeDVD ? QStringList{task.outputField} : task.outputs;
+    for (const QString& output : outputs)
+        for (const QString& file : filesWrittenFor(output, session.settings().device()))
+            if (isSameFile(file, listPath)) {
+                printError(QStringLiteral("the output %1 is the task list %2; nothing added")
+                               .arg(file, listPath));
+                return 1;
+            }
     const int before = list->size();
     if (const int refused = reportAddOutcome(task.addTo(*list, EspaceLibreMo)))
         return refused;

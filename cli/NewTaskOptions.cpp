@@ -286,8 +286,17 @@ std::optional<int> buildNextTask(RunSession& session, NextTask& task, const NewT
         warn(QLatin1String(kCannotOpenSource));
         return 1;
     }
-    if (o.output)
+    if (o.output) {
+        // Several sources go to the folder -o names, or to that of the file it names: a name
+        // with no extension and no folder of that name is a folder that is not there, not a
+        // file whose folder would take them.
+        const QFileInfo named(*o.output);
+        if (task.sources.size() > 1 && !named.isDir() && named.suffix().isEmpty()) {
+            warn(QStringLiteral("the output folder %1 does not exist").arg(*o.output));
+            return 1;
+        }
         chooseOutput(task, chosenOutput(task, *o.output), answers);
+    }
 
     if (const auto error = applyFlags(task, o)) {
         warn(*error);
@@ -332,6 +341,10 @@ int reportAddOutcome(const AddOutcome& outcome) {
                             "Free space : %1 Mo\nNeeded space : %2 Mo")
                  .arg(outcome.freeMb)
                  .arg(outcome.neededMb));
+        break;
+    case AddOutcome::Result::Conflict:
+        for (const QString& conflict : outcome.conflicts)
+            warn(conflict);
         break;
     case AddOutcome::Result::NotStorable:
         warn(QStringLiteral("the path \"%1\" cannot be kept in a task record (it holds a line "

@@ -21,7 +21,8 @@ int encodeListFile(RunSession& session, const QString& path, bool resuming) {
                      path.toUtf8().constData(), line);
     TaskList list;
     list.replace(loaded.records);
-    return session.encode(list, resuming);
+    // A task's output may not be the list the user gave (the interrupted list is the run's own).
+    return session.encode(list, resuming, resuming ? QStringList() : QStringList{path});
 }
 
 } // namespace

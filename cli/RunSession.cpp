@@ -260,7 +260,7 @@ void RunSession::applySwitchFlags() {
         m_settings.setFramerate(*m_fps);
 }
 
-int RunSession::encode(TaskList& list, bool resuming) {
+int RunSession::encode(TaskList& list, bool resuming, const QStringList& keptFiles) {
     const EncodeContext context = m_settings.toEncodeContext();
     QStringList encoded, outputs;
     const QList<TaskRecord> tasks = list.records();
@@ -274,6 +274,7 @@ int RunSession::encode(TaskList& list, bool resuming) {
     setup.context = [this] { return m_settings.toEncodeContext(); };
     setup.resumesInterruptedList = resuming;
     setup.beforeTask = handOverSourceFacts;
+    setup.keptFiles = keptFiles;
     EncodingRun run(*m_store, list, setup);
     ProgressLine progress(m_progressMode.value_or(isatty(STDOUT_FILENO) ? ProgressMode::Terminal
                                                                         : ProgressMode::Plain));

@@ -53,7 +53,7 @@ class RunSession {
 
     // Encodes the list with the progress line; prints the outputs written, writes "Log.txt" and
     // gives 0 when every output exists, 1 otherwise. `resuming`: the list is the interrupted one.
-    int encode(TaskList& list, bool resuming = false);
+    int encode(TaskList& list, bool resuming = false, const QStringList& keptFiles = {});
 
     // --quiet: nothing but the outcome and errors.
     bool isQuiet() const { return m_progressMode == ProgressMode::Quiet; }

@@ -12,6 +12,7 @@
 #include "task/SourceProbe.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
@@ -19,6 +20,13 @@ int main(int argc, char* argv[]) {
     QCoreApplication app(argc, argv);
     using namespace vireo::cli;
     QStringList args = QCoreApplication::arguments().mid(1);
+    // An argument that is not UTF-8 arrives with its odd bytes replaced: a file it names would be
+    // looked for, or written, under another name.
+    for (int i = 1; i < argc; ++i)
+        if (QFile::encodeName(QFile::decodeName(argv[i])) != argv[i])
+            return printError(QStringLiteral("%1: its name is not valid UTF-8 and cannot be "
+                                             "opened under it; rename the file or its folder")
+                                  .arg(QFile::decodeName(argv[i])));
     vireo::quietMediaLibraryNotes(takeVerbose(args));
     if (args.isEmpty()) {
         std::fputs(usageText().toUtf8().constData(), stderr);

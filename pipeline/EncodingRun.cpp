@@ -73,6 +73,7 @@ RunStart EncodingRun::encodeAll() {
     // Replaced in one step, never removed first: a resume killed here must still find its tasks.
     m_list.number();
     writeListFile(work + QLatin1String(kListFileName), m_list.records());
+    m_runFiles = {m_list.records(), m_setup.keptFiles};
 
     m_view = RunView{};
     m_report.clear();
@@ -103,7 +104,7 @@ RunStart EncodingRun::encodeAll() {
 }
 
 void EncodingRun::toutCompresser() {
-    m_task = beginTaskStart(m_list, m_setup.workDir, m_setup.context());
+    m_task = beginTaskStart(m_list, m_setup.workDir, m_setup.context(), m_runFiles);
     if (m_list.isEmpty())
         return;
     m_view.outputName = m_task.outputName;

@@ -36,6 +36,8 @@ struct RunSetup {
     // Called as each task starts, before its script is written: the front ends hand what they
     // know of the task's source to the encoder front (see task/SourceHandOver.h).
     std::function<void(const TaskRecord&, const QString& workDir)> beforeTask;
+    // Files no task may write over, besides those the tasks read: the list file being run.
+    QStringList keptFiles;
 };
 
 enum class RunStart {
@@ -134,7 +136,8 @@ class EncodingRun : public QObject {
     QFileSystemWatcher m_storeWatcher;
     RunProcessEnder m_ender;
     Phase m_phase = Phase::Idle;
-    TaskStart m_task; // the task that is starting or encoding
+    TaskStart m_task;    // the task that is starting or encoding
+    RunFiles m_runFiles; // every task the run began with, and the files it keeps
     int m_removalFailures = 0;
     pid_t m_launcherPid = 0;
     QStringList m_failedOutputs;

@@ -1,6 +1,7 @@
 #include "pipeline/TaskStart.h"
 
 #include "pipeline/EncodingScript.h"
+#include "pipeline/TaskFiles.h"
 #include "platform/AtomicFile.h"
 #include "vocabulary/FieldHelpers.h"
 
@@ -11,33 +12,52 @@ namespace vireo {
 
 namespace {
 
-// What the task would write over a source: its own (said first), or that of a task after it.
-// The task writes its output and, on a re-muxing device, the NAME_.avi copy, deleting the
-// output after. A list written by hand can hold such a task, and so can lists made for another
-// device or added to in several steps.
-std::optional<QString> overwrittenSource(const TaskList& list, const TaskStart& start,
-                                         const QString& device) {
+// What the task would write over: its own source or subtitle file (said first), a file that
+// another task of the run reads (before or after it: the user's file either way), or a file
+// the run must keep (the list it runs). The task writes its output and, on a re-muxing device,
+// the NAME_.avi copy, deleting the output after. A list written by hand can hold such a task,
+// and so can lists made for another device or added to in several steps.
+std::optional<QString> overwrittenFile(const TaskList& list, const TaskStart& start,
+                                       const QString& device, const RunFiles& run) {
     const QStringList written = filesWrittenFor(start.options.fich, device);
-    const QList<TaskRecord>& records = list.records();
-    for (qsizetype i = 0; i < records.size(); ++i) {
-        if (records[i].isDvd())
-            continue;
-        const QString source = records[i].sourcePath();
-        for (const QString& file : written)
+    auto refusal = [&](const QString& file, const QString& what) {
+        return QStringLiteral("The output ") + file + QStringLiteral(" would overwrite ") + what +
+               QStringLiteral("; the task is passed over.");
+    };
+    const TaskRecord& own = list.records().first();
+    for (const QString& file : written) {
+        for (const QString& source : sourceFilesOf(own))
             if (isSameFile(file, source))
-                return QStringLiteral("The output ") + file +
-                       (i == 0 ? QStringLiteral(" would overwrite the task's source")
-                               : QStringLiteral(" would overwrite the source of a task after it (") +
-                                     source + u')') +
-                       QStringLiteral("; the task is passed over.");
+                return refusal(file, QStringLiteral("the task's source"));
+        if (const std::optional<QString> subtitles = subtitleFileOf(own))
+            if (isSameFile(file, *subtitles))
+                return refusal(file, QStringLiteral("the task's subtitle file"));
     }
+    for (const QList<TaskRecord>* records : {&list.records(), &run.records})
+        for (const TaskRecord& other : *records)
+            for (const QString& file : written) {
+                for (const QString& source : sourceFilesOf(other))
+                    if (isSameFile(file, source))
+                        return refusal(file, QStringLiteral("the source of another task of the "
+                                                            "list (") +
+                                                 source + u')');
+                if (const std::optional<QString> subtitles = subtitleFileOf(other))
+                    if (isSameFile(file, *subtitles))
+                        return refusal(file, QStringLiteral("the subtitle file of another task "
+                                                            "of the list (") +
+                                                 *subtitles + u')');
+            }
+    for (const QString& file : written)
+        for (const QString& kept : run.kept)
+            if (isSameFile(file, kept))
+                return refusal(file, kept);
     return std::nullopt;
 }
 
 } // namespace
 
-TaskStart beginTaskStart(const TaskList& list, const QString& workDir,
-                         const EncodeContext& context) {
+TaskStart beginTaskStart(const TaskList& list, const QString& workDir, const EncodeContext& context,
+                         const RunFiles& run) {
     TaskStart start;
     if (list.isEmpty())
         return start;
@@ -45,7 +65,7 @@ TaskStart beginTaskStart(const TaskList& list, const QString& workDir,
     start.options = assembleEncoderOptions(start.record, context);
     start.outputName = fileNameOf(start.options.fich);
     start.dvd = start.record.isDvd();
-    if (std::optional<QString> refusal = overwrittenSource(list, start, context.device)) {
+    if (std::optional<QString> refusal = overwrittenFile(list, start, context.device, run)) {
         start.refused = true;
         start.error = *refusal;
     } else if (QFile::exists(start.options.fich)) {

@@ -29,12 +29,21 @@ struct TaskStart {
     QStringList launcherArgs; // "-e", the end percentage, the output's folder
 };
 
+// What a run must never write over, besides the files of the tasks left in its list: those of
+// the tasks it has done (their sources are still the user's), and files such as the list it
+// runs.
+struct RunFiles {
+    QList<TaskRecord> records;
+    QStringList kept;
+};
+
 // First step, for the first task of the list: its options, its output's old file deleted, and the
 // list file written in the working directory (a path ending with "/") with this task first. The
 // task stays in the list: it is taken off when the launcher has been started. A task that would
-// overwrite its own source is `refused`, `error` says why, and nothing is deleted.
-TaskStart beginTaskStart(const TaskList& list, const QString& workDir,
-                         const EncodeContext& context);
+// overwrite a file that a task of the run reads (its own source, another's, a subtitle file) or
+// one of `run.kept` is `refused`, `error` says why, and nothing is deleted.
+TaskStart beginTaskStart(const TaskList& list, const QString& workDir, const EncodeContext& context,
+                         const RunFiles& run = {});
 
 // One attempt at deleting an old "temp.sh"; true when none is left.
 bool removeOldScript(const QString& workDir);

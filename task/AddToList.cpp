@@ -1,5 +1,6 @@
 #include "task/AddToList.h"
 
+#include "pipeline/TaskFiles.h"
 #include "settings/DeviceCatalogue.h"
 #include "settings/OutputGeometry.h"
 #include "vocabulary/FieldHelpers.h"
@@ -85,26 +86,33 @@ AddOutcome addToList(TaskList& list, const AddRequest& r) {
     if (values.durationSeconds == 0)
         values.durationSeconds = 1000;
 
+    QList<TaskRecord> added;
     if (r.dvdMode) {
-        list.add(makeDvdRecord(r.dvd, r.outputField, values));
-        out.added = 1;
+        added << makeDvdRecord(r.dvd, r.outputField, values);
+    } else {
+        for (const auto& [source, output] : sourcesWithOutputs(r)) {
+            TaskValues own = values;
+            if (!added.isEmpty() && added.size() <= r.otherSources.size()) {
+                const SourceNumbers& numbers = r.otherSources[added.size() - 1];
+                own.size = numbers.size;
+                own.durationSeconds = numbers.vidsizeMs / 1000;
+                if (own.durationSeconds == 0)
+                    own.durationSeconds = 1000;
+                own.frameRate = numbers.frameRate;
+                own.fourCC = numbers.fourCC;
+                own.videoQuality = numbers.videoQuality;
+            }
+            added << makePlainRecord(source, output, own);
+        }
+    }
+    out.conflicts = listConflicts(list.records(), added, r.device);
+    if (!out.conflicts.isEmpty()) {
+        out.result = AddOutcome::Result::Conflict;
         return out;
     }
-    for (const auto& [source, output] : sourcesWithOutputs(r)) {
-        TaskValues own = values;
-        if (out.added > 0 && out.added <= r.otherSources.size()) {
-            const SourceNumbers& numbers = r.otherSources[out.added - 1];
-            own.size = numbers.size;
-            own.durationSeconds = numbers.vidsizeMs / 1000;
-            if (own.durationSeconds == 0)
-                own.durationSeconds = 1000;
-            own.frameRate = numbers.frameRate;
-            own.fourCC = numbers.fourCC;
-            own.videoQuality = numbers.videoQuality;
-        }
-        list.add(makePlainRecord(source, output, own));
-        ++out.added;
-    }
+    for (const TaskRecord& record : added)
+        list.add(record);
+    out.added = int(added.size());
     return out;
 }
 

@@ -40,16 +40,20 @@ struct AddRequest {
 };
 
 struct AddOutcome {
-    enum class Result { Added, EmptyField, NotEnoughSpace, NotStorable };
+    enum class Result { Added, EmptyField, NotEnoughSpace, NotStorable, Conflict };
     Result result = Result::Added;
-    qint64 freeMb = 0;   // NotEnoughSpace: what there is ...
-    qint64 neededMb = 0; // ... and what is needed
-    QString badPath;     // NotStorable: the path a record cannot hold
-    QString vidL;        // output size as stored (after the 16-pixel rounding)
+    qint64 freeMb = 0;     // NotEnoughSpace: what there is ...
+    qint64 neededMb = 0;   // ... and what is needed
+    QString badPath;       // NotStorable: the path a record cannot hold
+    QStringList conflicts; // Conflict: what the new tasks would destroy of the queued ones
+    QString vidL;          // output size as stored (after the 16-pixel rounding)
     QString hauteur;
     int added = 0;
 };
 
+// The next task's records at the end of the list; none when one of them cannot join it (a
+// field empty, too little room, a path a record cannot keep, or a file a queued task reads or
+// writes).
 AddOutcome addToList(TaskList& list, const AddRequest& request);
 
 } // namespace vireo

@@ -3,11 +3,11 @@
 #include "media/AudioCodecs.h"
 #include "media/MediaDetails.h"
 #include "pipeline/EncodingScript.h"
-#include "pipeline/TaskList.h"
 #include "settings/SettingsModel.h"
 #include "task/NextTask.h"
 #include "vocabulary/AviAudio.h"
 #include "vocabulary/FieldHelpers.h"
+#include "vocabulary/FolderEntries.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,12 +75,24 @@ std::optional<QString> folderProblem(const QString& output) {
     return std::nullopt;
 }
 
+// A DVD title is read from its parts NAME_1.vob, NAME_2.vob ...: a lone "film.vob", or a part
+// other than the first, names no title that could be read.
+std::optional<QString> titleProblem(const QString& path) {
+    QString base = path;
+    base.replace(QStringLiteral("_1.vob"), QString(), Qt::CaseInsensitive);
+    if (QFileInfo::exists(existingPathIgnoringCase(base + QStringLiteral("_1.vob"))))
+        return std::nullopt;
+    return QStringLiteral("is not the first part of a DVD title (a file named like VTS_01_1.VOB, "
+                          "beside its other parts), which is what a title is read from");
+}
+
 } // namespace
 
 std::optional<QString> checkSource(const QString& path) {
     std::optional<QString> problem = fileProblem(QFileInfo(path));
-    if (!problem && !hasExtension(path, QLatin1String(".vob")))
-        problem = contentProblem(path);
+    const bool titlePart = hasExtension(path, QLatin1String(".vob"));
+    if (!problem)
+        problem = titlePart ? titleProblem(path) : contentProblem(path);
     if (!problem)
         return std::nullopt;
     return path + QStringLiteral(": ") + *problem;
@@ -109,6 +121,9 @@ QStringList checkOutputs(const NextTask& task) {
         }
         // The container step writes the copy beside the encoded file, then deletes that file.
         for (const QString& file : filesWrittenFor(output, task.settings().device())) {
+            // The container step's copy could not be written there, once the encoding is done.
+            if (file != output && QFileInfo(file).isDir())
+                problems << QStringLiteral("the output %1 is a folder").arg(file);
             for (const QString& source : task.sources)
                 if (isSameFile(file, source))
                     problems << QStringLiteral("the output %1 would overwrite the source %2")
@@ -130,29 +145,6 @@ QStringList checkOutputs(const NextTask& task) {
                 problems << QStringLiteral("%1 and %2 would both be written to %3; add them one "
                                            "at a time with their own output names")
                                 .arg(task.sources.value(j), task.sources.value(i), outputs[i]);
-    return problems;
-}
-
-QStringList checkAgainstQueued(const NextTask& task, const TaskList& queued) {
-    const QString device = task.settings().device();
-    const QStringList outputs = task.modeDVD ? QStringList{task.outputField} : task.outputs;
-    const QStringList sources = task.modeDVD ? QStringList() : task.sources;
-    QStringList problems;
-    for (const TaskRecord& record : queued.records()) {
-        if (!record.isDvd())
-            for (const QString& output : outputs)
-                for (const QString& file : filesWrittenFor(output, device))
-                    if (isSameFile(file, record.sourcePath()))
-                        problems << QStringLiteral("the output %1 would overwrite the source of a "
-                                                   "task already in the list (%2)")
-                                        .arg(file, record.sourcePath());
-        for (const QString& file : filesWrittenFor(record.outputPath(), device))
-            for (const QString& source : sources)
-                if (isSameFile(file, source))
-                    problems << QStringLiteral("the source %1 is written by a task already in the "
-                                               "list (its output %2)")
-                                    .arg(source, record.outputPath());
-    }
     return problems;
 }
 

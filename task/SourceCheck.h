@@ -11,7 +11,6 @@
 namespace vireo {
 
 class NextTask;
-class TaskList;
 
 // Why this source cannot be converted; nothing when it can. A DVD title part (".vob") is only
 // checked as a file: the title analysis reads it in its own way.
@@ -24,11 +23,6 @@ QStringList checkSources(const QStringList& paths);
 // or the output, or the re-muxed copy that the device's container step writes beside it, is one
 // of the sources. One sentence a problem.
 QStringList checkOutputs(const NextTask& task);
-
-// Why the next task cannot join the tasks already queued: a file it writes is the source of one
-// of them, or its source is a file one of them writes. The run would pass the writing task
-// over; said here, nothing is queued. One sentence a problem.
-QStringList checkAgainstQueued(const NextTask& task, const TaskList& queued);
 
 // Why the next task's sound cannot be copied as it is: with the audio copy switch on, a chosen
 // stream an AVI cannot carry (AAC, Opus, Vorbis ...) is refused before anything is queued. One

@@ -128,8 +128,15 @@ bool isSameFile(const QString& a, const QString& b) {
     if (::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
         ::stat(QFile::encodeName(b).constData(), &sb) == 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    const QFileInfo fa(a), fb(b);
-    return QDir::cleanPath(fa.absoluteFilePath()) == QDir::cleanPath(fb.absoluteFilePath());
+    // A file not written yet: the same name in the same folder, however the folder is reached
+    // (a link to it, "..").
+    auto spelled = [](const QString& path) {
+        const QFileInfo file(path);
+        const QString folder = QFileInfo(file.absolutePath()).canonicalFilePath();
+        return folder.isEmpty() ? QDir::cleanPath(file.absoluteFilePath())
+                                : folder + u'/' + file.fileName();
+    };
+    return spelled(a) == spelled(b);
 }
 
 } // namespace vireo

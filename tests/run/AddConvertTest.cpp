@@ -155,6 +155,12 @@ TEST_F(AddConvert, OutputNamesForOneSourceSeveralSourcesAndAChosenOutput) {
             outputs << t.outputPath();
         EXPECT_EQ(outputs, c.outputs);
     }
+    // Several sources and a name that is neither a folder nor a file's: a folder not there.
+    const ProgramResult missing =
+        cli({"add", "--device", "PDA", "--list", "names.vireo", one, two, "-o", "nodir"});
+    EXPECT_EQ(missing.exitCode, 1) << shown(missing);
+    EXPECT_TRUE(missing.err.contains("the output folder " + out("nodir") + " does not exist"))
+        << shown(missing);
 }
 
 TEST_F(AddConvert, ConvertEncodesAtOnceWithTheSwitchFlags) {
@@ -275,52 +281,130 @@ TEST_F(AddConvert, ARunNeverDeletesOrOverwritesATasksSource) {
                     {"--device", device});
         EXPECT_EQ(run.exitCode, 1) << shown(run);
         EXPECT_EQ(readFile(later), before);
-        EXPECT_TRUE(run.err.contains("would overwrite the source of a task after it (" + later +
-                                     "); the task is passed over."))
+        EXPECT_TRUE(run.err.contains("would overwrite the source of another task of the list (" +
+                                     later + "); the task is passed over."))
             << shown(run);
         EXPECT_TRUE(run.out.contains(QString("Written: ") +
                                      out(QString(device) == "PDA" ? "second.avi" : "second_.avi")))
             << shown(run);
     }
+
+    // Nor a file of a task before it (the user's still), a subtitle file, or the list being run.
+    const QString subs = out("subs.srt");
+    const QString list = out("tasks.vireo"); // where runList writes it
+    auto withSubtitles = [&](TaskValues& v) { v.subtitleOption = " -sub \"" + subs + "\" "; };
+    const struct {
+        const char* what;
+        QList<TaskRecord> tasks;
+        QString kept; // the file that must come through unchanged
+        QString said;
+    } lists[] = {
+        {"a task before it",
+         {record(out("earlier.avi"), out("second.avi")),
+          record(clip("clip.avi"), out("earlier.avi"))},
+         out("earlier.avi"),
+         "would overwrite the source of another task of the list (" + out("earlier.avi") + ")"},
+        {"another task's subtitles",
+         {record(clip("clip.avi"), out("s.avi"), 4, withSubtitles), record(clip("clip.avi"), subs)},
+         subs,
+         "would overwrite the subtitle file of another task of the list (" + subs + ")"},
+        {"its own subtitles",
+         {record(clip("clip.avi"), subs, 4, withSubtitles)},
+         subs,
+         "would overwrite the task's subtitle file"},
+        {"the list", {record(clip("clip.avi"), list)}, list, "would overwrite " + list},
+    };
+    for (const auto& c : lists) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(out("earlier.avi"));
+        copyOf("clip.avi", "earlier.avi");
+        QFile srt(subs);
+        ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+        srt.write("1\n00:00:00,000 --> 00:00:02,000\nHello\n\n");
+        srt.close();
+        ASSERT_TRUE(writeListFile(list, c.tasks));
+        const QByteArray before = readFile(c.kept);
+        const ProgramResult run = runList(c.tasks, {"--device", "PDA"});
+        EXPECT_EQ(run.exitCode, 1) << shown(run);
+        EXPECT_TRUE(run.err.contains(c.said + "; the task is passed over.")) << shown(run);
+        EXPECT_EQ(readFile(c.kept), before);
+    }
 }
 
-// Nor is such a list made by `add`: a task whose output is the source of a task already in the
-// list, or whose source one of them writes (a re-muxing device deletes its NAME.avi), is refused.
-TEST_F(AddConvert, AddRefusesATaskThatWritesOverAQueuedTasksSourceOrTheOtherWayRound) {
+// Nor is such a list made by `add`: a task whose output is a file a queued task reads (its
+// source, its subtitle file) or writes, or whose source one of them writes (a re-muxing device
+// deletes its NAME.avi), is refused; so is one that writes over its own subtitle file or the
+// list itself.
+TEST_F(AddConvert, AddRefusesATaskThatWritesOverAQueuedTasksFiles) {
     const QString later = copyOf("clip.avi", "later.avi");
     const QString first = copyOf("clip.avi", "first.avi");
+    const QString subs = out("subs.srt");
+    {
+        QFile srt(subs);
+        ASSERT_TRUE(srt.open(QIODevice::WriteOnly));
+        srt.write("1\n00:00:00,000 --> 00:00:02,000\nHello\n\n");
+    }
+    const QString archos = "Archos AV300 series";
+    QDir().mkpath(out("real"));
+    ASSERT_TRUE(QFile::link(out("real"), out("link")));
     const struct {
-        const char* device;
-        QStringList queued, added; // source and output of each
-        const char* said;
+        QString device;
+        QStringList queued, added; // the arguments of each add
+        QString said;
     } cases[] = {
         {"PDA",
-         {first, "later.avi"},
-         {later, "second.avi"},
-         "the source %1 is written by a task already in the list (its output %2)"},
-        {"Archos AV300 series",
-         {first, "later.avi"},
-         {later, "second.avi"},
-         "the source %1 is written by a task already in the list (its output %2)"},
+         {first, "-o", "later.avi"},
+         {later, "-o", "second.avi"},
+         "the source " + later + " is written by a task already in the list (its output " + later +
+             ")"},
+        {archos,
+         {first, "-o", "later.avi"},
+         {later, "-o", "second.avi"},
+         "the source " + later + " is written by a task already in the list (its output " + later +
+             ")"},
         {"PDA",
-         {later, "second.avi"},
-         {first, "later.avi"},
-         "the output %2 would overwrite the source of a task already in the list (%1)"},
+         {later, "-o", "second.avi"},
+         {first, "-o", "later.avi"},
+         "the output " + later + " would overwrite the source of a task already in the list (" +
+             later + ")"},
+        {"PDA",
+         {first, "--subtitles", subs, "-o", "q.avi"},
+         {later, "-o", subs},
+         "the output " + subs +
+             " would overwrite the subtitle file of a task already in the list (" + subs + ")"},
+        // The same file through a link to its folder, not written yet.
+        {"PDA",
+         {first, "-o", "real/o.avi"},
+         {later, "-o", "link/o.avi"},
+         "the output " + out("link/o.avi") + " is written by a task already in the list too"},
+        {"PDA",
+         {first, "-o", "same.avi"},
+         {later, "-o", "same.avi"},
+         "the output " + out("same.avi") + " is written by a task already in the list too"},
+        {"PDA",
+         {first, "-o", "q.avi"},
+         {later, "--subtitles", subs, "-o", subs},
+         "the output " + subs + " would overwrite the subtitle file " + subs},
+        {"PDA",
+         {first, "-o", "q.avi"},
+         {later, "-o", "LIST"},
+         "the output LIST is the task list LIST; nothing added"},
     };
     int i = 0;
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.device);
+        SCOPED_TRACE(c.said.toStdString());
         const QString list = QStringLiteral("q%1.vireo").arg(++i);
-        const QStringList common = {"--device", c.device, "--list", list, "-o"};
-        ASSERT_EQ(cli(QStringList{"add", c.queued[0]} + common + QStringList{c.queued[1]}).exitCode,
-                  0);
-        const ProgramResult refused =
-            cli(QStringList{"add", c.added[0]} + common + QStringList{c.added[1]});
+        auto named = [&](QStringList args) { return args.replaceInStrings("LIST", out(list)); };
+        const QStringList common = {"--device", c.device, "--list", list};
+        ASSERT_EQ(cli(QStringList{"add"} + c.queued + common).exitCode, 0);
+        const QByteArray before = readFile(out(list));
+        const ProgramResult refused = cli(QStringList{"add"} + named(c.added) + common);
         EXPECT_EQ(refused.exitCode, 1) << shown(refused);
-        EXPECT_TRUE(refused.err.contains(QString(c.said).arg(later, out("later.avi"))))
+        EXPECT_TRUE(refused.err.contains(QString(c.said).replace("LIST", out(list))))
             << shown(refused);
-        EXPECT_EQ(listAt(list).size(), 1);
+        EXPECT_EQ(readFile(out(list)), before);
     }
+    EXPECT_TRUE(QFile::exists(subs));
 }
 
 // Each command starts afresh: the device it names gets its own presets, whatever device the
@@ -636,6 +720,7 @@ TEST_F(AddConvert, UnusableSourcesAreRefusedBeforeAnythingRuns) {
         text.write("These are my notes, not a film.\n");
     }
     copyOf("clip.avi", "locked.avi");
+    copyOf("clip.avi", "film.vob"); // a lone .vob, no title's first part
     QFile::setPermissions(out("locked.avi"), QFileDevice::Permissions());
     const bool root = geteuid() == 0; // reads whatever the permissions say
 
@@ -646,6 +731,8 @@ TEST_F(AddConvert, UnusableSourcesAreRefusedBeforeAnythingRuns) {
     QList<Case> cases = {
         {"missing.avi", "no such file"},
         {"folder.avi", "is a folder"},
+        {"film.vob", "is not the first part of a DVD title (a file named like VTS_01_1.VOB, beside "
+                     "its other parts), which is what a title is read from"},
         {"empty.avi", "is an empty file, not a video"},
         {"noise.avi", "is not a video file"},
         {"notes.mp4", "is not a video file"},
@@ -671,25 +758,34 @@ TEST_F(AddConvert, UnusableSourcesAreRefusedBeforeAnythingRuns) {
             EXPECT_LT(timer.elapsed(), 30000);
         }
     }
-    // A name that is not UTF-8 (a file from an old Latin-1 system): there, but not under the
-    // name the program receives. Made and named through the shell, which passes the byte as is.
+    // A name that is not UTF-8 (a file from an old Latin-1 system) reaches the program with its
+    // byte replaced: as a source, an output or a list, it is refused before anything is written
+    // under the replaced name. Named through the shell, which passes the byte as it is.
     {
         const QByteArray bytes = QFile::encodeName(out("caf")) + "\xe9.avi";
         std::FILE* file = std::fopen(bytes.constData(), "wb");
         ASSERT_TRUE(file);
         std::fputs("not looked at", file);
         std::fclose(file);
-        TestProcess p;
-        p.setProcessEnvironment(m_env);
-        p.setWorkingDirectory(m_home.path());
-        p.start("/bin/sh", {"-c", "exec \"$0\" add \"$(printf 'caf\\351.avi')\" --device PDA",
-                            QStringLiteral(VIREO_BUILD_DIR "/cli/vireo-cli")});
-        p.finishWithin(60000);
-        const QString err = QString::fromUtf8(p.readAllStandardError());
-        EXPECT_EQ(p.result(), 1) << err.toStdString();
-        EXPECT_TRUE(err.contains(": its name is not valid UTF-8 and cannot be opened under it"))
-            << err.toStdString();
+        copyOf("clip.avi", "clip.avi");
+        for (const char* args :
+             {"add \"$(printf 'caf\\351.avi')\"", "add clip.avi -o \"$(printf 'o\\351.avi')\"",
+              "add clip.avi --list \"$(printf 'L\\351.vireo')\""}) {
+            SCOPED_TRACE(args);
+            TestProcess p;
+            p.setProcessEnvironment(m_env);
+            p.setWorkingDirectory(m_home.path());
+            p.start("/bin/sh", {"-c", QString("exec \"$0\" ") + args + " --device PDA",
+                                QStringLiteral(VIREO_BUILD_DIR "/cli/vireo-cli")});
+            p.finishWithin(60000);
+            const QString err = QString::fromUtf8(p.readAllStandardError());
+            EXPECT_EQ(p.result(), 2) << err.toStdString();
+            EXPECT_TRUE(err.contains(": its name is not valid UTF-8 and cannot be opened under it"))
+                << err.toStdString();
+            EXPECT_EQ(QDir(m_home.path()).entryList({"*\uFFFD*"}), QStringList());
+        }
         ::unlink(bytes.constData());
+        QFile::remove(out("clip.avi"));
     }
 
     // Every bad source gets its sentence.
@@ -722,7 +818,11 @@ TEST_F(AddConvert, OutputsThatCannotBeWrittenAreRefusedBeforeAnythingRuns) {
         // The Archos's copy of take.avi is take_.avi, the source.
         {{remuxed, "--device", "archos av400 series", "-o", out("s/take.avi")},
          "the output " + remuxed + " would overwrite the source " + remuxed},
+        // A folder where the copy must go.
+        {{source, "--device", "archos av400 series", "-o", out("held.avi")},
+         "the output " + out("held_.avi") + " is a folder"},
     };
+    QDir().mkpath(out("held_.avi"));
     if (!root)
         cases.append(
             {{source, "-o", "shut/film.avi"},

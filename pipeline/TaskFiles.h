@@ -1,0 +1,27 @@
+#pragma once
+// The files of a task besides its output: what it reads (its source, or the parts of its DVD
+// title, and its subtitle file). No task may write over a file that a task of its list reads,
+// nor two tasks of a list write the same file: the one written first would be lost.
+
+#include "pipeline/TaskRecord.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace vireo {
+
+// The source of a plain task, or the parts of a DVD title as they are on disk.
+QStringList sourceFilesOf(const TaskRecord& record);
+
+// The subtitle file a task burns in (or a DVD title's IFO file it reads them from); none when
+// it has no subtitle option.
+std::optional<QString> subtitleFileOf(const TaskRecord& record);
+
+// Why the tasks `added` cannot join `queued` in one list, for `device` (whose container step
+// may write a copy beside each output): one sentence a problem, none when they can.
+QStringList listConflicts(const QList<TaskRecord>& queued, const QList<TaskRecord>& added,
+                          const QString& device);
+
+} // namespace vireo
