@@ -68,7 +68,10 @@ AddOutcome addToList(TaskList& list, const AddRequest& r) {
     double estimateMb = r.estimateMb;
     for (const SourceNumbers& other : r.otherSources)
         estimateMb += other.estimateMb;
-    const double needed = estimateMb * 1.1;
+    // A re-muxing device's container step writes its copy beside the encoded file before it
+    // deletes that file: for a while the disk holds both.
+    const double copies = isRemuxDevice(normaliseDeviceName(r.device)) ? 2 : 1;
+    const double needed = estimateMb * copies * 1.1;
     const qint64 free = r.freeSpaceMb ? r.freeSpaceMb(r.outputField) : 0;
     if (r.freeSpaceMb && free < needed) {
         out.result = AddOutcome::Result::NotEnoughSpace;

@@ -205,6 +205,10 @@ TEST(AddToList, RefusalsAndAdjustments) {
     space.estimateMb = 4;
     space.freeSpaceMb = [](const QString&) { return qint64(4); };
     EXPECT_EQ(addToList(list, space).neededMb, 5);
+    // A re-muxing device has the encoded file and its copy on the disk at once.
+    space.device = "Archos AV300 series";
+    space.freeSpaceMb = [](const QString&) { return qint64(8); };
+    EXPECT_EQ(addToList(list, space).neededMb, 9);
 
     for (const char* bad : {"/v/a_comma_b.avi", "/v/x_minus_.avi", "/v/line\nbreak.avi"}) {
         const AddOutcome out = addToList(list, oneSource(bad, "/o/a.avi"));
