@@ -182,3 +182,17 @@ TEST_F(EncodeBranches, AFailedContainerStepKeepsTheEncodedFile) {
     EXPECT_TRUE(said.startsWith("cut short: ")) << s.out.toStdString();
     EXPECT_TRUE(said.contains(" s of 4.0 s): " + out("s.avi") + ")\n")) << s.out.toStdString();
 }
+
+// A clip of one picture and a blink of sound: the sound is too short to normalise (and FFmpeg's
+// normaliser would crash on it), so it is encoded as it is, with its picture.
+TEST_F(EncodeBranches, AOneFrameClipWithSoundIsWritten) {
+    makeClip("blink.mp4", {"-f", "lavfi", "-i", "testsrc=size=640x480:rate=25:duration=0.04", "-f",
+                           "lavfi", "-i", "sine=duration=0.04", "-c:v", "libx264", "-c:a", "aac"});
+    const ProgramResult r =
+        runList({record(clip("blink.mp4"), out("blink.avi"), 1)}, {"--device", "PDA"});
+    ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("Written: " + out("blink.avi")));
+    const auto streams = probeStreams(out("blink.avi"));
+    ASSERT_TRUE(streamOf(streams, "video") && streamOf(streams, "audio"));
+    EXPECT_EQ(streamOf(streams, "video")->packets, 1);
+}

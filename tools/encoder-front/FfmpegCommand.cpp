@@ -81,8 +81,7 @@ QByteArray filterText(const VideoFilter& filter, bool sharpScaler) {
 // `clockShift`: the seconds of source the input jump skipped. The filter times its lines by the
 // pictures' clock, which the jump restarts at zero; shifted back for it, the lines stay on the
 // pictures they belong to.
-QByteArray subtitleFilter(const JobFiles& files, const SubtitleFile& subtitles,
-                          double clockShift) {
+QByteArray subtitleFilter(const JobFiles& files, const SubtitleFile& subtitles, double clockShift) {
     QByteArray text = "subtitles=filename=" + files.subtitles;
     if (!files.fontsFolder.isEmpty())
         text += ":fontsdir=" + files.fontsFolder;
@@ -91,13 +90,13 @@ QByteArray subtitleFilter(const JobFiles& files, const SubtitleFile& subtitles,
         style << "FontName=" + files.fontFamily;
     // The text scale is a share of the picture; 4.8 turns it into the script's 288 lines.
     if (subtitles.textScale && *subtitles.textScale > 0)
-        style << "Fontsize=" + QByteArray::number(std::max(4L, std::lround(*subtitles.textScale *
-                                                                           4.8)));
+        style << "Fontsize=" +
+                     QByteArray::number(std::max(4L, std::lround(*subtitles.textScale * 4.8)));
     if (!style.isEmpty())
         text += ":force_style='" + style.join(',') + "'";
     if (clockShift > 0)
-        text = "setpts=PTS+" + num(clockShift) + "/TB," + text + ",setpts=PTS-" +
-               num(clockShift) + "/TB";
+        text = "setpts=PTS+" + num(clockShift) + "/TB," + text + ",setpts=PTS-" + num(clockShift) +
+               "/TB";
     return text;
 }
 
@@ -129,11 +128,16 @@ int mp3Rate(int sourceRate) {
     return 48000;
 }
 
-QByteArrayList audioFilters(const EncoderJob& job) {
+// Sound shorter than this is not normalised: there is too little of it to measure, and
+// FFmpeg 5.1's normaliser crashes on it (0.04-0.3 s of sound, seen).
+constexpr double kShortestNormalisedSound = 1.0;
+
+// `soundSeconds`: how much sound the encoding takes, 0 when not known.
+QByteArrayList audioFilters(const EncoderJob& job, double soundSeconds) {
     QByteArrayList filters;
     if (job.volumeDb != 0)
         filters << "volume=" + num(job.volumeDb) + "dB";
-    if (job.normalise)
+    if (job.normalise && !(soundSeconds > 0 && soundSeconds < kShortestNormalisedSound))
         filters << "dynaudnorm";
     if (job.stereoWidening != 0)
         filters << "extrastereo=m=" + num(job.stereoWidening);
@@ -260,23 +264,49 @@ std::optional<TwoProcesses> twoProcesses(const EncoderJob& job, const CommandPar
     TwoProcesses two;
     QByteArrayList& d = two.decoder;
     // Its messages are the failures only: the encoder's tell the rest.
-    d << "-hide_banner" << "-nostats" << "-loglevel" << "error" << "-nostdin" << parts.threads;
+    d << "-hide_banner"
+      << "-nostats"
+      << "-loglevel"
+      << "error"
+      << "-nostdin" << parts.threads;
     d << parts.input << parts.picture << parts.soundMap << parts.trim;
     // The pictures keep the times the filters gave them; the encoder makes the output's rate.
-    d << "-fps_mode" << "passthrough" << "-pix_fmt" << "yuv420p" << "-c:v" << "rawvideo";
+    d << "-fps_mode"
+      << "passthrough"
+      << "-pix_fmt"
+      << "yuv420p"
+      << "-c:v"
+      << "rawvideo";
     if (parts.sound)
-        d << "-c:a" << "pcm_s16le";
+        d << "-c:a"
+          << "pcm_s16le";
     else
         d << "-an";
-    d << "-max_muxing_queue_size" << "4096" << "-f" << "nut" << "pipe:1";
+    d << "-max_muxing_queue_size"
+      << "4096"
+      << "-f"
+      << "nut"
+      << "pipe:1";
 
     QByteArrayList& e = two.encoder;
-    e << "-hide_banner" << "-nostats" << "-loglevel" << "info";
-    e << "-progress" << "pipe:1" << "-stats_period" << "0.25";
-    e << "-f" << "nut" << "-i" << "pipe:0" << "-map" << "0:v:0" << "-threads"
-      << QByteArray::number(parts.encoderThreads) << parts.videoCodec;
+    e << "-hide_banner"
+      << "-nostats"
+      << "-loglevel"
+      << "info";
+    e << "-progress"
+      << "pipe:1"
+      << "-stats_period"
+      << "0.25";
+    e << "-f"
+      << "nut"
+      << "-i"
+      << "pipe:0"
+      << "-map"
+      << "0:v:0"
+      << "-threads" << QByteArray::number(parts.encoderThreads) << parts.videoCodec;
     if (parts.sound)
-        e << "-map" << "0:a:0?" << parts.soundCodec;
+        e << "-map"
+          << "0:a:0?" << parts.soundCodec;
     else
         e << "-an";
     e << kMuxing << parts.output;
@@ -291,8 +321,8 @@ FfmpegCommand refused(const QString& error) {
 
 } // namespace
 
-FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
-                            const JobFiles& files, int cores) {
+FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts, const JobFiles& files,
+                            int cores) {
     FfmpegCommand command;
     CommandParts parts;
     const bool fromPipe = job.input == "-";
@@ -310,17 +340,21 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
     if (jump > 0)
         in << "-ss" << num(jump);
     if (job.mpegProgramStream)
-        in << "-f" << "mpeg";
+        in << "-f"
+           << "mpeg";
     if (fromPipe)
         // The streams of a title may begin well after the first packets.
-        in << "-probesize" << "50M" << "-analyzeduration" << "60M";
+        in << "-probesize"
+           << "50M"
+           << "-analyzeduration"
+           << "60M";
     if (job.dvdSubtitles && !job.dvdSubtitles->ifoPath.isEmpty())
         in << "-ifo_palette" << job.dvdSubtitles->ifoPath;
     in << "-i" << (fromPipe ? QByteArray("pipe:0") : "file:" + job.input);
 
     // Picture.
-    QByteArrayList chain = job.video == VideoCodec::Copy ? QByteArrayList()
-                                                         : videoChain(job, files, jump);
+    QByteArrayList chain =
+        job.video == VideoCodec::Copy ? QByteArrayList() : videoChain(job, files, jump);
     // The rate is made by the picture's chain, each picture a real frame: FFmpeg's own rate
     // conversion would add a frame at the end, and mark repeats as empty AVI chunks, which a
     // handheld's player may not repeat.
@@ -335,7 +369,8 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
         pic << "-filter_complex"
             << "[" + videoInput + "][" + subtitleInput + "]overlay" +
                    (chain.isEmpty() ? QByteArray() : ',' + chain.join(',')) + "[picture]"
-            << "-map" << "[picture]";
+            << "-map"
+            << "[picture]";
     } else {
         pic << "-map" << videoInput;
         if (!chain.isEmpty()) {
@@ -348,7 +383,8 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
     if (analysisOnly) {
         // Nothing is kept: the pictures only pass through the filters.
     } else if (job.video == VideoCodec::Copy) {
-        v << "-c:v" << "copy";
+        v << "-c:v"
+          << "copy";
     } else {
         // FFmpeg's XviD encoder drops the last frames held for B-frames; its own MPEG-4
         // encoder writes the same format whole, and the FourCC still says XVID.
@@ -356,8 +392,9 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
         v << "-c:v" << (xvid ? "libxvid" : "mpeg4");
         if (!xvid)
             parts.encoderThreads = encoderThreads(cores, codedPixels(job, video));
-        v << "-b:v" << QByteArray::number(job.videoKbps) + "k" << "-g" << kKeyFrameInterval
-          << "-bf" << QByteArray::number(std::clamp(job.bFrames, 0, 4));
+        v << "-b:v" << QByteArray::number(job.videoKbps) + "k"
+          << "-g" << kKeyFrameInterval << "-bf"
+          << QByteArray::number(std::clamp(job.bFrames, 0, 4));
         // One pass: a rate buffer of half a second keeps every stretch, a short cut's first
         // seconds included, at the rate the size estimate counted on. Two passes share the bits
         // out by themselves.
@@ -365,17 +402,21 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
         if (job.pass == 0) {
             const double fps = outputRate(job, facts).value_or(25);
             const int bufferKbits = std::max(job.videoKbps / 2, int(3 * job.videoKbps / fps));
-            v << "-maxrate" << QByteArray::number(job.videoKbps) + "k" << "-bufsize"
-              << QByteArray::number(std::max(1, bufferKbits)) + "k";
+            v << "-maxrate" << QByteArray::number(job.videoKbps) + "k"
+              << "-bufsize" << QByteArray::number(std::max(1, bufferKbits)) + "k";
         }
         // Very high quality: macroblock decisions by rate and distortion, and the motion
         // search's last step weighs the colour too and starts from the last picture's vectors.
         // Still the plain bitstream every player reads; about a tenth more work for the
         // encoder, which is rarely the side a two-process run waits on.
         if (job.highQuality && !(firstPass && job.fastFirstPass)) {
-            v << "-mbd" << "rd";
+            v << "-mbd"
+              << "rd";
             if (!xvid)
-                v << "-subcmp" << "chroma" << "-last_pred" << "2";
+                v << "-subcmp"
+                  << "chroma"
+                  << "-last_pred"
+                  << "2";
         }
         if (job.pass > 0)
             v << "-pass" << QByteArray::number(job.pass) << "-passlogfile" << files.passLog;
@@ -387,8 +428,8 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
 
     // Sound. The first pass only measures the picture.
     const auto audio = facts ? facts->audioStreams() : std::vector<const SourceStream*>();
-    const bool noSound = job.audio == AudioCodec::None || firstPass || analysisOnly ||
-                         (facts && audio.empty());
+    const bool noSound =
+        job.audio == AudioCodec::None || firstPass || analysisOnly || (facts && audio.empty());
     QByteArrayList& sm = parts.soundMap;
     QByteArrayList& sc = parts.soundCodec;
     if (noSound) {
@@ -397,13 +438,15 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
         parts.sound = true;
         const SourceStream* chosen = audio.empty() ? nullptr : audio.front();
         if (job.mpegProgramStream && job.audioStream) {
-            sm << "-map" << "0:i:" + QByteArray::number(*job.audioStream);
+            sm << "-map"
+               << "0:i:" + QByteArray::number(*job.audioStream);
         } else if (job.audioStream && facts) {
             const int n = *job.audioStream;
             if (n < 1 || std::size_t(n) > audio.size())
                 return refused(QStringLiteral("The source has no audio stream %1.").arg(n));
             chosen = audio[std::size_t(n - 1)];
-            sm << "-map" << "0:" + QByteArray::number(chosen->index);
+            sm << "-map"
+               << "0:" + QByteArray::number(chosen->index);
         } else {
             sm << "-map" << (chosen ? "0:" + QByteArray::number(chosen->index) : "0:a:0?");
         }
@@ -412,16 +455,22 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
                 return refused(QStringLiteral("An AVI file cannot carry %1 sound; it must be "
                                               "encoded to MP3 instead of copied.")
                                    .arg(QString::fromLatin1(chosen->codec.toUpper())));
-            sc << "-c:a" << "copy";
+            sc << "-c:a"
+               << "copy";
         } else {
-            sc << "-c:a" << "libmp3lame" << "-b:a" << QByteArray::number(job.audioKbps) + "k";
+            sc << "-c:a"
+               << "libmp3lame"
+               << "-b:a" << QByteArray::number(job.audioKbps) + "k";
             if (job.channels > 0)
                 sc << "-ac" << QByteArray::number(job.channels);
-            const int rate = job.sampleRate > 0 ? job.sampleRate
-                                                : chosen ? chosen->sampleRate : 0;
+            const int rate = job.sampleRate > 0 ? job.sampleRate : chosen ? chosen->sampleRate : 0;
             if (rate > 0)
                 sc << "-ar" << QByteArray::number(mp3Rate(rate));
-            const QByteArrayList filters = audioFilters(job);
+            double soundSeconds = expectedSeconds(job, facts);
+            if (chosen && chosen->duration > 0)
+                soundSeconds =
+                    soundSeconds > 0 ? std::min(soundSeconds, chosen->duration) : chosen->duration;
+            const QByteArrayList filters = audioFilters(job, soundSeconds);
             if (!filters.isEmpty())
                 sc << "-af" << filters.join(',');
         }
@@ -434,16 +483,27 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
     if (job.frameLimit)
         parts.trim << "-frames:v" << QByteArray::number(*job.frameLimit);
     if (analysisOnly)
-        parts.output << "-f" << "null" << "-";
+        parts.output << "-f"
+                     << "null"
+                     << "-";
     else
-        parts.output << "-f" << "avi" << "-y" << "file:" + job.output;
+        parts.output << "-f"
+                     << "avi"
+                     << "-y"
+                     << "file:" + job.output;
 
     QByteArrayList& a = command.arguments;
-    a << "-hide_banner" << "-nostats" << "-loglevel" << "info";
+    a << "-hide_banner"
+      << "-nostats"
+      << "-loglevel"
+      << "info";
     if (!fromPipe)
         a << "-nostdin";
     // Reports often enough that a short encode still shows its speed and size.
-    a << "-progress" << "pipe:1" << "-stats_period" << "0.25" << parts.threads;
+    a << "-progress"
+      << "pipe:1"
+      << "-stats_period"
+      << "0.25" << parts.threads;
     a << parts.input << parts.picture << parts.videoCodec << parts.soundMap << parts.soundCodec
       << parts.trim << kMuxing << parts.output;
     command.twoProcesses = twoProcesses(job, parts, fromPipe);
@@ -458,15 +518,19 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts,
     return command;
 }
 
-QByteArrayList subtitleConversionArguments(const SubtitleFile& subtitles, double fps,
-                                           bool microDvd, const QByteArray& assFile) {
+QByteArrayList subtitleConversionArguments(const SubtitleFile& subtitles, double fps, bool microDvd,
+                                           const QByteArray& assFile) {
     QByteArrayList a{"-hide_banner", "-nostdin", "-loglevel", "error"};
     if (!subtitles.codePage.isEmpty())
-        a << "-sub_charenc" << (subtitles.codePage == "utf8" ? QByteArray("UTF-8")
-                                                             : subtitles.codePage);
+        a << "-sub_charenc"
+          << (subtitles.codePage == "utf8" ? QByteArray("UTF-8") : subtitles.codePage);
     if (microDvd)
-        a << "-f" << "microdvd" << "-subfps" << rateText(fps > 0 ? fps : 25);
-    a << "-i" << "file:" + subtitles.path << "-y" << "file:" + assFile;
+        a << "-f"
+          << "microdvd"
+          << "-subfps" << rateText(fps > 0 ? fps : 25);
+    a << "-i"
+      << "file:" + subtitles.path << "-y"
+      << "file:" + assFile;
     return a;
 }
 
