@@ -76,7 +76,8 @@ int runAddCommand(QStringList args) {
                 return 1;
             }
     const int before = list->size();
-    if (const int refused = reportAddOutcome(task.addTo(*list, EspaceLibreMo)))
+    const QStringList replaced = replacedFiles(task);
+    if (const int refused = reportAddOutcome(task.addTo(*list, EspaceLibreMo), replaced))
         return refused;
     if (!writeListFile(listPath, list->records())) {
         printError(QStringLiteral("cannot write %1").arg(listPath));
@@ -114,7 +115,8 @@ int runConvertCommand(QStringList args) {
 
     // Direct encoding: the list holds the current selection alone.
     TaskList list;
-    if (const int refused = reportAddOutcome(task.addTo(list, EspaceLibreMo)))
+    const QStringList replaced = replacedFiles(task);
+    if (const int refused = reportAddOutcome(task.addTo(list, EspaceLibreMo), replaced))
         return refused;
     if (!session.isQuiet())
         for (const QString& line : list.displayLines())

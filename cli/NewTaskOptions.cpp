@@ -312,26 +312,34 @@ std::optional<int> buildNextTask(RunSession& session, NextTask& task, const NewT
             warn(problem);
         return 1;
     }
+    if (!session.isQuiet())
+        reportChoices(task, o);
+    return std::nullopt;
+}
+
+QStringList replacedFiles(const NextTask& task) {
+    QStringList warnings;
     const QStringList outputs = task.modeDVD ? QStringList{task.outputField} : task.outputs;
     // A re-muxing device writes NAME_.avi and removes NAME.avi: both are said.
     const bool remux = isRemuxDevice(normaliseDeviceName(task.settings().device()));
     for (const QString& output : outputs) {
         const QString written = remux ? remuxedPath(output) : output;
         if (QFileInfo::exists(written))
-            warn(QStringLiteral("warning: %1 exists already and will be replaced").arg(written));
+            warnings
+                << QStringLiteral("warning: %1 exists already and will be replaced").arg(written);
         if (remux && QFileInfo::exists(output))
-            warn(QStringLiteral("warning: %1 exists already and will be deleted (this device's "
-                                "output is %2)")
-                     .arg(output, written));
+            warnings << QStringLiteral("warning: %1 exists already and will be deleted (this "
+                                       "device's output is %2)")
+                            .arg(output, written);
     }
-    if (!session.isQuiet())
-        reportChoices(task, o);
-    return std::nullopt;
+    return warnings;
 }
 
-int reportAddOutcome(const AddOutcome& outcome) {
+int reportAddOutcome(const AddOutcome& outcome, const QStringList& warnings) {
     switch (outcome.result) {
     case AddOutcome::Result::Added:
+        for (const QString& warning : warnings)
+            warn(warning);
         return 0;
     case AddOutcome::Result::EmptyField:
         warn(QStringLiteral("the source or the output is empty; nothing added"));

@@ -48,7 +48,12 @@ bool sourcesUsable(const NewTaskOptions& options);
 std::optional<int> buildNextTask(RunSession& session, NextTask& task, const NewTaskOptions& options,
                                  bool switchFlags);
 
-// Prints why an add was refused and gives 1, or gives 0 when the task was added.
-int reportAddOutcome(const AddOutcome& outcome);
+// What the next task will replace or delete of the files there are: one warning each, said
+// once the task is queued (not before a refusal).
+QStringList replacedFiles(const NextTask& task);
+
+// Prints why an add was refused and gives 1, or prints the warnings and gives 0 when the task
+// was added.
+int reportAddOutcome(const AddOutcome& outcome, const QStringList& warnings = {});
 
 } // namespace vireo::cli

@@ -403,6 +403,8 @@ TEST_F(AddConvert, AddRefusesATaskThatWritesOverAQueuedTasksFiles) {
         EXPECT_TRUE(refused.err.contains(QString(c.said).replace("LIST", out(list))))
             << shown(refused);
         EXPECT_EQ(readFile(out(list)), before);
+        // Nothing is said to be replaced by a task that is not queued.
+        EXPECT_FALSE(refused.err.contains("exists already")) << shown(refused);
     }
     EXPECT_TRUE(QFile::exists(subs));
 }
