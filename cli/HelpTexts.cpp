@@ -35,7 +35,8 @@ const CommandText kCommands[] = {
      "      missing or cannot be written, or that would overwrite a source (the NAME_.avi of a\n"
      "      re-muxing device too). Exit 1 then, with one sentence each and nothing queued;\n"
      "      also when the task is refused (not enough free space, a path a task record cannot\n"
-     "      hold).\n",
+     "      hold, or a file a task already in the list reads or writes: its source, subtitle\n"
+     "      file or output, or the list itself).\n",
      true},
     {"convert",
      "  convert SOURCE... [the options of add but --list] [--orientation O] [--switch KEY ...]\n"
@@ -53,6 +54,8 @@ const CommandText kCommands[] = {
      "      settings file applies, then the flags. Ctrl-C stops. Exit 0 when every output\n"
      "      exists. A task list left by an interrupted run is never replaced unasked: run\n"
      "      refuses (exit 1) until it is resumed or --discard-interrupted drops it.\n"
+     "      A task that would write over a file a task of the list reads (a source, a\n"
+     "      subtitle file, a DVD title's parts) or over the list is passed over as failed.\n"
      "      On a terminal one progress line is redrawn (the task's output, its step,\n"
      "      the speed, the projected size, the time left), elsewhere one line a step; each\n"
      "      task whose file is whole ends with \"Done:\", its time and its size against\n"
