@@ -173,7 +173,7 @@ void TForm1::addToList() {
     // An output that cannot be written, or that would overwrite a source, is never queued (nor,
     // below, one that would destroy a file of a queued task).
     if (!m_task.sourceField.isEmpty() && !m_task.outputField.isEmpty())
-        if (const QStringList problems = checkOutputs(m_task); !problems.isEmpty()) {
+        if (const QStringList problems = checkOutputs(m_task, m_workDir); !problems.isEmpty()) {
             ask(QStringLiteral("Vireo"), problems.join(u'\n'), false);
             return;
         }

@@ -33,6 +33,14 @@ std::optional<TaskList> existingList(const QString& path) {
         printError(QStringLiteral("%1 is not a task list; nothing added").arg(path));
         return std::nullopt;
     }
+    // Names in another encoding would come back rewritten, no longer naming their files.
+    for (const TaskRecord& record : loaded.records)
+        if (record.toLine().contains(QChar::ReplacementCharacter)) {
+            printError(QStringLiteral("%1 names files with bytes that are not valid UTF-8; it is "
+                                      "left as it is and nothing is added")
+                           .arg(path));
+            return std::nullopt;
+        }
     for (int line : loaded.rejectedLines)
         printError(QStringLiteral("%1 line %2 is not a task; left out").arg(path).arg(line));
     list.replace(loaded.records);

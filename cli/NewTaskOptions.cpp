@@ -287,12 +287,15 @@ std::optional<int> buildNextTask(RunSession& session, NextTask& task, const NewT
         return 1;
     }
     if (o.output) {
-        // Several sources go to the folder -o names, or to that of the file it names: a name
-        // with no extension and no folder of that name is a folder that is not there, not a
-        // file whose folder would take them.
+        // Several sources go to the folder -o names: a file's name would have them written
+        // beside it under names the user did not give.
         const QFileInfo named(*o.output);
-        if (task.sources.size() > 1 && !named.isDir() && named.suffix().isEmpty()) {
-            warn(QStringLiteral("the output folder %1 does not exist").arg(*o.output));
+        if (task.sources.size() > 1 && !named.isDir()) {
+            warn(named.suffix().isEmpty()
+                     ? QStringLiteral("the output folder %1 does not exist").arg(*o.output)
+                     : QStringLiteral("with several sources, -o names the folder they go to; "
+                                      "%1 is not a folder")
+                           .arg(*o.output));
             return 1;
         }
         chooseOutput(task, chosenOutput(task, *o.output), answers);
@@ -306,7 +309,7 @@ std::optional<int> buildNextTask(RunSession& session, NextTask& task, const NewT
         session.applySwitchFlags();
     task.refreshEstimate();
 
-    if (const QStringList problems = checkOutputs(task) + checkAudioCopy(task);
+    if (const QStringList problems = checkOutputs(task, session.workDir()) + checkAudioCopy(task);
         !problems.isEmpty()) {
         for (const QString& problem : problems)
             warn(problem);

@@ -3,6 +3,7 @@
 #include "pipeline/EncodingScript.h"
 
 #include "pipeline/InterruptedList.h"
+#include "pipeline/RunMemory.h"
 #include "platform/AtomicFile.h"
 #include "platform/DetachedStart.h"
 #include "platform/ProcessControl.h"
@@ -61,7 +62,8 @@ void EncodingRun::storeChanged() {
 
 RunStart EncodingRun::encodeAll() {
     const QString work = m_setup.workDir;
-    if (!m_setup.resumesInterruptedList && hasInterruptedList(work))
+    const bool interrupted = hasInterruptedList(work);
+    if (!m_setup.resumesInterruptedList && interrupted)
         return RunStart::InterruptedListInTheWay;
     m_taskCount = m_list.size();
     replaceFileQuickly(work + QLatin1String(tools::kOutputLog), {});
@@ -73,7 +75,15 @@ RunStart EncodingRun::encodeAll() {
     // Replaced in one step, never removed first: a resume killed here must still find its tasks.
     m_list.number();
     writeListFile(work + QLatin1String(kListFileName), m_list.records());
-    m_runFiles = {m_list.records(), m_setup.keptFiles};
+    // A resume keeps what the interrupted run began with, the tasks it did included.
+    if (m_setup.resumesInterruptedList && interrupted) {
+        m_runFiles = recalledRunFiles(work, m_list.records());
+        m_runFiles.kept << m_setup.keptFiles;
+    } else {
+        m_runFiles = {m_list.records(), m_setup.keptFiles};
+        if (!m_setup.preview)
+            rememberRunFiles(work, m_runFiles);
+    }
 
     m_view = RunView{};
     m_report.clear();
@@ -294,6 +304,8 @@ void EncodingRun::taskOver() {
     m_pollTimer.stop();
     m_estimateTimer.stop();
     QFile::remove(m_setup.workDir + QLatin1String(kListFileName));
+    if (!m_setup.preview)
+        forgetRunFiles(m_setup.workDir);
     if (m_shutdownAtEnd && !m_setup.preview) {
         m_running = false;
         emit shutdownRequested();

@@ -93,8 +93,8 @@ QStringList buildEncodingScript(const TaskRecord& record, const EncoderOptions& 
     lines << kBlankEcho << kBlankEcho;
     if (plan.remux)
         lines << replaceLine;
-    lines << echoLine(u'=') << echoLine(QLatin1Char(tools::kTaskSeparatorChar)) << echoLine(u'=') << kBlankEcho << kBlankEcho
-          << QStringLiteral("./LauMin.exe %1 5 ").arg(jeune) + fich;
+    lines << echoLine(u'=') << echoLine(QLatin1Char(tools::kTaskSeparatorChar)) << echoLine(u'=')
+          << kBlankEcho << kBlankEcho << QStringLiteral("./LauMin.exe %1 5 ").arg(jeune) + fich;
     return lines;
 }
 

@@ -1,4 +1,5 @@
 #include "pipeline/InterruptedList.h"
+#include "pipeline/RunMemory.h"
 
 #include "pipeline/TaskList.h"
 #include "vocabulary/ToolContract.h"
@@ -23,6 +24,7 @@ int interruptedTaskCount(const QString& workDir) {
 
 std::optional<QString> discardInterruptedList(const QString& workDir) {
     QFile list(interruptedListPath(workDir));
+    forgetRunFiles(workDir);
     if (!list.exists() || list.remove())
         return std::nullopt;
     return QStringLiteral("cannot delete %1: %2").arg(list.fileName(), list.errorString());

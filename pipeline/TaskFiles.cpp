@@ -4,6 +4,7 @@
 #include "vocabulary/FieldHelpers.h"
 #include "vocabulary/FolderEntries.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace vireo {
@@ -28,30 +29,31 @@ std::optional<QString> subtitleFileOf(const TaskRecord& record) {
     return m.captured(1);
 }
 
+bool replaces(const QString& file, const QString& read, bool titlePart) {
+    if (isSameFile(file, read))
+        return true;
+    if (!titlePart)
+        return false;
+    const QFileInfo a(file), b(read);
+    return a.fileName().compare(b.fileName(), Qt::CaseInsensitive) == 0 &&
+           isSameFile(a.absolutePath(), b.absolutePath());
+}
+
 namespace {
 
 struct ReadFile {
     QString path;
     bool subtitle = false;
+    bool titlePart = false;
 };
 
 QList<ReadFile> filesReadBy(const TaskRecord& record) {
     QList<ReadFile> files;
     for (const QString& source : sourceFilesOf(record))
-        files.append({source, false});
+        files.append({source, false, record.isDvd()});
     if (const std::optional<QString> subtitles = subtitleFileOf(record))
-        files.append({*subtitles, true});
+        files.append({*subtitles, true, false});
     return files;
-}
-
-bool sameSources(const TaskRecord& a, const TaskRecord& b) {
-    const QStringList ours = sourceFilesOf(a), theirs = sourceFilesOf(b);
-    if (ours.size() != theirs.size())
-        return false;
-    for (qsizetype i = 0; i < ours.size(); ++i)
-        if (!isSameFile(ours[i], theirs[i]))
-            return false;
-    return true;
 }
 
 } // namespace
@@ -68,7 +70,7 @@ QStringList listConflicts(const QList<TaskRecord>& queued, const QList<TaskRecor
         // Its own source is checked where it is chosen; its subtitles and title parts here.
         for (const ReadFile& own : filesReadBy(task))
             for (const QString& file : written)
-                if ((own.subtitle || task.isDvd()) && isSameFile(file, own.path))
+                if ((own.subtitle || task.isDvd()) && replaces(file, own.path, own.titlePart))
                     say(QStringLiteral("the output %1 would overwrite the %2 %3")
                             .arg(file,
                                  own.subtitle ? QStringLiteral("subtitle file")
@@ -78,23 +80,22 @@ QStringList listConflicts(const QList<TaskRecord>& queued, const QList<TaskRecor
             const QStringList otherWritten = filesWrittenFor(other.outputPath(), device);
             for (const QString& file : written) {
                 for (const ReadFile& read : filesReadBy(other))
-                    if (isSameFile(file, read.path))
+                    if (replaces(file, read.path, read.titlePart))
                         say(QStringLiteral("the output %1 would overwrite the %2 of a task "
                                            "already in the list (%3)")
                                 .arg(file,
                                      read.subtitle ? QStringLiteral("subtitle file")
                                                    : QStringLiteral("source"),
                                      read.path));
-                // The same film added twice comes out the same; another one would replace it.
                 for (const QString& theirs : otherWritten)
-                    if (isSameFile(file, theirs) && !sameSources(task, other))
+                    if (isSameFile(file, theirs))
                         say(QStringLiteral("the output %1 is written by a task already in the "
                                            "list too: one of the two films would be lost")
                                 .arg(file));
             }
             for (const ReadFile& read : filesReadBy(task))
                 for (const QString& theirs : otherWritten)
-                    if (isSameFile(read.path, theirs))
+                    if (replaces(theirs, read.path, read.titlePart))
                         say(QStringLiteral("the %1 %2 is written by a task already in the list "
                                            "(its output %3)")
                                 .arg(read.subtitle ? QStringLiteral("subtitle file")

@@ -19,6 +19,11 @@ QStringList sourceFilesOf(const TaskRecord& record);
 // it has no subtitle option.
 std::optional<QString> subtitleFileOf(const TaskRecord& record);
 
+// Whether writing `file` replaces `read`, a file a task reads: the same file, or for a DVD
+// title part (`titlePart`) a file of the same name but for its case in the same folder, since
+// the title is read from whichever of the two is there.
+bool replaces(const QString& file, const QString& read, bool titlePart);
+
 // Why the tasks `added` cannot join `queued` in one list, for `device` (whose container step
 // may write a copy beside each output): one sentence a problem, none when they can.
 QStringList listConflicts(const QList<TaskRecord>& queued, const QList<TaskRecord>& added,

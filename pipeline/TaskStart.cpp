@@ -6,51 +6,92 @@
 #include "vocabulary/FieldHelpers.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <algorithm>
 #include <optional>
 
 namespace vireo {
 
 namespace {
 
-// What the task would write over: its own source or subtitle file (said first), a file that
-// another task of the run reads (before or after it: the user's file either way), or a file
-// the run must keep (the list it runs). The task writes its output and, on a re-muxing device,
-// the NAME_.avi copy, deleting the output after. A list written by hand can hold such a task,
-// and so can lists made for another device or added to in several steps.
-std::optional<QString> overwrittenFile(const TaskList& list, const TaskStart& start,
-                                       const QString& device, const RunFiles& run) {
-    const QStringList written = filesWrittenFor(start.options.fich, device);
-    auto refusal = [&](const QString& file, const QString& what) {
-        return QStringLiteral("The output ") + file + QStringLiteral(" would overwrite ") + what +
-               QStringLiteral("; the task is passed over.");
-    };
+// Why the task must not run: a path a list written by hand (or another program) got wrong, or
+// a file it would write over. The task writes its output and, on a re-muxing device, the
+// NAME_.avi copy, deleting the output after; nothing it writes may be a file a task of the run
+// reads (its own source or subtitles, those of a task before or after it: the user's files
+// either way), the film of a task done before it, a file the run keeps (the list it runs), a
+// device or a pipe, or a file that Vireo's own working folder holds. Lists made for another device,
+// or added to in several steps, can hold such tasks too.
+std::optional<QString> reasonToPassOver(const TaskList& list, const TaskStart& start,
+                                        const QString& device, const QString& workDir,
+                                        const RunFiles& run) {
     const TaskRecord& own = list.records().first();
+    const QString& output = start.options.fich;
+    auto passedOver = [](const QString& why) {
+        return why + QStringLiteral("; the task is passed over.");
+    };
+    QStringList named{output};
+    if (!own.isDvd())
+        named << own.sourcePath();
+    for (const QString& path : named) {
+        if (path.contains(QChar::ReplacementCharacter))
+            return passedOver(QStringLiteral("The list names %1 with bytes that are not valid "
+                                             "UTF-8, so not as it is on the disk")
+                                  .arg(path));
+        if (QFileInfo(path).isRelative())
+            return passedOver(QStringLiteral("The list names %1 without its folder (a list "
+                                             "holds full paths)")
+                                  .arg(path));
+    }
+    const QStringList written = filesWrittenFor(output, device);
+    auto overwrites = [&](const QString& file, const QString& what) {
+        return passedOver(QStringLiteral("The output ") + file +
+                          QStringLiteral(" would overwrite ") + what);
+    };
     for (const QString& file : written) {
+        const QFileInfo info(file);
+        if (info.exists() && !info.isFile() && !info.isDir())
+            return passedOver(QStringLiteral("The output %1 is not a file but a device or a "
+                                             "pipe")
+                                  .arg(file));
+        // Adding refuses any output there; a list written by hand is stopped from replacing
+        // what the folder holds (the tools, the script, the lists and logs of the run).
+        if (info.exists() && isSameFile(info.absolutePath(), workDir))
+            return passedOver(QStringLiteral("The output %1 would be written among Vireo's own "
+                                             "files in its working folder")
+                                  .arg(file));
         for (const QString& source : sourceFilesOf(own))
-            if (isSameFile(file, source))
-                return refusal(file, QStringLiteral("the task's source"));
+            if (replaces(file, source, own.isDvd()))
+                return overwrites(file, QStringLiteral("the task's source"));
         if (const std::optional<QString> subtitles = subtitleFileOf(own))
             if (isSameFile(file, *subtitles))
-                return refusal(file, QStringLiteral("the task's subtitle file"));
+                return overwrites(file, QStringLiteral("the task's subtitle file"));
     }
     for (const QList<TaskRecord>* records : {&list.records(), &run.records})
         for (const TaskRecord& other : *records)
             for (const QString& file : written) {
                 for (const QString& source : sourceFilesOf(other))
-                    if (isSameFile(file, source))
-                        return refusal(file, QStringLiteral("the source of another task of the "
-                                                            "list (") +
-                                                 source + u')');
+                    if (replaces(file, source, other.isDvd()))
+                        return overwrites(file, QStringLiteral("the source of another task of "
+                                                               "the list (") +
+                                                    source + u')');
                 if (const std::optional<QString> subtitles = subtitleFileOf(other))
                     if (isSameFile(file, *subtitles))
-                        return refusal(file, QStringLiteral("the subtitle file of another task "
-                                                            "of the list (") +
-                                                 *subtitles + u')');
+                        return overwrites(file, QStringLiteral("the subtitle file of another "
+                                                               "task of the list (") +
+                                                    *subtitles + u')');
             }
+    // The tasks of the run before this one have done their work: their films stay.
+    const qsizetype done = std::max<qsizetype>(0, run.records.size() - list.size());
+    for (qsizetype i = 0; i < done; ++i)
+        for (const QString& theirs : filesWrittenFor(run.records[i].outputPath(), device))
+            for (const QString& file : written)
+                if (isSameFile(file, theirs))
+                    return overwrites(file, QStringLiteral("the film of a task done before it (") +
+                                                theirs + u')');
     for (const QString& file : written)
         for (const QString& kept : run.kept)
             if (isSameFile(file, kept))
-                return refusal(file, kept);
+                return overwrites(file, kept);
     return std::nullopt;
 }
 
@@ -65,7 +106,8 @@ TaskStart beginTaskStart(const TaskList& list, const QString& workDir, const Enc
     start.options = assembleEncoderOptions(start.record, context);
     start.outputName = fileNameOf(start.options.fich);
     start.dvd = start.record.isDvd();
-    if (std::optional<QString> refusal = overwrittenFile(list, start, context.device, run)) {
+    if (std::optional<QString> refusal =
+            reasonToPassOver(list, start, context.device, workDir, run)) {
         start.refused = true;
         start.error = *refusal;
     } else if (QFile::exists(start.options.fich)) {

@@ -110,7 +110,7 @@ namespace {
 constexpr qsizetype kLongestFileName = 255; // bytes, on the file systems Linux uses
 } // namespace
 
-QStringList checkOutputs(const NextTask& task) {
+QStringList checkOutputs(const NextTask& task, const QString& workDir) {
     const QStringList outputs = task.modeDVD ? QStringList{task.outputField} : task.outputs;
     QStringList problems;
     for (const QString& output : outputs) {
@@ -121,9 +121,18 @@ QStringList checkOutputs(const NextTask& task) {
         }
         // The container step writes the copy beside the encoded file, then deletes that file.
         for (const QString& file : filesWrittenFor(output, task.settings().device())) {
+            const QFileInfo info(file);
             // The container step's copy could not be written there, once the encoding is done.
-            if (file != output && QFileInfo(file).isDir())
+            if (file != output && info.isDir())
                 problems << QStringLiteral("the output %1 is a folder").arg(file);
+            // Replacing it would delete the device (as root, /dev/null itself) or the pipe.
+            if (info.exists() && !info.isFile() && !info.isDir())
+                problems << QStringLiteral("the output %1 is not a file but a device or a pipe")
+                                .arg(file);
+            if (!workDir.isEmpty() && isSameFile(info.absolutePath(), workDir))
+                problems << QStringLiteral("the output %1 would be written among Vireo's own "
+                                           "files in its working folder")
+                                .arg(file);
             for (const QString& source : task.sources)
                 if (isSameFile(file, source))
                     problems << QStringLiteral("the output %1 would overwrite the source %2")

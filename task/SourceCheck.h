@@ -22,7 +22,8 @@ QStringList checkSources(const QStringList& paths);
 // Why an output of the next task cannot be written: its folder is missing or cannot be written,
 // or the output, or the re-muxed copy that the device's container step writes beside it, is one
 // of the sources. One sentence a problem.
-QStringList checkOutputs(const NextTask& task);
+// With `workDir`, an output among Vireo's own files in its working folder is refused as well.
+QStringList checkOutputs(const NextTask& task, const QString& workDir = {});
 
 // Why the next task's sound cannot be copied as it is: with the audio copy switch on, a chosen
 // stream an AVI cannot carry (AAC, Opus, Vorbis ...) is refused before anything is queued. One

@@ -13,6 +13,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <cstdio>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vireo;
@@ -138,7 +139,6 @@ TEST_F(AddConvert, OutputNamesForOneSourceSeveralSourcesAndAChosenOutput) {
     } cases[] = {
         {{film}, {out("a/film_PocketPC.avi")}},
         {{one, two}, {out("a/one_PocketPC.avi"), out("a/two_PocketPC.avi")}},
-        {{one, two, "-o", "c/any.avi"}, {out("c/one_PocketPC.avi"), out("c/two_PocketPC.avi")}},
         // A folder takes the proposed names; a name without extension gets ".avi".
         {{one, two, "-o", "c"}, {out("c/one_PocketPC.avi"), out("c/two_PocketPC.avi")}},
         {{film, "-o", "c"}, {out("c/film_PocketPC.avi")}},
@@ -155,12 +155,22 @@ TEST_F(AddConvert, OutputNamesForOneSourceSeveralSourcesAndAChosenOutput) {
             outputs << t.outputPath();
         EXPECT_EQ(outputs, c.outputs);
     }
-    // Several sources and a name that is neither a folder nor a file's: a folder not there.
-    const ProgramResult missing =
-        cli({"add", "--device", "PDA", "--list", "names.vireo", one, two, "-o", "nodir"});
-    EXPECT_EQ(missing.exitCode, 1) << shown(missing);
-    EXPECT_TRUE(missing.err.contains("the output folder " + out("nodir") + " does not exist"))
-        << shown(missing);
+    // Several sources go to a folder: a name that is none is refused, not taken for its folder.
+    const struct {
+        const char* output;
+        QString says;
+    } refusals[] = {
+        {"nodir", "the output folder " + out("nodir") + " does not exist"},
+        {"c/any.avi", "with several sources, -o names the folder they go to; " + out("c/any.avi") +
+                          " is not a folder"},
+    };
+    for (const auto& r : refusals) {
+        const ProgramResult refused =
+            cli({"add", "--device", "PDA", "--list", "none.vireo", one, two, "-o", r.output});
+        EXPECT_EQ(refused.exitCode, 1) << shown(refused);
+        EXPECT_TRUE(refused.err.contains(r.says)) << shown(refused);
+    }
+    EXPECT_FALSE(QFile::exists(out("none.vireo")));
 }
 
 TEST_F(AddConvert, ConvertEncodesAtOnceWithTheSwitchFlags) {
@@ -313,7 +323,24 @@ TEST_F(AddConvert, ARunNeverDeletesOrOverwritesATasksSource) {
          subs,
          "would overwrite the task's subtitle file"},
         {"the list", {record(clip("clip.avi"), list)}, list, "would overwrite " + list},
+        {"the film of a task before it",
+         {record(clip("clip.avi"), out("same.avi")), record(out("earlier.avi"), out("same.avi"))},
+         out("earlier.avi"),
+         "would overwrite the film of a task done before it (" + out("same.avi") + ")"},
+        {"a path without its folder",
+         {record(clip("clip.avi"), "rel.avi")},
+         out("earlier.avi"),
+         "The list names rel.avi without its folder (a list holds full paths)"},
+        {"a pipe",
+         {record(clip("clip.avi"), out("pipe.avi"))},
+         out("earlier.avi"),
+         "The output " + out("pipe.avi") + " is not a file but a device or a pipe"},
+        {"Vireo's own folder",
+         {record(clip("clip.avi"), workDir() + "mencoder.exe")},
+         workDir() + "mencoder.exe",
+         "would be written among Vireo's own files in its working folder"},
     };
+    ASSERT_EQ(::mkfifo(QFile::encodeName(out("pipe.avi")).constData(), 0600), 0);
     for (const auto& c : lists) {
         SCOPED_TRACE(c.what);
         QFile::remove(out("earlier.avi"));
@@ -892,7 +919,7 @@ TEST_F(AddConvert, ExistingListKeepsItsTasksAndLeavesOutBadLines) {
     list.write("not a task\r\n");
     list.close();
 
-    const ProgramResult r = cli({"add", source, "--list", "keep.vireo"});
+    const ProgramResult r = cli({"add", source, "-o", "other.avi", "--list", "keep.vireo"});
     ASSERT_EQ(r.exitCode, 0) << shown(r);
     EXPECT_TRUE(r.err.contains("line 2 is not a task")) << shown(r);
     EXPECT_TRUE(r.out.contains("(2 tasks)")) << shown(r);
@@ -907,6 +934,30 @@ TEST_F(AddConvert, ExistingListKeepsItsTasksAndLeavesOutBadLines) {
     EXPECT_EQ(refused.exitCode, 1) << shown(refused);
     ASSERT_TRUE(notes.open(QIODevice::ReadOnly));
     EXPECT_EQ(notes.readAll(), "my notes\n");
+
+    // A list naming a file in another encoding (Latin-1 "caf\xe9.avi") is neither rewritten by
+    // add, which would replace the byte, nor run under a name that is not the file's.
+    QByteArray latin;
+    for (const QByteArray& line : readFile(out("keep.vireo")).split('\n'))
+        if (line.contains(QFile::encodeName(out("other.avi"))))
+            latin = line;
+    ASSERT_FALSE(latin.isEmpty());
+    latin.replace(QFile::encodeName(out("other.avi")), QFile::encodeName(out("caf")) + "\xe9.avi");
+    QFile odd(out("latin.vireo"));
+    ASSERT_TRUE(odd.open(QIODevice::WriteOnly));
+    odd.write(latin + '\n');
+    odd.close();
+    const ProgramResult kept = cli({"add", source, "-o", "third.avi", "--list", "latin.vireo"});
+    EXPECT_EQ(kept.exitCode, 1) << shown(kept);
+    EXPECT_TRUE(kept.err.contains("names files with bytes that are not valid UTF-8"))
+        << shown(kept);
+    EXPECT_EQ(readFile(out("latin.vireo")), latin + '\n');
+    const ProgramResult run = cli({"run", "latin.vireo", "--device", "PDA"});
+    EXPECT_EQ(run.exitCode, 1) << shown(run);
+    EXPECT_TRUE(run.err.contains("bytes that are not valid UTF-8, so not as it is on the disk; "
+                                 "the task is passed over."))
+        << shown(run);
+    EXPECT_EQ(QDir(m_home.path()).entryList({"caf*"}), QStringList());
 }
 
 TEST_F(AddConvert, BadUsageExitsWithTwo) {

@@ -119,9 +119,18 @@ TEST_F(RunQueue, TheEncoderFrontOfATaskStartsWithoutFfmpegsLibraries) {
 
 TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     const QString list = m_home.filePath("tasks.vireo");
-    ASSERT_TRUE(writeListFile(list, {record(clip("clip.avi"), out("first.avi"), 4),
+    // The last two tasks, written by hand, would destroy what the first one read and wrote: they
+    // come after the stop, and the resume must keep those files as the run would have.
+    ASSERT_TRUE(QFile::copy(clip("clip.avi"), out("mine.avi")));
+    ASSERT_TRUE(writeListFile(list, {record(out("mine.avi"), out("first.avi"), 4),
                                      record(longerClip(), out("second.avi"), 180),
-                                     record(clip("clip.avi"), out("third.avi"), 4)}));
+                                     record(clip("clip.avi"), out("third.avi"), 4),
+                                     record(clip("clip.avi"), out("mine.avi"), 4),
+                                     record(clip("clip.avi"), out("first.avi"), 4)}));
+    const QByteArray mine = [&] {
+        QFile f(out("mine.avi"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
     // An older file where the third task will write.
     ASSERT_TRUE(QFile::copy(clip("clip.avi"), out("third.avi")));
     TestProcess cli;
@@ -151,14 +160,29 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     EXPECT_TRUE(runProcesses(workDir()).isEmpty());
     EXPECT_NEAR(streamOf(probeStreams(out("first.avi")), "video").value().packets, 100, 1);
     const ListLoadResult left = readListFile(workDir() + "pocketTaches.txt");
-    ASSERT_EQ(left.records.size(), 2);
+    ASSERT_EQ(left.records.size(), 4);
     EXPECT_EQ(left.records[0].outputPath(), out("second.avi"));
     EXPECT_EQ(left.records[1].outputPath(), out("third.avi"));
+    const QByteArray film = [&] {
+        QFile f(out("first.avi"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
 
-    // resume takes the run up again from the interrupted task.
+    // resume takes the run up again from the interrupted task, and passes over the two tasks
+    // as the run would have: the first task's source and film stay as they were.
     const ProgramResult resumed = vireoCli({"resume", "--device", "PDA"}, m_env);
-    EXPECT_EQ(resumed.exitCode, 0) << resumed.out.toStdString();
+    EXPECT_EQ(resumed.exitCode, 1) << resumed.out.toStdString();
     EXPECT_TRUE(QFile::exists(out("third.avi")));
+    EXPECT_TRUE(resumed.err.contains("would overwrite the source of another task of the list (" +
+                                     out("mine.avi") + ")"))
+        << resumed.err.toStdString();
+    EXPECT_TRUE(resumed.err.contains("would overwrite the film of a task done before it (" +
+                                     out("first.avi") + ")"))
+        << resumed.err.toStdString();
+    QFile source(out("mine.avi")), done(out("first.avi"));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly) && done.open(QIODevice::ReadOnly));
+    EXPECT_EQ(source.readAll(), mine);
+    EXPECT_EQ(done.readAll(), film);
     EXPECT_FALSE(QFile::exists(workDir() + "pocketTaches.txt"));
 }
 

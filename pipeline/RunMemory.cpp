@@ -1,0 +1,51 @@
+#include "pipeline/RunMemory.h"
+
+#include "pipeline/TaskList.h"
+#include "platform/AtomicFile.h"
+
+#include <QFile>
+
+namespace vireo {
+
+namespace {
+
+QString tasksFile(const QString& workDir) {
+    return workDir + QStringLiteral("vireo-run-tasks.txt");
+}
+
+QString keptFile(const QString& workDir) {
+    return workDir + QStringLiteral("vireo-run-kept.txt");
+}
+
+} // namespace
+
+void rememberRunFiles(const QString& workDir, const RunFiles& files) {
+    writeListFile(tasksFile(workDir), files.records);
+    writeLinesAtomically(keptFile(workDir), files.kept);
+}
+
+RunFiles recalledRunFiles(const QString& workDir, const QList<TaskRecord>& left) {
+    RunFiles files{left, {}};
+    const ListLoadResult began = readListFile(tasksFile(workDir));
+    // Only for the run that left these tasks: they are the last of those it began with.
+    const qsizetype done = began.records.size() - left.size();
+    if (!began.opened || done < 0)
+        return files;
+    for (qsizetype i = 0; i < left.size(); ++i)
+        if (began.records[done + i].firstFiveFields() != left[i].firstFiveFields())
+            return files;
+    files.records = began.records;
+    QFile kept(keptFile(workDir));
+    if (kept.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : kept.readAll().split('\n'))
+            if (!line.trimmed().isEmpty())
+                files.kept << QString::fromUtf8(line).remove(u'\r');
+    return files;
+}
+
+void forgetRunFiles(const QString& workDir) {
+    QFile::remove(tasksFile(workDir));
+    QFile::remove(keptFile(workDir));
+}
+
+} // namespace vireo
