@@ -702,6 +702,14 @@ TEST_F(AddConvert, DvdTitleThroughAddThenRun) {
     const auto bareVideo = streamOf(probeStreams(out("bare.avi")), "video");
     ASSERT_TRUE(bareVideo);
     EXPECT_NEAR(double(bareVideo->packets), 75, 2);
+
+    // A file of the part's name in another case is the part Vireo would read: no output.
+    const ProgramResult twin =
+        cli({"add", clip("clip.avi"), "-o", title + "/vts_01_1.vob", "--list", "bare.vireo"});
+    EXPECT_EQ(twin.exitCode, 1) << shown(twin);
+    EXPECT_TRUE(twin.err.contains("would overwrite the source of a task already in the list (" +
+                                  first + ")"))
+        << shown(twin);
 }
 
 // On Linux a backslash is part of a file name: the output keeps every one of them, and the
