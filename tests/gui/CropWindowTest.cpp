@@ -175,6 +175,8 @@ TEST_F(CropWindow, AddingHonoursResizeAutomatically) {
         slider("TrackBar4")->setValue(202);
         crop()->close();
         EXPECT_EQ(main()->nextTask().crop, (CropRect{720, 432, 0, 71}));
+        // Each case a film of its own: two tasks may not write one file.
+        main()->chooseOutput(out(automatic ? "automatic.avi" : "stretched.avi"));
         control<QPushButton>("dxButton3")->click();
         ASSERT_FALSE(main()->taskList().records().isEmpty());
         const TaskRecord added = main()->taskList().records().last();

@@ -181,7 +181,9 @@ TEST(EncodingScript, SubtitleOptionsAreQuotedForTheShell) {
 
 TEST(TaskStart, WritesListAndScriptAndKeepsTheTaskFirst) {
     QTemporaryDir dir;
-    const QString work = dir.path() + '/';
+    // The outputs beside the working folder, never in it.
+    const QString work = dir.path() + "/work/";
+    QDir().mkpath(work);
     QFile old(dir.filePath("old.avi"));
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.close();
