@@ -184,6 +184,7 @@ class TForm1 : public QWidget {
 
     ValueStore& m_store;
     QString m_workDir;
+    QStringList m_userListFiles; // the list files loaded or saved: no task may write over them
     DebugLog m_log;
     MainWindowTexts m_texts;
     SettingsModel m_settings;

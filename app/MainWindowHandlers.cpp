@@ -230,6 +230,8 @@ void TForm1::loadListFile(const QString& path) {
         return;
     }
     m_list.replace(loaded.records);
+    if (!m_userListFiles.contains(path))
+        m_userListFiles << path;
     refreshTaskView();
     if (!loaded.rejectedLines.isEmpty())
         ask(QStringLiteral("Vireo"), m_texts.Lang_ListLinesLeftOut.arg(loaded.rejectedLines.size()),
@@ -255,8 +257,11 @@ bool TForm1::saveListFile(const QString& path) {
         if (!ask(QStringLiteral("Vireo"), text.replace(u'\r', u'\n'), true))
             return false;
     }
-    if (writeListFile(path, m_list.records()))
+    if (writeListFile(path, m_list.records())) {
+        if (!m_userListFiles.contains(path))
+            m_userListFiles << path;
         return true;
+    }
     ask(QStringLiteral("Vireo"), QStringLiteral("Cannot write ") + path, false);
     return false;
 }
@@ -340,6 +345,7 @@ bool TForm1::startRun(bool preview) {
     setup.mainTitle = windowTitle();
     setup.preview = preview;
     setup.beforeTask = handOverSourceFacts;
+    setup.keptFiles = m_userListFiles;
     // The list in memory is the one the user kept: after the resume question or a stop it holds
     // what the interrupted run left, so its file may be rewritten (a preview puts it back).
     setup.resumesInterruptedList = true;

@@ -133,3 +133,27 @@ TEST_F(TaskListWindow, ATaskThatWouldWriteOverAQueuedTasksSourceIsNotAdded) {
                                                " is written by a task already in the list"))
         << m_messages.join('\n').toStdString();
 }
+
+// A list loaded in the window is the user's file: a task of it that would write over it is
+// passed over, and the others are encoded.
+TEST_F(TaskListWindow, ARunNeverWritesOverTheListItWasLoadedFrom) {
+    chooseDevice("PDA");
+    const QString list = out("mine.vireo");
+    TaskValues v;
+    v.durationSeconds = 15;
+    ASSERT_TRUE(writeListFile(list, {makePlainRecord(local("one.avi"), list, v),
+                                     makePlainRecord(local("two.avi"), out("two_PDA.avi"), v)}));
+    const QByteArray before = [&] {
+        QFile f(list);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    main()->loadListFile(list);
+    control<QPushButton>("dxButton4")->click();
+    ASSERT_TRUE(waitFor([&] { return end()->isVisible(); }, 120000));
+    QFile after(list);
+    ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+    EXPECT_EQ(after.readAll(), before);
+    EXPECT_TRUE(QFile::exists(out("two_PDA.avi")));
+    EXPECT_TRUE(end()->findChild<QLabel*>("Label1")->text().contains("would overwrite " + list))
+        << end()->findChild<QLabel*>("Label1")->text().toStdString();
+}
