@@ -82,6 +82,11 @@ int runAddCommand(QStringList args) {
                 printError(QStringLiteral("the output %1 is the task list %2; nothing added")
                                .arg(file, listPath));
                 return 1;
+            } else if (session.settingsFile() && isSameFile(file, *session.settingsFile())) {
+                printError(QStringLiteral("the output %1 is the settings file given; nothing "
+                                          "added")
+                               .arg(file));
+                return 1;
             }
     const int before = list->size();
     const QStringList replaced = replacedFiles(task);

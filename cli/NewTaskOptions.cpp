@@ -270,7 +270,17 @@ void takeSources(CommandLine& cl, NewTaskOptions& o) {
 }
 
 bool sourcesUsable(const NewTaskOptions& o) {
-    const QStringList problems = checkSources(o.sources);
+    QStringList problems;
+    for (const QString& source : o.sources) {
+        if (const std::optional<QString> problem = checkSource(source))
+            problems << *problem;
+        // A DVD title is one task of its own: beside other sources it was read as a plain file
+        // (its first part only), or the sources after it were dropped.
+        else if (o.sources.size() > 1 && hasExtension(source, QLatin1String(".vob")))
+            problems << QStringLiteral("%1: a DVD title is added on its own, not with other "
+                                       "sources")
+                            .arg(source);
+    }
     for (const QString& problem : problems)
         warn(problem);
     return problems.isEmpty();

@@ -275,6 +275,8 @@ int RunSession::encode(TaskList& list, bool resuming, const QStringList& keptFil
     setup.resumesInterruptedList = resuming;
     setup.beforeTask = handOverSourceFacts;
     setup.keptFiles = keptFiles;
+    if (m_settingsFile)
+        setup.keptFiles << *m_settingsFile; // read by this very command
     EncodingRun run(*m_store, list, setup);
     ProgressLine progress(m_progressMode.value_or(isatty(STDOUT_FILENO) ? ProgressMode::Terminal
                                                                         : ProgressMode::Plain));
@@ -289,7 +291,7 @@ int RunSession::encode(TaskList& list, bool resuming, const QStringList& keptFil
     };
     // Whether task i's file is whole: it did not break off, and is what was asked for.
     auto isWhole = [&](qsizetype i) {
-        return !run.failedOutputs().contains(encoded[i]) && QFileInfo(outputs[i]).isFile() &&
+        return !run.failedTasks().contains(int(i) + 1) && QFileInfo(outputs[i]).isFile() &&
                !problemOf(i);
     };
     // Every task before task N (from 1) has ended, also those that ended between two looks at
@@ -386,7 +388,7 @@ int RunSession::encode(TaskList& list, bool resuming, const QStringList& keptFil
         stopped ? qMin<qsizetype>(run.view().task, outputs.size()) : outputs.size();
     for (qsizetype i = 0; i < reached; ++i) {
         // A task that broke off or was stopped may have left part of a file: no written output.
-        const bool brokenOff = run.failedOutputs().contains(encoded[i]);
+        const bool brokenOff = run.failedTasks().contains(int(i) + 1);
         const bool interrupted = stopped && run.interruptedOutput() == encoded[i];
         // The encoded file of a container step outlives it only when the step failed (a task
         // that broke off or was passed over has its own reason, and its "encoded file" may be

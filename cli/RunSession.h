@@ -48,6 +48,7 @@ class RunSession {
     int exitCode() const { return m_exitCode; }
 
     const QString& workDir() const { return m_workDir; }
+    const std::optional<QString>& settingsFile() const { return m_settingsFile; }
     SettingsModel& settings() { return m_settings; }
     ValueStore& store() { return *m_store; }
 

@@ -80,14 +80,14 @@ RunStart EncodingRun::encodeAll() {
         m_runFiles = recalledRunFiles(work, m_list.records());
         m_runFiles.kept << m_setup.keptFiles;
     } else {
-        m_runFiles = {m_list.records(), m_setup.keptFiles};
+        m_runFiles = {m_list.records(), m_setup.keptFiles, {}};
         if (!m_setup.preview)
             rememberRunFiles(work, m_runFiles);
     }
 
     m_view = RunView{};
     m_report.clear();
-    m_failedOutputs.clear();
+    m_failedTasks.clear();
     m_complaints.clear();
     m_notEncoded.clear();
     m_launcherLoss.clear();
@@ -279,8 +279,13 @@ void EncodingRun::taskOver() {
     m_complaints << encoderComplaintSince(m_setup.workDir, m_errorLogStart);
     const QString& complaint = m_complaints.last();
     const QString& output = m_task.options.fich;
-    if (complaint.isEmpty() && !m_failedOutputs.contains(output)) {
+    if (complaint.isEmpty() && !m_failedTasks.contains(m_view.task)) {
         ++m_encodedTaskCount;
+        // Its film stays the user's for the rest of the run, a resume included: the file it
+        // left under the device of the moment.
+        m_runFiles.films << filesWrittenFor(output, m_setup.context().device).constLast();
+        if (!m_setup.preview)
+            rememberRunFiles(m_setup.workDir, m_runFiles);
     } else {
         // Named by the file the task leaves (a re-muxing device's copy), as the user looks for
         // it, unless the reason names it already.
@@ -320,7 +325,7 @@ void EncodingRun::taskOver() {
 void EncodingRun::passOverTask() {
     m_errorLogStart = errorLogEnd(m_setup.workDir);
     appendToErrorLog(m_setup.workDir, QLatin1String(tools::kEncoderFailurePrefix) + m_task.error);
-    m_failedOutputs << m_task.options.fich;
+    m_failedTasks << m_view.task;
     m_list.takeFirst(m_setup.preview);
     // Ended from the event loop, as a task's end comes: the run has started by then (even when
     // this was its only task), and a stop in between is not overtaken.
@@ -340,7 +345,7 @@ void EncodingRun::launcherLost() {
     const QString reason = QStringLiteral("The encoding of ") + output +
                            QStringLiteral(" ended before its last step: its launcher is gone.");
     appendToErrorLog(m_setup.workDir, reason);
-    m_failedOutputs << output;
+    m_failedTasks << m_view.task;
     m_launcherLoss = reason;
     emit taskFailed(output, reason);
     m_phase = Phase::Ending;

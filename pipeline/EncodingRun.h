@@ -89,8 +89,9 @@ class EncodingRun : public QObject {
     const RunView& view() const { return m_view; }
     // The end report, filled when the run closes.
     const QStringList& endReport() const { return m_report; }
-    // Outputs of the tasks whose encoding broke off before its last step.
-    const QStringList& failedOutputs() const { return m_failedOutputs; }
+    // The numbers (from 1, as the view counts them) of the tasks that broke off before their
+    // last step or were passed over: by number, since two tasks of a list may share an output.
+    const QList<int>& failedTasks() const { return m_failedTasks; }
     // For each task that ran to its end, in order: why the encoder gave up on it (its engine
     // killed, its file cut short ...); empty for a task it did not complain about.
     const QStringList& complaints() const { return m_complaints; }
@@ -140,7 +141,7 @@ class EncodingRun : public QObject {
     RunFiles m_runFiles; // every task the run began with, and the files it keeps
     int m_removalFailures = 0;
     pid_t m_launcherPid = 0;
-    QStringList m_failedOutputs;
+    QList<int> m_failedTasks;
     QStringList m_complaints;
     QStringList m_notEncoded;
     QString m_launcherLoss;     // why the encoding task's launcher ended early, when it did

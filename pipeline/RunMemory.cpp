@@ -17,15 +17,30 @@ QString keptFile(const QString& workDir) {
     return workDir + QStringLiteral("vireo-run-kept.txt");
 }
 
+QString filmsFile(const QString& workDir) {
+    return workDir + QStringLiteral("vireo-run-films.txt");
+}
+
+QStringList readPaths(const QString& path) {
+    QStringList paths;
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (!line.trimmed().isEmpty())
+                paths << QString::fromUtf8(line).remove(u'\r');
+    return paths;
+}
+
 } // namespace
 
 void rememberRunFiles(const QString& workDir, const RunFiles& files) {
     writeListFile(tasksFile(workDir), files.records);
     writeLinesAtomically(keptFile(workDir), files.kept);
+    writeLinesAtomically(filmsFile(workDir), files.films);
 }
 
 RunFiles recalledRunFiles(const QString& workDir, const QList<TaskRecord>& left) {
-    RunFiles files{left, {}};
+    RunFiles files{left, {}, {}};
     const ListLoadResult began = readListFile(tasksFile(workDir));
     // Only for the run that left these tasks: they are the last of those it began with.
     const qsizetype done = began.records.size() - left.size();
@@ -35,17 +50,15 @@ RunFiles recalledRunFiles(const QString& workDir, const QList<TaskRecord>& left)
         if (began.records[done + i].firstFiveFields() != left[i].firstFiveFields())
             return files;
     files.records = began.records;
-    QFile kept(keptFile(workDir));
-    if (kept.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : kept.readAll().split('\n'))
-            if (!line.trimmed().isEmpty())
-                files.kept << QString::fromUtf8(line).remove(u'\r');
+    files.kept = readPaths(keptFile(workDir));
+    files.films = readPaths(filmsFile(workDir));
     return files;
 }
 
 void forgetRunFiles(const QString& workDir) {
     QFile::remove(tasksFile(workDir));
     QFile::remove(keptFile(workDir));
+    QFile::remove(filmsFile(workDir));
 }
 
 } // namespace vireo

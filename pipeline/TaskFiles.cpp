@@ -39,6 +39,21 @@ bool replaces(const QString& file, const QString& read, bool titlePart) {
            isSameFile(a.absolutePath(), b.absolutePath());
 }
 
+bool writesInto(const QString& file, const QString& folder) {
+    const QString root = QFileInfo(folder).canonicalFilePath();
+    if (root.isEmpty())
+        return false;
+    QStringList places{QFileInfo(file).absolutePath()};
+    if (const QFileInfo link(file); link.isSymLink())
+        places << QFileInfo(link.symLinkTarget()).absolutePath();
+    for (const QString& place : places) {
+        const QString real = QFileInfo(place).canonicalFilePath();
+        if (!real.isEmpty() && (real == root || real.startsWith(root + u'/')))
+            return true;
+    }
+    return false;
+}
+
 namespace {
 
 struct ReadFile {

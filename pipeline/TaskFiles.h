@@ -24,6 +24,10 @@ std::optional<QString> subtitleFileOf(const TaskRecord& record);
 // the title is read from whichever of the two is there.
 bool replaces(const QString& file, const QString& read, bool titlePart);
 
+// Whether writing `file` would write into `folder` or a folder below it, also through a link
+// (written through, the link's target is what changes).
+bool writesInto(const QString& file, const QString& folder);
+
 // Why the tasks `added` cannot join `queued` in one list, for `device` (whose container step
 // may write a copy beside each output): one sentence a problem, none when they can.
 QStringList listConflicts(const QList<TaskRecord>& queued, const QList<TaskRecord>& added,

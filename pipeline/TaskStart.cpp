@@ -7,7 +7,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <algorithm>
 #include <optional>
 
 namespace vireo {
@@ -19,8 +18,22 @@ namespace {
 // NAME_.avi copy, deleting the output after; nothing it writes may be a file a task of the run
 // reads (its own source or subtitles, those of a task before or after it: the user's files
 // either way), the film of a task done before it, a file the run keeps (the list it runs), a
-// device or a pipe, or a file that Vireo's own working folder holds. Lists made for another device,
-// or added to in several steps, can hold such tasks too.
+// device or a pipe, or a file of Vireo's own working folder (adding refuses any output there;
+// a list written by hand is kept from the files the folder holds or the run makes in it). Lists
+// made for another device, or added to in several steps, can hold such tasks too. The names of the
+// files a run makes in the working folder as it goes (the others are there before it starts: the
+// tools and what they carry).
+bool isWorkingFileName(const QString& name) {
+    for (const char* fixed :
+         {tools::kScriptFileName, tools::kListFileName, tools::kOutputLog, tools::kErrorLog,
+          tools::kSourceFactsFileName, "Log.txt", "Debug.txt"})
+        if (name.compare(QLatin1String(fixed), Qt::CaseInsensitive) == 0)
+            return true;
+    // The two-pass logs ("divx2pass.log", "divx2pass-0.log"), the run's memory and scratch files.
+    return name.startsWith(QLatin1String("divx2pass"), Qt::CaseInsensitive) ||
+           name.startsWith(QLatin1String("vireo-"), Qt::CaseInsensitive);
+}
+
 std::optional<QString> reasonToPassOver(const TaskList& list, const TaskStart& start,
                                         const QString& device, const QString& workDir,
                                         const RunFiles& run) {
@@ -53,9 +66,8 @@ std::optional<QString> reasonToPassOver(const TaskList& list, const TaskStart& s
             return passedOver(QStringLiteral("The output %1 is not a file but a device or a "
                                              "pipe")
                                   .arg(file));
-        // Adding refuses any output there; a list written by hand is stopped from replacing
-        // what the folder holds (the tools, the script, the lists and logs of the run).
-        if (info.exists() && isSameFile(info.absolutePath(), workDir))
+        // The folder holds the tools, the script, the lists, the logs and the pass files.
+        if (writesInto(file, workDir) && (info.exists() || isWorkingFileName(info.fileName())))
             return passedOver(QStringLiteral("The output %1 would be written among Vireo's own "
                                              "files in its working folder")
                                   .arg(file));
@@ -80,14 +92,12 @@ std::optional<QString> reasonToPassOver(const TaskList& list, const TaskStart& s
                                                                "task of the list (") +
                                                     *subtitles + u')');
             }
-    // The tasks of the run before this one have done their work: their films stay.
-    const qsizetype done = std::max<qsizetype>(0, run.records.size() - list.size());
-    for (qsizetype i = 0; i < done; ++i)
-        for (const QString& theirs : filesWrittenFor(run.records[i].outputPath(), device))
-            for (const QString& file : written)
-                if (isSameFile(file, theirs))
-                    return overwrites(file, QStringLiteral("the film of a task done before it (") +
-                                                theirs + u')');
+    // The tasks of the run done before this one: their films stay.
+    for (const QString& film : run.films)
+        for (const QString& file : written)
+            if (isSameFile(file, film))
+                return overwrites(file, QStringLiteral("the film of a task done before it (") +
+                                            film + u')');
     for (const QString& file : written)
         for (const QString& kept : run.kept)
             if (isSameFile(file, kept))

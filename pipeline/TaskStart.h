@@ -30,11 +30,12 @@ struct TaskStart {
 };
 
 // What a run must never write over, besides the files of the tasks left in its list: those of
-// the tasks it has done (their sources are still the user's), and files such as the list it
-// runs.
+// every task it began with (their sources are still the user's), the films of those done, and
+// files such as the list it runs.
 struct RunFiles {
     QList<TaskRecord> records;
     QStringList kept;
+    QStringList films; // what the tasks done have left (under the device they were made for)
 };
 
 // First step, for the first task of the list: its options, its output's old file deleted, and the

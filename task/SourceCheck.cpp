@@ -3,6 +3,7 @@
 #include "media/AudioCodecs.h"
 #include "media/MediaDetails.h"
 #include "pipeline/EncodingScript.h"
+#include "pipeline/TaskFiles.h"
 #include "settings/SettingsModel.h"
 #include "task/NextTask.h"
 #include "vocabulary/AviAudio.h"
@@ -129,7 +130,7 @@ QStringList checkOutputs(const NextTask& task, const QString& workDir) {
             if (info.exists() && !info.isFile() && !info.isDir())
                 problems << QStringLiteral("the output %1 is not a file but a device or a pipe")
                                 .arg(file);
-            if (!workDir.isEmpty() && isSameFile(info.absolutePath(), workDir))
+            if (!workDir.isEmpty() && writesInto(file, workDir))
                 problems << QStringLiteral("the output %1 would be written among Vireo's own "
                                            "files in its working folder")
                                 .arg(file);

@@ -162,7 +162,7 @@ TEST_F(EncodingRunEvents, AnOldScriptIsRetriedWhileTheLoopGoesOn) {
 
     ASSERT_TRUE(spinUntil([&] { return finished; }));
     EXPECT_TRUE(failure.isEmpty()) << failure.toStdString();
-    EXPECT_TRUE(run.failedOutputs().isEmpty());
+    EXPECT_TRUE(run.failedTasks().isEmpty());
     EXPECT_NEAR(streamOf(probeStreams(m_work.filePath("short_PDA.avi")), "video").value().packets,
                 100, 1);
 }

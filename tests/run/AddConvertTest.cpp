@@ -335,6 +335,10 @@ TEST_F(AddConvert, ARunNeverDeletesOrOverwritesATasksSource) {
          {record(clip("clip.avi"), out("pipe.avi"))},
          out("earlier.avi"),
          "The output " + out("pipe.avi") + " is not a file but a device or a pipe"},
+        {"a file a run makes in Vireo's folder",
+         {record(clip("clip.avi"), workDir() + "divx2pass-0.log")},
+         out("earlier.avi"),
+         "would be written among Vireo's own files in its working folder"},
         {"Vireo's own folder",
          {record(clip("clip.avi"), workDir() + "mencoder.exe")},
          workDir() + "mencoder.exe",
@@ -355,6 +359,10 @@ TEST_F(AddConvert, ARunNeverDeletesOrOverwritesATasksSource) {
         EXPECT_EQ(run.exitCode, 1) << shown(run);
         EXPECT_TRUE(run.err.contains(c.said + "; the task is passed over.")) << shown(run);
         EXPECT_EQ(readFile(c.kept), before);
+        // The task before the one passed over is written, also when the two share an output.
+        if (QString(c.what) == "the film of a task before it") {
+            EXPECT_TRUE(run.out.contains("Written: " + out("same.avi"))) << shown(run);
+        }
     }
 }
 
@@ -372,6 +380,11 @@ TEST_F(AddConvert, AddRefusesATaskThatWritesOverAQueuedTasksFiles) {
         srt.write("1\n00:00:00,000 --> 00:00:02,000\nHello\n\n");
     }
     const QString archos = "Archos AV300 series";
+    {
+        QFile vrx(out("S.vrx"));
+        ASSERT_TRUE(vrx.open(QIODevice::WriteOnly));
+        vrx.write("[AdvancedOptions]\r\nDevice=PDA\r\n");
+    }
     QDir().mkpath(out("real"));
     ASSERT_TRUE(QFile::link(out("real"), out("link")));
     const struct {
@@ -412,6 +425,10 @@ TEST_F(AddConvert, AddRefusesATaskThatWritesOverAQueuedTasksFiles) {
          {first, "-o", "q.avi"},
          {later, "--subtitles", subs, "-o", subs},
          "the output " + subs + " would overwrite the subtitle file " + subs},
+        {"PDA",
+         {first, "-o", "q.avi"},
+         {later, "--settings", "S.vrx", "-o", "S.vrx"},
+         "the output " + out("S.vrx") + " is the settings file given; nothing added"},
         {"PDA",
          {first, "-o", "q.avi"},
          {later, "-o", "LIST"},
@@ -710,6 +727,17 @@ TEST_F(AddConvert, DvdTitleThroughAddThenRun) {
     EXPECT_TRUE(twin.err.contains("would overwrite the source of a task already in the list (" +
                                   first + ")"))
         << shown(twin);
+
+    // A title among other sources, first or not, is refused rather than read in part or alone.
+    for (const QStringList& sources :
+         {QStringList{first, clip("clip.avi")}, QStringList{clip("clip.avi"), first}}) {
+        const ProgramResult mixed =
+            cli(QStringList{"add"} + sources + QStringList{"--list", "mixed.vireo"});
+        EXPECT_EQ(mixed.exitCode, 1) << shown(mixed);
+        EXPECT_TRUE(mixed.err.contains(first + ": a DVD title is added on its own"))
+            << shown(mixed);
+    }
+    EXPECT_FALSE(QFile::exists(out("mixed.vireo")));
 }
 
 // On Linux a backslash is part of a file name: the output keeps every one of them, and the

@@ -193,7 +193,8 @@ TEST_F(ProgressOutput, ShortTasksEndWithTheirLinesToo) {
         EXPECT_TRUE(QRegularExpression(QString(R"(\nDone: %1 in \d+\.\d s, \d+\.\d MB)").arg(name))
                         .match(plain.out)
                         .hasMatch())
-            << name << "\n" << plain.out.toStdString();
+            << name << "\n"
+            << plain.out.toStdString();
 
     QFile::remove(out("a.avi"));
     QFile::remove(out("b.avi"));

@@ -119,14 +119,16 @@ TEST_F(RunQueue, TheEncoderFrontOfATaskStartsWithoutFfmpegsLibraries) {
 
 TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     const QString list = m_home.filePath("tasks.vireo");
-    // The last two tasks, written by hand, would destroy what the first one read and wrote: they
-    // come after the stop, and the resume must keep those files as the run would have.
+    // The fourth and fifth tasks, written by hand, would destroy what the first one read and
+    // wrote: they come after the stop, and the resume must keep those files as the run would
+    // have. The sixth would only look like it under another device.
     ASSERT_TRUE(QFile::copy(clip("clip.avi"), out("mine.avi")));
     ASSERT_TRUE(writeListFile(list, {record(out("mine.avi"), out("first.avi"), 4),
                                      record(longerClip(), out("second.avi"), 180),
                                      record(clip("clip.avi"), out("third.avi"), 4),
                                      record(clip("clip.avi"), out("mine.avi"), 4),
-                                     record(clip("clip.avi"), out("first.avi"), 4)}));
+                                     record(clip("clip.avi"), out("first.avi"), 4),
+                                     record(clip("clip.avi"), out("first_.avi"), 4)}));
     const QByteArray mine = [&] {
         QFile f(out("mine.avi"));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -160,7 +162,7 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     EXPECT_TRUE(runProcesses(workDir()).isEmpty());
     EXPECT_NEAR(streamOf(probeStreams(out("first.avi")), "video").value().packets, 100, 1);
     const ListLoadResult left = readListFile(workDir() + "pocketTaches.txt");
-    ASSERT_EQ(left.records.size(), 4);
+    ASSERT_EQ(left.records.size(), 5);
     EXPECT_EQ(left.records[0].outputPath(), out("second.avi"));
     EXPECT_EQ(left.records[1].outputPath(), out("third.avi"));
     const QByteArray film = [&] {
@@ -169,10 +171,15 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     }();
 
     // resume takes the run up again from the interrupted task, and passes over the two tasks
-    // as the run would have: the first task's source and film stay as they were.
-    const ProgramResult resumed = vireoCli({"resume", "--device", "PDA"}, m_env);
+    // as the run would have: the first task's source and film stay as they were, also on a
+    // device whose container step would write and then delete first.avi.
+    const ProgramResult resumed = vireoCli({"resume", "--device", "Archos AV300 series"}, m_env);
     EXPECT_EQ(resumed.exitCode, 1) << resumed.out.toStdString();
-    EXPECT_TRUE(QFile::exists(out("third.avi")));
+    EXPECT_TRUE(resumed.out.contains("Written: " + out("third_.avi"))) << resumed.out.toStdString();
+    // The film is the first task's under the device it was made for (first.avi): a task that
+    // writes first_.avi and its copy first__.avi harms nothing.
+    EXPECT_TRUE(resumed.out.contains("Written: " + out("first__.avi")))
+        << resumed.out.toStdString() << resumed.err.toStdString();
     EXPECT_TRUE(resumed.err.contains("would overwrite the source of another task of the list (" +
                                      out("mine.avi") + ")"))
         << resumed.err.toStdString();

@@ -33,8 +33,8 @@ Measured measure(const QString& path, const char* kind) {
     for (const QString& line : QString::fromUtf8(p.readAllStandardOutput()).split('\n'))
         if (line.contains('='))
             v.insert(line.section('=', 0, 0), line.section('=', 1));
-    return {v["codec_name"],     v["codec_tag_string"], v["r_frame_rate"],
-            v["width"].toInt(),  v["height"].toInt(),   v["nb_read_frames"].toLongLong(),
+    return {v["codec_name"],         v["codec_tag_string"], v["r_frame_rate"],
+            v["width"].toInt(),      v["height"].toInt(),   v["nb_read_frames"].toLongLong(),
             v["duration"].toDouble()};
 }
 
@@ -54,9 +54,9 @@ QStringList frameColours(const QString& path) {
 // Which of red, green and blue is strongest in the top tenth of the first picture.
 QChar topColour(const QString& path) {
     TestProcess p;
-    p.start(QStringLiteral("ffmpeg"), {"-v", "error", "-i", path, "-vf",
-                                       "crop=iw:ih/10:0:0,scale=1:1", "-frames:v", "1", "-f",
-                                       "rawvideo", "-pix_fmt", "rgb24", "-"});
+    p.start(QStringLiteral("ffmpeg"),
+            {"-v", "error", "-i", path, "-vf", "crop=iw:ih/10:0:0,scale=1:1", "-frames:v", "1",
+             "-f", "rawvideo", "-pix_fmt", "rgb24", "-"});
     p.finishWithin(60000);
     const QByteArray rgb = p.readAllStandardOutput();
     if (rgb.size() < 3)
@@ -76,10 +76,9 @@ class TodaysSources : public RunFixture {
         makeClip("h264.mov", small + h264 + QStringList{"-c:a", "aac"});
         makeClip("rec25.ts", small + h264 + QStringList{"-c:a", "aac"});
         // Coded as interlaced fields, as a TV recording of 50 fields a second.
-        makeClip("rec50i.ts",
-                 testSource("720x576", 3, 440) + h264 +
-                     QStringList{"-vf", "setfield=tff", "-flags", "+ilme+ildct", "-x264opts",
-                                 "tff=1", "-c:a", "mp2"});
+        makeClip("rec50i.ts", testSource("720x576", 3, 440) + h264 +
+                                  QStringList{"-vf", "setfield=tff", "-flags", "+ilme+ildct",
+                                              "-x264opts", "tff=1", "-c:a", "mp2"});
         // A phone's variable rate: 2 s at 30 fps, 4 s at 15, 2 s at 30 (22.5 on average).
         makeClip("phone-vfr.mp4",
                  QStringList{"-f", "lavfi", "-i",
@@ -89,13 +88,13 @@ class TodaysSources : public RunFixture {
                              "-shortest"} +
                      h264 + QStringList{"-c:a", "aac"});
         makeClip("clip.wmv", small + QStringList{"-c:v", "wmv2", "-c:a", "wmav2"});
-        makeClip("clip.flv", small + QStringList{"-c:v", "flv1", "-c:a", "libmp3lame", "-ar",
-                                                 "44100"});
+        makeClip("clip.flv",
+                 small + QStringList{"-c:v", "flv1", "-c:a", "libmp3lame", "-ar", "44100"});
         makeClip("clip.webm", small + QStringList{"-c:v", "libvpx-vp9", "-deadline", "realtime",
                                                   "-cpu-used", "8", "-c:a", "libopus"});
         makeClip("dvd.mpg", testSource("720x576", 3, 440) + QStringList{"-target", "pal-dvd"});
-        makeClip("camera.dv", testSource("720x576", 3, 440) +
-                                  QStringList{"-ar", "48000", "-target", "pal-dv"});
+        makeClip("camera.dv",
+                 testSource("720x576", 3, 440) + QStringList{"-ar", "48000", "-target", "pal-dv"});
         makeClip("mp3.avi", small + QStringList{"-c:v", "mpeg4", "-c:a", "libmp3lame"});
         // A title card stored as the first video track, not marked as a cover: one JPEG picture,
         // which only the track's length tells from a camera's motion JPEG.
@@ -106,22 +105,39 @@ class TodaysSources : public RunFixture {
         // Recorded sideways with a note to show it turned: red on the left, blue on the right, so
         // that the top of the picture as shown is one colour.
         makeClip("sideways-coded.mp4",
-                 QStringList{"-f", "lavfi", "-i", "color=red:size=320x180:rate=30:duration=3",
-                             "-f", "lavfi", "-i", "color=blue:size=320x180:rate=30:duration=3",
-                             "-f", "lavfi", "-i", "sine=duration=3", "-filter_complex",
-                             "[0][1]hstack[v]", "-map", "[v]", "-map", "2:a"} +
+                 QStringList{"-f", "lavfi", "-i", "color=red:size=320x180:rate=30:duration=3", "-f",
+                             "lavfi", "-i", "color=blue:size=320x180:rate=30:duration=3", "-f",
+                             "lavfi", "-i", "sine=duration=3", "-filter_complex", "[0][1]hstack[v]",
+                             "-map", "[v]", "-map", "2:a"} +
                      h264 + QStringList{"-c:a", "aac"});
         ffmpeg({"-i", clip("sideways-coded.mp4"), "-c", "copy", "-metadata:s:v:0", "rotate=90",
                 clip("sideways.mp4")});
         // One key frame every 10 s; red until 2 s, green until 5 s, blue after.
-        makeClip("sparse-keys.mp4",
-                 QStringList{"-f", "lavfi", "-i", "color=red:size=320x240:rate=25:duration=2",
-                             "-f", "lavfi", "-i", "color=lime:size=320x240:rate=25:duration=3",
-                             "-f", "lavfi", "-i", "color=blue:size=320x240:rate=25:duration=7",
-                             "-f", "lavfi", "-i", "sine=duration=12", "-filter_complex",
-                             "[0][1][2]concat=n=3:v=1:a=0[v]", "-map", "[v]", "-map", "3:a",
-                             "-g", "250"} +
-                     h264 + QStringList{"-c:a", "aac"});
+        makeClip("sparse-keys.mp4", QStringList{"-f",
+                                                "lavfi",
+                                                "-i",
+                                                "color=red:size=320x240:rate=25:duration=2",
+                                                "-f",
+                                                "lavfi",
+                                                "-i",
+                                                "color=lime:size=320x240:rate=25:duration=3",
+                                                "-f",
+                                                "lavfi",
+                                                "-i",
+                                                "color=blue:size=320x240:rate=25:duration=7",
+                                                "-f",
+                                                "lavfi",
+                                                "-i",
+                                                "sine=duration=12",
+                                                "-filter_complex",
+                                                "[0][1][2]concat=n=3:v=1:a=0[v]",
+                                                "-map",
+                                                "[v]",
+                                                "-map",
+                                                "3:a",
+                                                "-g",
+                                                "250"} +
+                                        h264 + QStringList{"-c:a", "aac"});
     }
 
     ProgramResult convert(const QString& source, const QString& output,
@@ -142,13 +158,13 @@ TEST_F(TodaysSources, KeepTheirRealRateEveryFrameAndTheirSync) {
         double seconds;   // how long picture and sound last
     };
     const Case cases[] = {
-        {"h264.mp4", "25/1", 75, 3},      {"h264.mkv", "25/1", 75, 3},
-        {"h264.mov", "25/1", 75, 3},      {"rec25.ts", "25/1", 75, 3},
-        {"rec50i.ts", "25/1", 75, 3},     {"phone-vfr.mp4", "45/2", 180, 8},
-        {"clip.wmv", "25/1", 75, 3},      {"clip.flv", "25/1", 75, 3},
-        {"clip.webm", "25/1", 75, 3},     {"dvd.mpg", "25/1", 75, 3},
-        {"camera.dv", "25/1", 75, 3},     {"mp3.avi", "25/1", 75, 3},
-        {"sideways.mp4", "30/1", 90, 3},  {"card-first.mkv", "25/1", 75, 3},
+        {"h264.mp4", "25/1", 75, 3},       {"h264.mkv", "25/1", 75, 3},
+        {"h264.mov", "25/1", 75, 3},       {"rec25.ts", "25/1", 75, 3},
+        {"rec50i.ts", "25/1", 75, 3},      {"phone-vfr.mp4", "45/2", 180, 8},
+        {"clip.wmv", "25/1", 75, 3},       {"clip.flv", "25/1", 75, 3},
+        {"clip.webm", "25/1", 75, 3},      {"dvd.mpg", "25/1", 75, 3},
+        {"camera.dv", "25/1", 75, 3},      {"mp3.avi", "25/1", 75, 3},
+        {"sideways.mp4", "30/1", 90, 3},   {"card-first.mkv", "25/1", 75, 3},
         {"card-first.avi", "25/1", 75, 3},
     };
     for (const Case& c : cases) {
@@ -210,8 +226,8 @@ TEST_F(TodaysSources, WhatIsNotWrittenWholeFails) {
     EXPECT_TRUE(QFileInfo(output).size() > 0);
     // Followed line by line (a source long enough for the progress to show), the task does not
     // end "Done:" before it fails.
-    ASSERT_TRUE(ffmpeg({"-stream_loop", "79", "-i", clip("mp3.avi"), "-c", "copy",
-                        out("long.avi")}));
+    ASSERT_TRUE(
+        ffmpeg({"-stream_loop", "79", "-i", clip("mp3.avi"), "-c", "copy", out("long.avi")}));
     QFile longWhole(out("long.avi")), longCut(out("long-cut.avi"));
     ASSERT_TRUE(longWhole.open(QIODevice::ReadOnly) && longCut.open(QIODevice::WriteOnly));
     longCut.write(longWhole.read(longWhole.size() / 3));
@@ -245,9 +261,9 @@ TEST_F(TodaysSources, CollidingOrOverlongOutputsAreRefusedFirst) {
     QDir().mkpath(out("same"));
     QFile::copy(clip("h264.mp4"), out("same/a.mp4"));
     QFile::copy(clip("h264.mkv"), out("same/a.mkv"));
-    const ProgramResult both = vireoCli({"convert", out("same/a.mp4"), out("same/a.mkv"),
-                                         "--device", "PDA", "-o", out("same")},
-                                        m_env);
+    const ProgramResult both = vireoCli(
+        {"convert", out("same/a.mp4"), out("same/a.mkv"), "--device", "PDA", "-o", out("same")},
+        m_env);
     EXPECT_EQ(both.exitCode, 1);
     EXPECT_TRUE(both.err.contains("would both be written to " + out("same/a_PocketPC.avi")))
         << both.err.toStdString();
@@ -257,7 +273,8 @@ TEST_F(TodaysSources, CollidingOrOverlongOutputsAreRefusedFirst) {
     ASSERT_TRUE(QFile::copy(clip("mp3.avi"), longName));
     const ProgramResult overlong = vireoCli({"convert", longName, "--device", "PDA"}, m_env);
     EXPECT_EQ(overlong.exitCode, 1);
-    EXPECT_TRUE(overlong.err.contains("is longer than the 255 bytes")) << overlong.err.toStdString();
+    EXPECT_TRUE(overlong.err.contains("is longer than the 255 bytes"))
+        << overlong.err.toStdString();
 }
 
 // A subtitle file beside the source in a Windows code page, with none chosen, is still burnt
@@ -270,19 +287,20 @@ TEST_F(TodaysSources, SubtitlesInAWindowsCodePageAndTheChosenCopiedStream) {
     srt.write("1\r\n00:00:00,500 --> 00:00:02,500\r\n\xcf\xf0\xe8\xe2\xe5\xf2\r\n"); // cp1251
     srt.close();
     const QString subtitled = out("subs/film_PocketPC.avi");
-    const ProgramResult r = vireoCli({"convert", "--quiet", out("subs/film.avi"), "--device", "PDA"},
-                                     m_env);
+    const ProgramResult r =
+        vireoCli({"convert", "--quiet", out("subs/film.avi"), "--device", "PDA"}, m_env);
     ASSERT_EQ(r.exitCode, 0) << r.out.toStdString() << r.err.toStdString();
     EXPECT_TRUE(r.out.contains("Written: " + subtitled));
 
-    makeClip("two-sounds.mkv", testSource("320x240", 3, 440) +
-                                   QStringList{"-f", "lavfi", "-i", "sine=frequency=1000:duration=3",
-                                               "-map", "0:v", "-map", "1:a", "-map", "2:a",
-                                               "-c:v", "mpeg4", "-c:a:0", "aac", "-c:a:1",
-                                               "libmp3lame"});
+    makeClip("two-sounds.mkv",
+             testSource("320x240", 3, 440) +
+                 QStringList{"-f", "lavfi", "-i", "sine=frequency=1000:duration=3", "-map", "0:v",
+                             "-map", "1:a", "-map", "2:a", "-c:v", "mpeg4", "-c:a:0", "aac",
+                             "-c:a:1", "libmp3lame"});
     const QString copied = out("copied.avi");
-    const ProgramResult copy = convert(clip("two-sounds.mkv"), copied,
-                                       {"--switch", "DirectAudioStreamCopy", "--audio-stream", "2"});
+    const ProgramResult copy =
+        convert(clip("two-sounds.mkv"), copied,
+                {"--switch", "DirectAudioStreamCopy", "--audio-stream", "2"});
     ASSERT_EQ(copy.exitCode, 0) << copy.out.toStdString() << copy.err.toStdString();
     EXPECT_EQ(measure(copied, "a").codec, "mp3");
 }
