@@ -80,7 +80,7 @@ RunStart EncodingRun::encodeAll() {
         m_runFiles = recalledRunFiles(work, m_list.records());
         m_runFiles.kept << m_setup.keptFiles;
     } else {
-        m_runFiles = {m_list.records(), m_setup.keptFiles, {}};
+        m_runFiles = {m_list.records(), m_setup.keptFiles, {}, {}};
         if (!m_setup.preview)
             rememberRunFiles(work, m_runFiles);
     }
@@ -284,6 +284,7 @@ void EncodingRun::taskOver() {
         // Its film stays the user's for the rest of the run, a resume included: the file it
         // left under the device of the moment.
         m_runFiles.films << filesWrittenFor(output, m_setup.context().device).constLast();
+        m_runFiles.filmTasks << m_task.record.firstFiveFields();
         if (!m_setup.preview)
             rememberRunFiles(m_setup.workDir, m_runFiles);
     } else {

@@ -36,11 +36,15 @@ QStringList readPaths(const QString& path) {
 void rememberRunFiles(const QString& workDir, const RunFiles& files) {
     writeListFile(tasksFile(workDir), files.records);
     writeLinesAtomically(keptFile(workDir), files.kept);
-    writeLinesAtomically(filmsFile(workDir), files.films);
+    // Two lines a film: the task that made it, then the film.
+    QStringList films;
+    for (qsizetype i = 0; i < files.films.size(); ++i)
+        films << files.filmTasks.value(i) << files.films[i];
+    writeLinesAtomically(filmsFile(workDir), films);
 }
 
 RunFiles recalledRunFiles(const QString& workDir, const QList<TaskRecord>& left) {
-    RunFiles files{left, {}, {}};
+    RunFiles files{left, {}, {}, {}};
     const ListLoadResult began = readListFile(tasksFile(workDir));
     // Only for the run that left these tasks: they are the last of those it began with.
     const qsizetype done = began.records.size() - left.size();
@@ -51,7 +55,11 @@ RunFiles recalledRunFiles(const QString& workDir, const QList<TaskRecord>& left)
             return files;
     files.records = began.records;
     files.kept = readPaths(keptFile(workDir));
-    files.films = readPaths(filmsFile(workDir));
+    const QStringList films = readPaths(filmsFile(workDir));
+    for (qsizetype i = 0; i + 1 < films.size(); i += 2) {
+        files.filmTasks << films[i];
+        files.films << films[i + 1];
+    }
     return files;
 }
 

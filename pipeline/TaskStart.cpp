@@ -92,10 +92,12 @@ std::optional<QString> reasonToPassOver(const TaskList& list, const TaskStart& s
                                                                "task of the list (") +
                                                     *subtitles + u')');
             }
-    // The tasks of the run done before this one: their films stay.
-    for (const QString& film : run.films)
+    // The tasks of the run done before this one: their films stay. A task done whose end the
+    // run did not see (it was killed there) comes again first: its own film is no other's.
+    for (qsizetype i = 0; i < run.films.size(); ++i)
         for (const QString& file : written)
-            if (isSameFile(file, film))
+            if (const QString& film = run.films[i];
+                run.filmTasks.value(i) != own.firstFiveFields() && isSameFile(file, film))
                 return overwrites(file, QStringLiteral("the film of a task done before it (") +
                                             film + u')');
     for (const QString& file : written)

@@ -35,7 +35,8 @@ struct TaskStart {
 struct RunFiles {
     QList<TaskRecord> records;
     QStringList kept;
-    QStringList films; // what the tasks done have left (under the device they were made for)
+    QStringList films;     // what the tasks done have left (under the device they were made for)
+    QStringList filmTasks; // ... and, at the same place, the task that left it (its first fields)
 };
 
 // First step, for the first task of the list: its options, its output's old file deleted, and the
