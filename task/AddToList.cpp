@@ -105,6 +105,10 @@ AddOutcome addToList(TaskList& list, const AddRequest& r) {
                 own.fourCC = numbers.fourCC;
                 own.videoQuality = numbers.videoQuality;
             }
+            // The subtitle file belongs to the film it was chosen or found for, the first: burnt
+            // into the others it would show another film's words.
+            if (!added.isEmpty())
+                own.subtitleOption = QStringLiteral(" ");
             added << makePlainRecord(source, output, own);
         }
     }

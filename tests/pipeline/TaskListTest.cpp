@@ -182,9 +182,11 @@ TEST(AddToList, AddsOneRecordPerSourceWithEscapes) {
     EXPECT_EQ(out.added, 2);
     EXPECT_EQ(list.displayLines(), (QStringList{"a,b.avi  ---->  a,b_PocketPC.avi",
                                                 "c;d.avi  ---->  c;d_PocketPC.avi"}));
+    EXPECT_EQ(list.records()[0].subtitleOption(), "_minus_sub \"/v/a_minus_b.srt\"");
     const TaskRecord second = list.records()[1];
     EXPECT_EQ(second.source, "/v/c_ptvirg_d.avi");
-    EXPECT_EQ(second.subtitleOption(), "_minus_sub \"/v/a_minus_b.srt\"");
+    // The first film's subtitles are not burnt into the second.
+    EXPECT_EQ(second.subtitleOption(), " ");
     EXPECT_EQ(second.duration(), "60");
     EXPECT_EQ(second.size, "320x240");
     EXPECT_EQ(second.crop(), " ");
