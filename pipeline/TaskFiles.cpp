@@ -54,14 +54,6 @@ bool writesInto(const QString& file, const QString& folder) {
     return false;
 }
 
-namespace {
-
-struct ReadFile {
-    QString path;
-    bool subtitle = false;
-    bool titlePart = false;
-};
-
 QList<ReadFile> filesReadBy(const TaskRecord& record) {
     QList<ReadFile> files;
     for (const QString& source : sourceFilesOf(record))
@@ -70,8 +62,6 @@ QList<ReadFile> filesReadBy(const TaskRecord& record) {
         files.append({*subtitles, true, false});
     return files;
 }
-
-} // namespace
 
 QStringList listConflicts(const QList<TaskRecord>& queued, const QList<TaskRecord>& added,
                           const QString& device) {

@@ -19,6 +19,16 @@ QStringList sourceFilesOf(const TaskRecord& record);
 // it has no subtitle option.
 std::optional<QString> subtitleFileOf(const TaskRecord& record);
 
+// A file a task reads, and what it is to the task.
+struct ReadFile {
+    QString path;
+    bool subtitle = false;  // its subtitle file (or DVD IFO file), else its source
+    bool titlePart = false; // a part of a DVD title, found whatever the case of its name
+};
+
+// Everything a task reads: its source (or title parts), then its subtitle file.
+QList<ReadFile> filesReadBy(const TaskRecord& record);
+
 // Whether writing `file` replaces `read`, a file a task reads: the same file, or for a DVD
 // title part (`titlePart`) a file of the same name but for its case in the same folder, since
 // the title is read from whichever of the two is there.

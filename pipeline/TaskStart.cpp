@@ -13,16 +13,8 @@ namespace vireo {
 
 namespace {
 
-// Why the task must not run: a path a list written by hand (or another program) got wrong, or
-// a file it would write over. The task writes its output and, on a re-muxing device, the
-// NAME_.avi copy, deleting the output after; nothing it writes may be a file a task of the run
-// reads (its own source or subtitles, those of a task before or after it: the user's files
-// either way), the film of a task done before it, a file the run keeps (the list it runs), a
-// device or a pipe, or a file of Vireo's own working folder (adding refuses any output there;
-// a list written by hand is kept from the files the folder holds or the run makes in it). Lists
-// made for another device, or added to in several steps, can hold such tasks too. The names of the
-// files a run makes in the working folder as it goes (the others are there before it starts: the
-// tools and what they carry).
+// The names of the files a run makes in the working folder as it goes (the others are there
+// before it starts: the tools and what they carry).
 bool isWorkingFileName(const QString& name) {
     for (const char* fixed :
          {tools::kScriptFileName, tools::kListFileName, tools::kOutputLog, tools::kErrorLog,
@@ -34,6 +26,14 @@ bool isWorkingFileName(const QString& name) {
            name.startsWith(QLatin1String("vireo-"), Qt::CaseInsensitive);
 }
 
+// Why the task must not run: a path a list written by hand (or another program) got wrong, or
+// a file it would write over. The task writes its output and, on a re-muxing device, the
+// NAME_.avi copy, deleting the output after; nothing it writes may be a file a task of the run
+// reads (its own source or subtitles, those of a task before or after it: the user's files
+// either way), the film of a task done before it, a file the run keeps (the list it runs), a
+// device or a pipe, or a file of Vireo's own working folder (adding refuses any output there;
+// a list written by hand is kept from the files the folder holds or the run makes in it). Lists
+// made for another device, or added to in several steps, can hold such tasks too.
 std::optional<QString> reasonToPassOver(const TaskList& list, const TaskStart& start,
                                         const QString& device, const QString& workDir,
                                         const RunFiles& run) {
@@ -71,27 +71,23 @@ std::optional<QString> reasonToPassOver(const TaskList& list, const TaskStart& s
             return passedOver(QStringLiteral("The output %1 would be written among Vireo's own "
                                              "files in its working folder")
                                   .arg(file));
-        for (const QString& source : sourceFilesOf(own))
-            if (replaces(file, source, own.isDvd()))
-                return overwrites(file, QStringLiteral("the task's source"));
-        if (const std::optional<QString> subtitles = subtitleFileOf(own))
-            if (isSameFile(file, *subtitles))
-                return overwrites(file, QStringLiteral("the task's subtitle file"));
+        for (const ReadFile& read : filesReadBy(own))
+            if (replaces(file, read.path, read.titlePart))
+                return overwrites(file, read.subtitle ? QStringLiteral("the task's subtitle file")
+                                                      : QStringLiteral("the task's source"));
     }
-    for (const QList<TaskRecord>* records : {&list.records(), &run.records})
-        for (const TaskRecord& other : *records)
-            for (const QString& file : written) {
-                for (const QString& source : sourceFilesOf(other))
-                    if (replaces(file, source, other.isDvd()))
-                        return overwrites(file, QStringLiteral("the source of another task of "
-                                                               "the list (") +
-                                                    source + u')');
-                if (const std::optional<QString> subtitles = subtitleFileOf(other))
-                    if (isSameFile(file, *subtitles))
-                        return overwrites(file, QStringLiteral("the subtitle file of another "
-                                                               "task of the list (") +
-                                                    *subtitles + u')');
-            }
+    // Every task the run began with (none outside a run: then the list's).
+    const QList<TaskRecord>& tasks = run.records.isEmpty() ? list.records() : run.records;
+    for (const TaskRecord& other : tasks)
+        for (const ReadFile& read : filesReadBy(other))
+            for (const QString& file : written)
+                if (replaces(file, read.path, read.titlePart))
+                    return overwrites(file, (read.subtitle
+                                                 ? QStringLiteral("the subtitle file of another "
+                                                                  "task of the list (")
+                                                 : QStringLiteral("the source of another task of "
+                                                                  "the list (")) +
+                                                read.path + u')');
     // The tasks of the run done before this one: their films stay. A task done whose end the
     // run did not see (it was killed there) comes again first: its own film is no other's.
     for (qsizetype i = 0; i < run.films.size(); ++i)
