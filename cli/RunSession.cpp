@@ -412,7 +412,7 @@ int RunSession::encode(TaskList& list, bool resuming, const QStringList& keptFil
         // What the file lacks, then why when the encoder said so (a full disk, say).
         if (problem)
             line += QStringLiteral(" (") + *problem + u')' +
-                    (complained ? u' ' + complaint : QString());
+                    (complained ? QStringLiteral(": ") + complaint : QString());
         else if (complained)
             line += QStringLiteral(" (") + complaint + u')';
         if (containerFailed) {

@@ -332,6 +332,9 @@ TEST_F(EncoderFront, AFailureIsSaidInOneSentenceAndEndsWithAFailingStatus) {
         {"\"{clip}\" -aid 3 -ovc lavc -o x.avi", "The source has no audio stream 3."},
         {"\"{clip}\" -nosound -ovc lavc -o \"{dir}/no/such/folder/x.avi\"",
          "FFmpeg could not encode"},
+        // ffmpeg's own reason is part of the sentence.
+        {"\"{clip}\" -nosound -ovc lavc -o \"{dir}/no/such/folder/x.avi\"",
+         "x.avi: No such file or directory); its messages are in the log."},
         {"\"{clip}\" -nosound -ovc lavc -o \"{dir}/folder\"",
          "folder\" is a folder: the film cannot be written there."},
         {"\"{dir}/folder\" -nosound -ovc lavc -o x.avi", "folder\" is a folder, not a video file."},

@@ -1,5 +1,6 @@
 #include "tools/encoder-front/ChildProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -61,7 +62,7 @@ long long monotonicMs() {
 }
 
 [[noreturn]] void execChild(int parent, int output, int input, const std::vector<char*>& argv,
-                            const sigset_t& previousMask) {
+                            char* const* environment, const sigset_t& previousMask) {
     // Dies with the front even when the front is killed outright.
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent)
@@ -76,7 +77,7 @@ long long monotonicMs() {
         input = ::open("/dev/null", O_RDONLY);
     if (input >= 0 && ::dup2(input, STDIN_FILENO) < 0)
         ::_exit(127);
-    ::execv(argv[0], argv.data());
+    ::execve(argv[0], argv.data(), environment);
     std::fprintf(stderr, "Cannot run %s: %s\n", argv[0], std::strerror(errno));
     ::_exit(127);
 }
@@ -89,13 +90,28 @@ ChildProcess::~ChildProcess() {
 }
 
 bool ChildProcess::start(const QByteArray& program, const QByteArrayList& args, int input,
-                         int output) {
+                         int output, const QByteArrayList& addedEnvironment) {
     QByteArrayList storage{program};
     storage += args;
     std::vector<char*> argv;
     for (QByteArray& arg : storage)
         argv.push_back(arg.data());
     argv.push_back(nullptr);
+    // Made before the fork: the child only calls what is safe between fork and exec.
+    QByteArrayList added = addedEnvironment;
+    std::vector<char*> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const QByteArrayView name = QByteArrayView(*entry).first(
+            std::max<qsizetype>(0, QByteArrayView(*entry).indexOf('=')));
+        const bool replaced = std::any_of(added.cbegin(), added.cend(), [&](const QByteArray& a) {
+            return a.startsWith(name) && a.size() > name.size() && a[name.size()] == '=';
+        });
+        if (!replaced)
+            environment.push_back(*entry);
+    }
+    for (QByteArray& entry : added)
+        environment.push_back(entry.data());
+    environment.push_back(nullptr);
 
     int pipeFds[2] = {-1, output};
     if (output < 0 && ::pipe2(pipeFds, O_CLOEXEC) != 0)
@@ -115,7 +131,7 @@ bool ChildProcess::start(const QByteArray& program, const QByteArrayList& args, 
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0)
-        execChild(parent, pipeFds[1], input, argv, previousMask);
+        execChild(parent, pipeFds[1], input, argv, environment.data(), previousMask);
     if (output < 0)
         ::close(pipeFds[1]);
     if (pid < 0) {

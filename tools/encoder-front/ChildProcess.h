@@ -26,8 +26,9 @@ class ChildProcess {
     // Runs program with args (argv[0] is the program); standard error is shared, and so is
     // standard input unless another descriptor (or kNoInput) is given for it. Standard output
     // goes to the given descriptor (then readOutput has nothing to read) or to this process.
+    // The child's environment is this one's with the "NAME=value" entries added.
     bool start(const QByteArray& program, const QByteArrayList& args, int input = kSharedInput,
-               int output = kOutputPipe);
+               int output = kOutputPipe, const QByteArrayList& addedEnvironment = {});
     pid_t pid() const { return m_pid; }
     // Reads the child's standard output like read(): 0 at its end. Once a signal has been passed
     // on, a child that has not ended within a grace period is killed: one waiting for input,

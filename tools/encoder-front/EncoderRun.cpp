@@ -5,6 +5,7 @@
 #include "tools/encoder-front/ChildProcess.h"
 #include "tools/encoder-front/CommandLine.h"
 #include "tools/encoder-front/CropReport.h"
+#include "tools/encoder-front/EngineReport.h"
 #include "tools/encoder-front/FfmpegCommand.h"
 #include "tools/encoder-front/FfmpegProgress.h"
 #include "tools/encoder-front/ProgressFigures.h"
@@ -248,6 +249,28 @@ struct EngineResult {
     double seconds = 0;
 };
 
+// The error reports of the engine's processes (the encoder's first: when both fail, the
+// decoder usually only saw its pipe close).
+struct EngineReports {
+    QByteArray encoder;
+    QByteArray decoder;
+
+    explicit EngineReports(Scratch& scratch) {
+        const QString pid = QString::number(::getpid());
+        encoder = scratch.add(QStringLiteral("vireo-engine-%1.txt").arg(pid));
+        decoder = scratch.add(QStringLiteral("vireo-decoder-%1.txt").arg(pid));
+    }
+    QString reason() const {
+        for (const QByteArray& path : {encoder, decoder}) {
+            QFile report(QString::fromLocal8Bit(path));
+            if (report.open(QIODevice::ReadOnly))
+                if (QString found = engineReason(report.read(1 << 16)); !found.isEmpty())
+                    return found;
+        }
+        return {};
+    }
+};
+
 // How far the encoding is: by frames when their number is known, else by time.
 double fractionDone(const ProgressReport& report, const FfmpegCommand& command) {
     if (command.expectedFrames > 0)
@@ -287,13 +310,14 @@ void logEngine(const FfmpegCommand& command) {
 class Decoder {
   public:
     // Gives the descriptor the encoder reads from, or -1 when the decoder cannot start.
-    int start(const QByteArrayList& args) {
+    int start(const QByteArrayList& args, const QByteArray& report) {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
             return -1;
         // A larger pipe lets the decoder run a few pictures ahead of the encoder.
         ::fcntl(fds[1], F_SETPIPE_SZ, kPipeBytes);
-        const bool started = m_process.start(kEngine, args, ChildProcess::kNoInput, fds[1]);
+        const bool started = m_process.start(kEngine, args, ChildProcess::kNoInput, fds[1],
+                                             {engineReportEnvironment(report)});
         ::close(fds[1]); // the encoder sees the end of the pictures when the decoder is gone
         if (!started) {
             ::close(fds[0]);
@@ -319,18 +343,21 @@ class Decoder {
 };
 
 EngineResult runEngine(const FfmpegCommand& command, const QByteArray& output,
-                       FiguresWriter& writer) {
+                       const EngineReports& reports, FiguresWriter& writer) {
     logEngine(command);
     Decoder decoder;
     ChildProcess engine;
+    const QByteArrayList environment{engineReportEnvironment(reports.encoder)};
     bool started = false;
     if (command.twoProcesses) {
-        const int pictures = decoder.start(command.twoProcesses->decoder);
-        started = pictures >= 0 && engine.start(kEngine, command.twoProcesses->encoder, pictures);
+        const int pictures = decoder.start(command.twoProcesses->decoder, reports.decoder);
+        started = pictures >= 0 && engine.start(kEngine, command.twoProcesses->encoder, pictures,
+                                                ChildProcess::kOutputPipe, environment);
         if (pictures >= 0)
             ::close(pictures);
     } else {
-        started = engine.start(kEngine, command.arguments);
+        started = engine.start(kEngine, command.arguments, ChildProcess::kSharedInput,
+                               ChildProcess::kOutputPipe, environment);
     }
     if (!started) {
         decoder.finish();
@@ -418,13 +445,21 @@ void encode(const QByteArrayList& args, ValueStore& store) {
         ffmpegCommand(job, facts ? &*facts : nullptr, files, usableCores());
     if (!command.error.isEmpty())
         fail(command.error);
-    const EngineResult result = runEngine(command, job.output, figuresWriter);
+    const EngineReports reports(scratch);
+    const EngineResult result = runEngine(command, job.output, reports, figuresWriter);
     if (result.status != 0)
         if (const std::optional<QString> problem = writeProblem(job.output))
             fail(*problem);
-    if (result.status != 0)
-        fail(QStringLiteral("FFmpeg could not encode \"%1\"; its messages are in the log.")
-                 .arg(QString::fromLocal8Bit(job.input)));
+    if (result.status != 0) {
+        const QString source = QString::fromLocal8Bit(job.input);
+        const QString reason = reports.reason();
+        fail(reason.isEmpty()
+                 ? QStringLiteral("FFmpeg could not encode \"%1\"; its messages are in the log.")
+                       .arg(source)
+                 : QStringLiteral("FFmpeg could not encode \"%1\" (%2); its messages are in the "
+                                  "log.")
+                       .arg(source, reason));
+    }
     if (job.pass == 1)
         keepFirstPassLog();
 
