@@ -9,6 +9,7 @@
 #include "vocabulary/ToolContract.h"
 #include "vocabulary/facts/FactsHandOver.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -271,6 +272,64 @@ INSTANTIATE_TEST_SUITE_P(
                                 "\"{out}\"",
                     "XVID"}),
     [](const testing::TestParamInfo<TwoPassCase>& info) { return info.param.name; });
+
+// A second pass encodes from the pictures and sound its first pass decoded, and only from its
+// own: a source changed since, or a copy the first pass could not write whole, has it decode the
+// source again. The film is the same either way, and nothing is left in the working folder.
+TEST_F(EncoderFront, ASecondPassEncodesFromTheFirstPassesOwnPictures) {
+    const QString source = path("film.mp4");
+    ASSERT_TRUE(QFile::copy(clip("h264.mp4"), source));
+    m_env.insert(QStringLiteral("VIREO_ENGINE_LOG"), QStringLiteral("1"));
+    const QString pass1 = QStringLiteral(
+        "  -oac copy" VF "-ovc lavc -lavcopts vcodec=mpeg4:turbo:vhq:vbitrate=248:vpass=1 "
+        "-ffourcc DX50 -o \"{out}\"");
+    const QString pass2 = QStringLiteral(
+        MP3_MONO VF "-ovc lavc -lavcopts vcodec=mpeg4:vhq:vbitrate=248:vpass=2 -ffourcc DX50 "
+                    "-o \"{out}\"");
+    const QStringList kept{path("vireo-pass-pictures.nut"), path("vireo-pass-pictures.txt")};
+    const QByteArray fromKept = "-i file:vireo-pass-pictures.nut";
+
+    // What the second pass wrote, and whether it read the kept pictures.
+    auto bothPasses = [&](const std::function<void()>& between) -> std::pair<QByteArray, bool> {
+        if (encodeFile(source, pass1) != 0)
+            return {"pass 1 failed: " + m_err, false};
+        for (const QString& file : kept)
+            EXPECT_TRUE(QFileInfo::exists(file)) << qPrintable(file);
+        between();
+        if (encodeFile(source, pass2) != 0)
+            return {"pass 2 failed: " + m_err, false};
+        for (const QString& file : kept)
+            EXPECT_FALSE(QFileInfo::exists(file)) << qPrintable(file) << " left";
+        QFile film(path("out.avi"));
+        return {film.open(QIODevice::ReadOnly) ? film.readAll() : QByteArray(),
+                m_err.contains(fromKept)};
+    };
+
+    const auto [film, readKept] = bothPasses([] {});
+    EXPECT_TRUE(readKept) << m_err.data();
+    EXPECT_EQ(probeVideo(path("out.avi")).frames, kSourceFrames);
+    EXPECT_EQ(probeAudio(path("out.avi")).codec, "mp3");
+
+    const struct {
+        const char* name;
+        std::function<void()> between;
+    } others[] = {
+        {"the source changed",
+         [&] {
+             QFile file(source);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                          QFileDevice::FileModificationTime));
+         }},
+        {"the kept pictures cut short", [&] { ASSERT_TRUE(QFile::resize(kept[0], 100000)); }},
+    };
+    for (const auto& other : others) {
+        SCOPED_TRACE(other.name);
+        const auto [again, readAgain] = bothPasses(other.between);
+        EXPECT_FALSE(readAgain) << m_err.data();
+        EXPECT_TRUE(again == film) << "the film differs from the one encoded from kept pictures";
+    }
+}
 
 // The DVD lines pipe the title files into the encoder; here they arrive in pieces over more
 // than a second, so that the speed has something to show.

@@ -8,6 +8,7 @@
 #include "tools/encoder-front/EngineReport.h"
 #include "tools/encoder-front/FfmpegCommand.h"
 #include "tools/encoder-front/FfmpegProgress.h"
+#include "tools/encoder-front/PassPictures.h"
 #include "tools/encoder-front/ProgressFigures.h"
 #include "tools/encoder-front/SourceFacts.h"
 #include "vocabulary/ToolContract.h"
@@ -243,6 +244,57 @@ void keepFirstPassLog() {
     QFile::rename(engineLog, QLatin1String(tools::kTwoPassLog));
 }
 
+// A two-pass encoding decodes its source once: the first pass keeps what its decoding process
+// made, the second encodes from that (PassPictures). What the first pass kept goes when it
+// fails, and after the second pass however that ends.
+class PassPictures {
+  public:
+    // Changes the command of a pass to keep, or to read, the decoded pictures where it can.
+    PassPictures(const EncoderJob& job, const SourceFacts* facts, const JobFiles& files,
+                 int cores, FfmpegCommand& command)
+        : m_pass(job.pass), m_source(job.input) {
+        if (job.pass == 1) {
+            forgetPassPictures(); // an earlier task's
+            if (!facts || !command.twoProcesses)
+                return;
+            // The second pass's decoding, with the sound it will encode.
+            EncoderJob second = job;
+            second.pass = 2;
+            if (second.audio == AudioCodec::Copy)
+                second.audio = AudioCodec::Mp3;
+            const FfmpegCommand secondCommand = ffmpegCommand(second, facts, files, cores);
+            if (!secondCommand.twoProcesses ||
+                !roomForPassPictures(secondCommand.decodedBytes * kMargin))
+                return;
+            m_kept = secondCommand.twoProcesses->decoder;
+            command.twoProcesses->decoder = decoderKeepingPictures(m_kept);
+        } else if (job.pass == 2 && command.twoProcesses &&
+                   passPicturesMadeBy(command.twoProcesses->decoder, job.input)) {
+            command.arguments = encoderReadingPictures(command.twoProcesses->encoder);
+            command.twoProcesses.reset();
+        }
+    }
+    ~PassPictures() {
+        if (m_pass == 2 || (m_pass == 1 && !m_noted && !m_kept.isEmpty()))
+            forgetPassPictures();
+    }
+    // The first pass ended well: what it kept is noted for the second.
+    void passEnded() {
+        if (m_pass != 1 || m_kept.isEmpty())
+            return;
+        notePassPictures(m_kept, m_source);
+        m_noted = true;
+    }
+
+  private:
+    // Room for a little more than the estimate: a frame rate the source's header understates.
+    static constexpr double kMargin = 1.25;
+    int m_pass;
+    QByteArray m_source;
+    QByteArrayList m_kept; // the decoding whose pictures the first pass keeps
+    bool m_noted = false;
+};
+
 struct EngineResult {
     int status = 0;
     ProgressReport last;
@@ -441,10 +493,11 @@ void encode(const QByteArrayList& args, ValueStore& store) {
             scratch.add(QStringLiteral("vireo-crop-%1.txt").arg(QString::number(::getpid())));
     preparePasses(job, files, scratch);
 
-    const FfmpegCommand command =
-        ffmpegCommand(job, facts ? &*facts : nullptr, files, usableCores());
+    const int cores = usableCores();
+    FfmpegCommand command = ffmpegCommand(job, facts ? &*facts : nullptr, files, cores);
     if (!command.error.isEmpty())
         fail(command.error);
+    PassPictures passPictures(job, facts ? &*facts : nullptr, files, cores, command);
     const EngineReports reports(scratch);
     const EngineResult result = runEngine(command, job.output, reports, figuresWriter);
     if (result.status != 0)
@@ -460,8 +513,10 @@ void encode(const QByteArrayList& args, ValueStore& store) {
                                   "log.")
                        .arg(source, reason));
     }
-    if (job.pass == 1)
+    if (job.pass == 1) {
         keepFirstPassLog();
+        passPictures.passEnded();
+    }
 
     if (!files.cropReport.isEmpty()) {
         QFile report(QString::fromLocal8Bit(files.cropReport));

@@ -11,13 +11,14 @@ namespace {
 constexpr int kErrorLevel = 16;
 
 // The lines a process writes when the other side of its pipe went away or when it is only
-// summing up: they follow the real cause and say nothing of it.
+// summing up: they follow the real cause and say nothing of it. Neither does a copy of the
+// pictures for a second pass that could not be written: the encoding went on without it.
 bool isEcho(const QString& line) {
     static const QRegularExpression echo(
         QStringLiteral("Broken pipe|pipe:[01]|Conversion failed|Error writing trailer|"
                        "Error closing file|Terminating thread|Exiting normally|"
                        "received signal|Error while filtering|Nothing was written|"
-                       "Last message repeated|Error marking filters as finished"),
+                       "Last message repeated|Error marking filters as finished|Slave muxer|Slave '"),
         QRegularExpression::CaseInsensitiveOption);
     return echo.match(line).hasMatch();
 }

@@ -432,6 +432,7 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts, con
         job.audio == AudioCodec::None || firstPass || analysisOnly || (facts && audio.empty());
     QByteArrayList& sm = parts.soundMap;
     QByteArrayList& sc = parts.soundCodec;
+    double soundBytesPerSecond = 0;
     if (noSound) {
         sc << "-an";
     } else {
@@ -450,6 +451,8 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts, con
         } else {
             sm << "-map" << (chosen ? "0:" + QByteArray::number(chosen->index) : "0:a:0?");
         }
+        if (chosen)
+            soundBytesPerSecond = 2.0 * chosen->sampleRate * chosen->channels;
         if (job.audio == AudioCodec::Copy) {
             if (chosen && !aviCarriesAudio(chosen->codec))
                 return refused(QStringLiteral("An AVI file cannot carry %1 sound; it must be "
@@ -515,6 +518,9 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts, con
     if (job.video != VideoCodec::Copy && !job.has(Kind::FrameStep) && !job.has(Kind::CropDetect) &&
         !job.has(Kind::InverseTelecine))
         command.expectedFrames = command.expectedSeconds * fps;
+    if (command.twoProcesses && command.expectedFrames > 0)
+        command.decodedBytes = command.expectedFrames * codedPixels(job, video) * 1.5 +
+                               command.expectedSeconds * soundBytesPerSecond;
     return command;
 }
 

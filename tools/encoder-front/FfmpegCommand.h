@@ -32,6 +32,9 @@ struct FfmpegCommand {
     QString error;            // when the job cannot be done with this source
     double expectedSeconds = 0; // the output's duration; 0 when unknown
     double expectedFrames = 0;  // the pictures it will hold; 0 when unknown
+    // What the decoding process of two hands the encoder (raw pictures, 16-bit sound), in
+    // bytes; 0 when unknown.
+    double decodedBytes = 0;
     // Set where two processes do the job faster than one (the picture decoded, filtered and
     // encoded anew); the front then runs these instead of the arguments.
     std::optional<TwoProcesses> twoProcesses;

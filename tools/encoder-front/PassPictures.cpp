@@ -1,0 +1,116 @@
+#include "tools/encoder-front/PassPictures.h"
+
+#include <QFile>
+#include <cstdint>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace vireo::front {
+
+namespace {
+
+// About twenty minutes of 320x240 pictures: beyond that, writing and reading them again costs
+// the disk more than decoding saves, and the folder is the user's.
+constexpr double kMostBytes = 4.0 * 1024 * 1024 * 1024;
+constexpr double kShareOfFreeSpace = 0.25;
+
+// What the NUT muxer writes first in its index, which ends the file, and how far from the end
+// the index's own length stands (a 64-bit length, then a 32-bit checksum).
+constexpr std::uint64_t kIndexStartCode = 0x4E58DD672F23E64EULL;
+constexpr qint64 kIndexLengthFromEnd = 12;
+
+const QByteArrayList kPipeOutput{"-f", "nut", "pipe:1"};
+const QByteArrayList kPipeInput{"-f", "nut", "-i", "pipe:0"};
+
+std::uint64_t bigEndian64(const QByteArray& bytes) {
+    std::uint64_t value = 0;
+    for (char c : bytes)
+        value = value << 8 | std::uint8_t(c);
+    return value;
+}
+
+} // namespace
+
+bool roomForPassPictures(double bytes, const QByteArray& folder) {
+    struct statvfs disk {};
+    if (bytes <= 0 || ::statvfs(folder.constData(), &disk) != 0)
+        return false;
+    const double free = double(disk.f_bavail) * double(disk.f_frsize);
+    return bytes <= kMostBytes && bytes <= free * kShareOfFreeSpace;
+}
+
+QByteArrayList decoderKeepingPictures(QByteArrayList decoder) {
+    if (decoder.size() < kPipeOutput.size() ||
+        decoder.mid(decoder.size() - kPipeOutput.size()) != kPipeOutput)
+        return decoder;
+    decoder.resize(decoder.size() - kPipeOutput.size());
+    // The file's failure is said in the decoder's messages and ends only its own copy.
+    decoder << "-f"
+            << "tee"
+            << "[f=nut:onfail=ignore]" + QByteArray(kPassPicturesFile) + "|[f=nut]pipe\\:1";
+    return decoder;
+}
+
+QByteArrayList encoderReadingPictures(QByteArrayList encoder) {
+    const qsizetype at = encoder.indexOf(kPipeInput.first());
+    if (at < 0 || encoder.mid(at, kPipeInput.size()) != kPipeInput)
+        return encoder;
+    encoder[at + 3] = "file:" + QByteArray(kPassPicturesFile);
+    encoder.insert(at, "-nostdin");
+    return encoder;
+}
+
+QByteArray passPicturesNote(const QByteArrayList& decoder, const QByteArray& source) {
+    struct stat info {};
+    if (::stat(source.constData(), &info) != 0)
+        return {};
+    QByteArray note = QByteArray::number(qulonglong(info.st_dev)) + ' ' +
+                      QByteArray::number(qulonglong(info.st_ino)) + ' ' +
+                      QByteArray::number(qlonglong(info.st_size)) + ' ' +
+                      QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.' +
+                      QByteArray::number(qlonglong(info.st_mtim.tv_nsec)) + '\n';
+    // One argument a line, each with its length: no argument can pass for two.
+    for (const QByteArray& argument : decoder)
+        note += QByteArray::number(argument.size()) + ':' + argument + '\n';
+    return note;
+}
+
+bool isWholeNut(const QByteArray& path) {
+    QFile file(QString::fromLocal8Bit(path));
+    if (!file.open(QIODevice::ReadOnly) || file.size() < kIndexLengthFromEnd + 8)
+        return false;
+    const qint64 size = file.size();
+    if (!file.seek(size - kIndexLengthFromEnd))
+        return false;
+    const std::uint64_t indexLength = bigEndian64(file.read(8));
+    if (indexLength < kIndexLengthFromEnd + 8 || indexLength > std::uint64_t(size))
+        return false;
+    return file.seek(size - qint64(indexLength)) && bigEndian64(file.read(8)) == kIndexStartCode;
+}
+
+void notePassPictures(const QByteArrayList& decoder, const QByteArray& source) {
+    const QByteArray note = passPicturesNote(decoder, source);
+    QFile file{QLatin1String(kPassPicturesNoteFile)};
+    if (note.isEmpty() || !isWholeNut(kPassPicturesFile) || !file.open(QIODevice::WriteOnly) ||
+        file.write(note) != note.size() || !file.flush()) {
+        file.close();
+        forgetPassPictures();
+    }
+}
+
+bool passPicturesMadeBy(const QByteArrayList& decoder, const QByteArray& source) {
+    QFile file{QLatin1String(kPassPicturesNoteFile)};
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray note = passPicturesNote(decoder, source);
+    return !note.isEmpty() && file.read(note.size() + 1) == note && isWholeNut(kPassPicturesFile);
+}
+
+void forgetPassPictures() {
+    ::unlink(kPassPicturesNoteFile);
+    ::unlink(kPassPicturesFile);
+}
+
+} // namespace vireo::front
