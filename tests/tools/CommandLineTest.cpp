@@ -162,7 +162,7 @@ TEST(FfmpegCommand, EncodesAsTheCommandLineAsks) {
           "eq=gamma=1:contrast=1.5:brightness=0.03:saturation=1.1",
           "-c:v mpeg4 -b:v 248k -g 250 -bf 0 -maxrate 248k -bufsize 124k -mbd rd -subcmp "
           "chroma -last_pred 2", "-r 25", "-tag:v DX50", "-map 0:1",
-          "-c:a libmp3lame -b:a 24k -ac 1 -ar 22050 -af volume=10dB,dynaudnorm",
+          "-c:a libmp3lame -b:a 24k -ac 1 -ar 22050 -af volume=10dB,dynaudnorm=b=1",
           "-f avi -y file:o.avi"},
          {"-ss", "-t ", "-pass"}},
         // The second audio stream of the file; the sample rate as the source's.

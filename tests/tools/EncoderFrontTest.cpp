@@ -366,6 +366,35 @@ TEST_F(EncoderFront, CropDetectionWritesItsFindingsToTheLog) {
     EXPECT_TRUE(m_out.contains("(-vf crop=320:240:0:0)")) << m_out.data();
 }
 
+// Normalising gives a steady sound one gain throughout: no swell at its start, no fade at its
+// end.
+TEST_F(EncoderFront, TheNormaliserGivesASteadySoundOneGain) {
+    ASSERT_TRUE(makeClip({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=24", "-f",
+                          "lavfi", "-i", "sine=frequency=440:duration=24,volume=-30dB", "-c:v",
+                          "mpeg4", "-c:a", "pcm_s16le", path("steady.avi")}));
+    ASSERT_EQ(encodeFile(path("steady.avi"),
+                         QStringLiteral("-af volnorm -srate 44100 -oac mp3lame -lameopts "
+                                        "mode=3:cbr:br=64 -ovc lavc -o \"{out}\"")),
+              0)
+        << m_err.data();
+    auto loudest = [&](int second) {
+        const QByteArray said = [&] {
+            TestProcess ffmpeg;
+            ffmpeg.start("ffmpeg", {"-hide_banner", "-ss", QString::number(second), "-t", "1",
+                                    "-i", path("out.avi"), "-af", "volumedetect", "-f", "null",
+                                    "-"});
+            ffmpeg.finishWithin(60000);
+            return ffmpeg.readAllStandardError();
+        }();
+        const qsizetype at = said.indexOf("max_volume: ");
+        return at < 0 ? 0.0 : said.mid(at + 12).split(' ').first().toDouble();
+    };
+    const double middle = loudest(12);
+    EXPECT_GT(middle, -35) << "the sound (-48 dB at its loudest) was not raised";
+    for (int second : {1, 4, 20, 22})
+        EXPECT_NEAR(loudest(second), middle, 1.5) << "at " << second << " s";
+}
+
 // What cannot be encoded whole ends with one sentence and a failing status, never with 0.
 TEST_F(EncoderFront, AFailureIsSaidInOneSentenceAndEndsWithAFailingStatus) {
     {

@@ -132,13 +132,16 @@ int mp3Rate(int sourceRate) {
 // FFmpeg 5.1's normaliser crashes on it (0.04-0.3 s of sound, seen).
 constexpr double kShortestNormalisedSound = 1.0;
 
-// `soundSeconds`: how much sound the encoding takes, 0 when not known.
+// `soundSeconds`: how much sound the encoding takes, 0 when not known. The normaliser weighs
+// the sound's first and last seconds by what lies beyond them in the sound itself (b=1): by
+// default it would take silence beyond both ends, and swell every film in over its first ten
+// seconds and fade it out over its last.
 QByteArrayList audioFilters(const EncoderJob& job, double soundSeconds) {
     QByteArrayList filters;
     if (job.volumeDb != 0)
         filters << "volume=" + num(job.volumeDb) + "dB";
     if (job.normalise && !(soundSeconds > 0 && soundSeconds < kShortestNormalisedSound))
-        filters << "dynaudnorm";
+        filters << "dynaudnorm=b=1";
     if (job.stereoWidening != 0)
         filters << "extrastereo=m=" + num(job.stereoWidening);
     return filters;
