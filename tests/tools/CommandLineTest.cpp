@@ -162,13 +162,14 @@ TEST(FfmpegCommand, EncodesAsTheCommandLineAsks) {
           "eq=gamma=1:contrast=1.5:brightness=0.03:saturation=1.1",
           "-c:v mpeg4 -b:v 248k -g 250 -bf 0 -maxrate 248k -bufsize 124k -mbd rd -subcmp "
           "chroma -last_pred 2", "-r 25", "-tag:v DX50", "-map 0:1",
-          "-c:a libmp3lame -b:a 24k -ac 1 -ar 22050 -af volume=10dB,dynaudnorm=b=1",
+          "-c:a libmp3lame -b:a 24k -ac 1 -ar 22050 -af "
+          "aresample=async=1:first_pts=0,volume=10dB,dynaudnorm=b=1",
           "-f avi -y file:o.avi"},
          {"-ss", "-t ", "-pass"}},
         // The second audio stream of the file; the sample rate as the source's.
         {"c.mp4 -aid 2 -oac mp3lame -lameopts mode=2:cbr:br=128 -ovc lavc -o o.avi",
-         {"-map 0:2", "-ac 2 -ar 44100"},
-         {"-af"}},
+         {"-map 0:2", "-ac 2 -ar 44100 -af aresample=async=1:first_pts=0 -max"},
+         {"volume", "dynaudnorm"}},
         // An accurate cut: a jump to a few seconds before, the rest decoded; length in the output.
         {"c.mp4 -ss 2 -endpos 3 -ovc lavc -lavcopts vbitrate=300 -o o.avi",
          {"-i file:c.mp4", "-b:v 300k", "-ss 2 -t 3 "},

@@ -395,6 +395,30 @@ TEST_F(EncoderFront, TheNormaliserGivesASteadySoundOneGain) {
         EXPECT_NEAR(loudest(second), middle, 1.5) << "at " << second << " s";
 }
 
+// Sound that begins after the picture (as in many TV recordings) keeps its place: the AVI's
+// sound, which has no times of its own, starts with the silence before it.
+TEST_F(EncoderFront, SoundThatBeginsLateStaysWithThePicture) {
+    ASSERT_TRUE(makeClip({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=4", "-f",
+                          "lavfi", "-i", "sine=frequency=440:duration=4:sample_rate=48000",
+                          "-c:v", "mpeg2video", "-c:a", "mp2", "-f", "mpegts", path("whole.ts")}));
+    ASSERT_TRUE(makeClip({"-i", path("whole.ts"), "-itsoffset", "0.6", "-i", path("whole.ts"),
+                          "-map", "0:v", "-map", "1:a", "-c", "copy", path("late.ts")}));
+    ASSERT_EQ(encodeFile(path("late.ts"), QStringLiteral("-srate 44100 -oac mp3lame -lameopts "
+                                                         "mode=3:cbr:br=64 -ovc lavc -o "
+                                                         "\"{out}\"")),
+              0)
+        << m_err.data();
+    TestProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-hide_banner", "-i", path("out.avi"), "-af",
+                            "silencedetect=noise=-40dB:duration=0.1", "-f", "null", "-"});
+    ffmpeg.finishWithin(60000);
+    const QByteArray said = ffmpeg.readAllStandardError();
+    const qsizetype end = said.indexOf("silence_end: ");
+    ASSERT_TRUE(said.contains("silence_start: 0") && end >= 0) << "no silence first: " << said.data();
+    // The tone comes 0.6 s after the first picture, and the MP3 encoder's own delay.
+    EXPECT_NEAR(said.mid(end + 13).split(' ').first().toDouble(), 0.65, 0.1);
+}
+
 // What cannot be encoded whole ends with one sentence and a failing status, never with 0.
 TEST_F(EncoderFront, AFailureIsSaidInOneSentenceAndEndsWithAFailingStatus) {
     {

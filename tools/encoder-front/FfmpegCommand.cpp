@@ -137,7 +137,10 @@ constexpr double kShortestNormalisedSound = 1.0;
 // default it would take silence beyond both ends, and swell every film in over its first ten
 // seconds and fade it out over its last.
 QByteArrayList audioFilters(const EncoderJob& job, double soundSeconds) {
-    QByteArrayList filters;
+    // An AVI's sound has no times of its own: it starts with the picture and runs on. Sound that
+    // begins after the picture (often by a fraction of a second in a TV recording) gets the
+    // silence before it, and a gap in it is filled, so it stays with the picture.
+    QByteArrayList filters{"aresample=async=1:first_pts=0"};
     if (job.volumeDb != 0)
         filters << "volume=" + num(job.volumeDb) + "dB";
     if (job.normalise && !(soundSeconds > 0 && soundSeconds < kShortestNormalisedSound))
