@@ -276,7 +276,8 @@ QString Analysis::analyseDvdTitleSource() {
         if (!identified.conversionError.isEmpty())
             return identified.conversionError;
     }
-    if (applyDvdProbeStatus(info)) {
+    const bool probed = applyDvdProbeStatus(info);
+    if (probed) {
         t.fileInfoEnabled = true;
         s.setEnabled(Control::CroppingButton, true);
         s.setEnabled(Control::ResizeButton, true);
@@ -300,7 +301,21 @@ QString Analysis::analyseDvdTitleSource() {
         t.setOutputField(title.output);
         t.outputsText = title.output;
     }
-    log(QStringLiteral("DVD title %1, %2 part(s)").arg(t.dvd.titleBase).arg(t.dvd.vobCount));
+    // The title keeps the shape it is shown at, 4:3 or 16:9 by its pixel shape, as any other
+    // source does: the device's whole screen would squeeze a 16:9 title into 4:3, and stretch
+    // a 4:3 one on a wide screen.
+    if (probed && !info.pixelAspect.isEmpty()) {
+        QString error;
+        if (const std::optional<QSize> size = outputSizeOf(info, s, error)) {
+            const QSize rounded = roundForDevice(*size, s.device());
+            s.setVidL(QString::number(rounded.width()));
+            s.setVidH(QString::number(rounded.height()));
+        }
+    }
+    log(QStringLiteral("DVD title %1, %2 part(s), video size %3x%4")
+            .arg(t.dvd.titleBase)
+            .arg(t.dvd.vobCount)
+            .arg(s.vidL(), s.vidH()));
     if (!title.listerNote.isEmpty())
         log(QStringLiteral("no streams listed: ") + title.listerNote);
     return title.error;

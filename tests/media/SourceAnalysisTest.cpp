@@ -403,7 +403,7 @@ TEST_F(SourceAnalysisTest, UnreadableFilesEndWithAMarkerInTime) {
     }
 }
 
-TEST_F(SourceAnalysisTest, DvdTitleTakesTheDeviceSizeAndOffersItsStreams) {
+TEST_F(SourceAnalysisTest, DvdTitleKeepsItsShapeAndOffersItsStreams) {
     ASSERT_TRUE(test::dvdFixture().failure.isEmpty()) << test::dvdFixture().failure.toStdString();
     QTemporaryDir dir;
     const QString work = dir.filePath("work");
@@ -437,6 +437,12 @@ TEST_F(SourceAnalysisTest, DvdTitleTakesTheDeviceSizeAndOffersItsStreams) {
     ASSERT_TRUE(s.analyse(video("small.avi", "160x120")).completed);
     EXPECT_FALSE(s.task.modeDVD);
     EXPECT_EQ(s.settings.value(Slider::Volume), 0);
+
+    // On a wider screen the 4:3 title keeps its shape instead of taking the whole screen.
+    Session wide("Tungsten T3");
+    wide.answers.audioAnswer = 1;
+    ASSERT_TRUE(wide.analyse(first, work).completed);
+    EXPECT_EQ(wide.size(), "426x320");
 }
 
 TEST_F(SourceAnalysisTest, AnalysisThatStopsLeavesTheSourcesUnchosen) {
