@@ -419,6 +419,18 @@ TEST_F(EncoderFront, SoundThatBeginsLateStaysWithThePicture) {
     EXPECT_NEAR(said.mid(end + 13).split(' ').first().toDouble(), 0.65, 0.1);
 }
 
+// A copied picture keeps its source's frame rate in the AVI's header, also from a container
+// that counts time in milliseconds (a 25 fps WMV came out marked 50 fps, every other frame empty).
+TEST_F(EncoderFront, ACopiedPictureKeepsItsRate) {
+    ASSERT_TRUE(makeClip({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=2", "-c:v",
+                          "wmv2", path("clip.wmv")}));
+    ASSERT_EQ(encodeFile(path("clip.wmv"), QStringLiteral("-nosound -ovc copy -o \"{out}\"")), 0)
+        << m_err.data();
+    const auto video = probeStream(path("out.avi"), "v", "r_frame_rate,nb_frames");
+    EXPECT_EQ(video.value("r_frame_rate"), "25/1");
+    EXPECT_EQ(video.value("nb_frames"), "50");
+}
+
 // What cannot be encoded whole ends with one sentence and a failing status, never with 0.
 TEST_F(EncoderFront, AFailureIsSaidInOneSentenceAndEndsWithAFailingStatus) {
     {

@@ -153,6 +153,12 @@ QByteArrayList audioFilters(const EncoderJob& job, double soundSeconds) {
 // The picture keeps the source's real rate (the average of a variable-rate source, the frame
 // rate of an interlaced stream) unless another is asked for; filters that set their own rate,
 // and the analyses, keep theirs.
+// A rate both the stream's frames over its length and its base rate agree on.
+bool plausibleCopyRate(const SourceStream& video) {
+    return video.averageFps > 0 && video.baseFps > 0 &&
+           std::abs(video.averageFps - video.baseFps) <= video.baseFps * 0.001;
+}
+
 std::optional<double> outputRate(const EncoderJob& job, const SourceFacts* facts) {
     if (job.has(Kind::CropDetect) || job.has(Kind::FrameStep))
         return std::nullopt;
@@ -391,6 +397,12 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts, con
     } else if (job.video == VideoCodec::Copy) {
         v << "-c:v"
           << "copy";
+        // A copied picture keeps its source's rate in the AVI's header. Left to itself, ffmpeg
+        // takes the rate from the source's time base where that is finer than the frames (ASF
+        // counts milliseconds): a 25 fps WMV came out as 50 fps with every other frame empty.
+        // Only a constant rate is written: a variable one has no single rate to give.
+        if (video && plausibleCopyRate(*video))
+            v << "-r" << rateText(video->averageFps);
     } else {
         // FFmpeg's XviD encoder drops the last frames held for B-frames; its own MPEG-4
         // encoder writes the same format whole, and the FourCC still says XVID.
