@@ -188,10 +188,10 @@ TEST(FfmpegCommand, EncodesAsTheCommandLineAsks) {
         {"c.mp4 -ovc xvid -xvidencopts vhq=4:max_bframes=0:bitrate=248 -o o.avi",
          {"-c:v libxvid -b:v 248k -g 250 -bf 0 -maxrate 248k -bufsize 124k -mbd rd"},
          {"-subcmp"}},
-        // The re-mux step and a video copy keep the picture as it is.
+        // The re-mux step and a video copy keep the picture as it is, and its rate.
         {"o.avi -aid 2 -ovc copy -oac copy -ffourcc DX50 -o o_.avi",
-         {"-c:v copy -tag:v DX50"},
-         {"-vf", "-r "}},
+         {"-c:v copy -r 25 -tag:v DX50"},
+         {"-vf"}},
         {"c.mp4 -nosound -ofps 29.97 -ovc lavc -o o.avi", {"-r 30000/1001", "-an"}, {}},
         {"c.mp4 -sub s.srt -vf scale=320:240,rotate=1 -ovc lavc -o o.avi",
          {"setsar=1,subtitles=filename=vireo-subtitles-1.ass,transpose=dir=1"},
