@@ -279,13 +279,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(EncoderFront, ASecondPassEncodesFromTheFirstPassesOwnPictures) {
     const QString source = path("film.mp4");
     ASSERT_TRUE(QFile::copy(clip("h264.mp4"), source));
+    const QString subtitles = path("film.srt");
+    auto writeSubtitles = [&](const char* text) {
+        QFile file(subtitles);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("1\n00:00:01,000 --> 00:00:03,000\n") + text + "\n");
+    };
+    writeSubtitles("Hello");
     m_env.insert(QStringLiteral("VIREO_ENGINE_LOG"), QStringLiteral("1"));
+    // Each pass converts the subtitles anew, into a file named after itself.
     const QString pass1 = QStringLiteral(
-        "  -oac copy" VF "-ovc lavc -lavcopts vcodec=mpeg4:turbo:vhq:vbitrate=248:vpass=1 "
-        "-ffourcc DX50 -o \"{out}\"");
+        " -sub \"%1\" -oac copy" VF "-ovc lavc -lavcopts "
+        "vcodec=mpeg4:turbo:vhq:vbitrate=248:vpass=1 -ffourcc DX50 -o \"{out}\"")
+                              .arg(subtitles);
     const QString pass2 = QStringLiteral(
-        MP3_MONO VF "-ovc lavc -lavcopts vcodec=mpeg4:vhq:vbitrate=248:vpass=2 -ffourcc DX50 "
-                    "-o \"{out}\"");
+        MP3_MONO " -sub \"%1\" " VF "-ovc lavc -lavcopts vcodec=mpeg4:vhq:vbitrate=248:vpass=2 "
+                 "-ffourcc DX50 -o \"{out}\"")
+                              .arg(subtitles);
     const QStringList kept{path("vireo-pass-pictures.nut"), path("vireo-pass-pictures.txt")};
     const QByteArray fromKept = "-i file:vireo-pass-pictures.nut";
 
@@ -322,12 +332,15 @@ TEST_F(EncoderFront, ASecondPassEncodesFromTheFirstPassesOwnPictures) {
                                           QFileDevice::FileModificationTime));
          }},
         {"the kept pictures cut short", [&] { ASSERT_TRUE(QFile::resize(kept[0], 100000)); }},
+        {"other subtitles", [&] { writeSubtitles("Bye"); }},
     };
     for (const auto& other : others) {
         SCOPED_TRACE(other.name);
         const auto [again, readAgain] = bothPasses(other.between);
         EXPECT_FALSE(readAgain) << m_err.data();
-        EXPECT_TRUE(again == film) << "the film differs from the one encoded from kept pictures";
+        if (other.name != std::string("other subtitles")) {
+            EXPECT_TRUE(again == film) << "the film differs from the one made from kept pictures";
+        }
     }
 }
 

@@ -252,7 +252,7 @@ class PassPictures {
     // Changes the command of a pass to keep, or to read, the decoded pictures where it can.
     PassPictures(const EncoderJob& job, const SourceFacts* facts, const JobFiles& files,
                  int cores, FfmpegCommand& command)
-        : m_pass(job.pass), m_source(job.input) {
+        : m_pass(job.pass) {
         if (job.pass == 1) {
             forgetPassPictures(); // an earlier task's
             if (!facts || !command.twoProcesses)
@@ -266,23 +266,27 @@ class PassPictures {
             if (!secondCommand.twoProcesses ||
                 !roomForPassPictures(secondCommand.decodedBytes * kMargin))
                 return;
-            m_kept = secondCommand.twoProcesses->decoder;
-            command.twoProcesses->decoder = decoderKeepingPictures(m_kept);
+            m_note = passPicturesNote(secondCommand.twoProcesses->decoder, job, files);
+            if (m_note.isEmpty())
+                return;
+            command.twoProcesses->decoder =
+                decoderKeepingPictures(secondCommand.twoProcesses->decoder);
         } else if (job.pass == 2 && command.twoProcesses &&
-                   passPicturesMadeBy(command.twoProcesses->decoder, job.input)) {
+                   passPicturesMatch(
+                       passPicturesNote(command.twoProcesses->decoder, job, files))) {
             command.arguments = encoderReadingPictures(command.twoProcesses->encoder);
             command.twoProcesses.reset();
         }
     }
     ~PassPictures() {
-        if (m_pass == 2 || (m_pass == 1 && !m_noted && !m_kept.isEmpty()))
+        if (m_pass == 2 || (m_pass == 1 && !m_noted && !m_note.isEmpty()))
             forgetPassPictures();
     }
     // The first pass ended well: what it kept is noted for the second.
     void passEnded() {
-        if (m_pass != 1 || m_kept.isEmpty())
+        if (m_pass != 1 || m_note.isEmpty())
             return;
-        notePassPictures(m_kept, m_source);
+        notePassPictures(m_note);
         m_noted = true;
     }
 
@@ -290,8 +294,7 @@ class PassPictures {
     // Room for a little more than the estimate: a frame rate the source's header understates.
     static constexpr double kMargin = 1.25;
     int m_pass;
-    QByteArray m_source;
-    QByteArrayList m_kept; // the decoding whose pictures the first pass keeps
+    QByteArray m_note; // what the first pass keeps, when it keeps its pictures
     bool m_noted = false;
 };
 

@@ -1,5 +1,6 @@
 #include "tools/encoder-front/PassPictures.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <cstdint>
 #include <fcntl.h>
@@ -23,6 +24,18 @@ constexpr qint64 kIndexLengthFromEnd = 12;
 
 const QByteArrayList kPipeOutput{"-f", "nut", "pipe:1"};
 const QByteArrayList kPipeInput{"-f", "nut", "-i", "pipe:0"};
+
+// A file's device, inode, size and modification time; empty when it cannot be read.
+QByteArray identity(const QByteArray& path) {
+    struct stat info {};
+    if (::stat(path.constData(), &info) != 0)
+        return {};
+    return QByteArray::number(qulonglong(info.st_dev)) + ' ' +
+           QByteArray::number(qulonglong(info.st_ino)) + ' ' +
+           QByteArray::number(qlonglong(info.st_size)) + ' ' +
+           QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.' +
+           QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
+}
 
 std::uint64_t bigEndian64(const QByteArray& bytes) {
     std::uint64_t value = 0;
@@ -62,18 +75,31 @@ QByteArrayList encoderReadingPictures(QByteArrayList encoder) {
     return encoder;
 }
 
-QByteArray passPicturesNote(const QByteArrayList& decoder, const QByteArray& source) {
-    struct stat info {};
-    if (::stat(source.constData(), &info) != 0)
+QByteArray passPicturesNote(const QByteArrayList& decoder, const EncoderJob& job,
+                            const JobFiles& files) {
+    const QByteArray source = identity(job.input);
+    if (source.isEmpty())
         return {};
-    QByteArray note = QByteArray::number(qulonglong(info.st_dev)) + ' ' +
-                      QByteArray::number(qulonglong(info.st_ino)) + ' ' +
-                      QByteArray::number(qlonglong(info.st_size)) + ' ' +
-                      QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.' +
-                      QByteArray::number(qlonglong(info.st_mtim.tv_nsec)) + '\n';
+    QByteArray note = "source " + source + '\n';
+    if (job.subtitles && !job.subtitles->fontFile.isEmpty())
+        note += "font " + identity(job.subtitles->fontFile) + '\n';
+    if (!files.subtitles.isEmpty()) {
+        QFile converted(QString::fromLocal8Bit(files.subtitles));
+        note += "subtitles " +
+                (converted.open(QIODevice::ReadOnly)
+                     ? QCryptographicHash::hash(converted.readAll(), QCryptographicHash::Sha256)
+                           .toHex()
+                     : QByteArray("unread")) +
+                '\n';
+    }
     // One argument a line, each with its length: no argument can pass for two.
-    for (const QByteArray& argument : decoder)
+    for (QByteArray argument : decoder) {
+        if (!files.subtitles.isEmpty())
+            argument.replace(files.subtitles, "{subtitles}");
+        if (!files.fontsFolder.isEmpty())
+            argument.replace(files.fontsFolder, "{fonts}");
         note += QByteArray::number(argument.size()) + ':' + argument + '\n';
+    }
     return note;
 }
 
@@ -90,8 +116,7 @@ bool isWholeNut(const QByteArray& path) {
     return file.seek(size - qint64(indexLength)) && bigEndian64(file.read(8)) == kIndexStartCode;
 }
 
-void notePassPictures(const QByteArrayList& decoder, const QByteArray& source) {
-    const QByteArray note = passPicturesNote(decoder, source);
+void notePassPictures(const QByteArray& note) {
     QFile file{QLatin1String(kPassPicturesNoteFile)};
     if (note.isEmpty() || !isWholeNut(kPassPicturesFile) || !file.open(QIODevice::WriteOnly) ||
         file.write(note) != note.size() || !file.flush()) {
@@ -100,12 +125,10 @@ void notePassPictures(const QByteArrayList& decoder, const QByteArray& source) {
     }
 }
 
-bool passPicturesMadeBy(const QByteArrayList& decoder, const QByteArray& source) {
+bool passPicturesMatch(const QByteArray& note) {
     QFile file{QLatin1String(kPassPicturesNoteFile)};
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray note = passPicturesNote(decoder, source);
-    return !note.isEmpty() && file.read(note.size() + 1) == note && isWholeNut(kPassPicturesFile);
+    return !note.isEmpty() && file.open(QIODevice::ReadOnly) &&
+           file.read(note.size() + 1) == note && isWholeNut(kPassPicturesFile);
 }
 
 void forgetPassPictures() {

@@ -7,6 +7,9 @@
 // the very decoding the second pass would run; else the second pass decodes as ever. Either
 // way the second pass's output is the same, byte for byte.
 
+#include "tools/encoder-front/EncoderJob.h"
+#include "tools/encoder-front/FfmpegCommand.h"
+
 #include <QByteArray>
 #include <QByteArrayList>
 
@@ -26,9 +29,12 @@ QByteArrayList decoderKeepingPictures(QByteArrayList decoder);
 // The encoding process's arguments (reading "-f nut -i pipe:0") reading the kept file instead.
 QByteArrayList encoderReadingPictures(QByteArrayList encoder);
 
-// What the note of a kept file says: the decoding that made it and the source's identity
-// (device, inode, size, modification time); empty when the source cannot be read.
-QByteArray passPicturesNote(const QByteArrayList& decoder, const QByteArray& source);
+// What the note of a kept file says: the decoding that made it (its scratch files' names left
+// out: each pass names them after itself), the identity (device, inode, size, modification
+// time) of the source and of the subtitles' font, and the subtitles as converted; empty when
+// the source cannot be read.
+QByteArray passPicturesNote(const QByteArrayList& decoder, const EncoderJob& job,
+                            const JobFiles& files);
 
 // Whether a NUT file ends with the index its muxer writes last: a file cut short by a full
 // disk or a stop does not.
@@ -36,10 +42,10 @@ bool isWholeNut(const QByteArray& path);
 
 // After a first pass that ended well: notes what the file holds, or removes it when it is not
 // whole.
-void notePassPictures(const QByteArrayList& decoder, const QByteArray& source);
+void notePassPictures(const QByteArray& note);
 
-// For a second pass: whether the kept file holds what this decoding would make.
-bool passPicturesMadeBy(const QByteArrayList& decoder, const QByteArray& source);
+// For a second pass: whether the kept file is whole and holds what this note describes.
+bool passPicturesMatch(const QByteArray& note);
 
 // Removes the file and its note (after a second pass, or what an earlier task left).
 void forgetPassPictures();
