@@ -289,10 +289,12 @@ int RunSession::encode(TaskList& list, bool resuming, const QStringList& keptFil
                 i, outputProblem(outputs[i], tasks[i], !context.switches[Switch::NoAudio]));
         return problems.value(i);
     };
-    // Whether task i's file is whole: it did not break off, and is what was asked for.
+    // Whether task i's file is whole: it did not break off, no step of it failed (an encoder
+    // that gave up on a full disk may leave a file that looks nearly whole, without its index),
+    // and it is what was asked for.
     auto isWhole = [&](qsizetype i) {
-        return !run.failedTasks().contains(int(i) + 1) && QFileInfo(outputs[i]).isFile() &&
-               !problemOf(i);
+        return !run.failedTasks().contains(int(i) + 1) && run.complaints().value(i).isEmpty() &&
+               QFileInfo(outputs[i]).isFile() && !problemOf(i);
     };
     // Every task before task N (from 1) has ended, also those that ended between two looks at
     // the run, or before the first.
