@@ -37,6 +37,21 @@ namespace vireo {
 
 namespace {
 
+// The checks word their findings to follow "vireo-cli: " on a terminal; a message box shows
+// each as a sentence of its own.
+QString asSentences(const QStringList& findings) {
+    QStringList sentences;
+    for (QString sentence : findings) {
+        if (sentence.isEmpty())
+            continue;
+        sentence[0] = sentence[0].toUpper();
+        if (!sentence.endsWith(u'.'))
+            sentence += u'.';
+        sentences << sentence;
+    }
+    return sentences.join(u'\n');
+}
+
 constexpr char kSourcePatterns[] =
     "*.avi *.mp4 *.3gp *.divx *.mpg *.mpeg *.qt *.mov *.ty *_1.vob *.ogm *.mkv *.dv *.m1v *.m2v "
     "*.dat *.mpe *.ts *.m2ts *.webm *.wmv *.asf *.flv";
@@ -174,7 +189,7 @@ void TForm1::addToList() {
     // below, one that would destroy a file of a queued task).
     if (!m_task.sourceField.isEmpty() && !m_task.outputField.isEmpty())
         if (const QStringList problems = checkOutputs(m_task, m_workDir); !problems.isEmpty()) {
-            ask(QStringLiteral("Vireo"), problems.join(u'\n'), false);
+            ask(QStringLiteral("Vireo"), asSentences(problems), false);
             return;
         }
     const AddOutcome outcome = m_task.addTo(m_list, freeSpaceMb);
@@ -192,7 +207,7 @@ void TForm1::addToList() {
             false);
         break;
     case AddOutcome::Result::Conflict:
-        ask(QStringLiteral("Vireo"), outcome.conflicts.join(u'\n'), false);
+        ask(QStringLiteral("Vireo"), asSentences(outcome.conflicts), false);
         break;
     case AddOutcome::Result::NotStorable:
         ask(QStringLiteral("Vireo"), notStorableText(outcome.badPath), false);

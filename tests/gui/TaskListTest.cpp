@@ -129,7 +129,7 @@ TEST_F(TaskListWindow, ATaskThatWouldWriteOverAQueuedTasksSourceIsNotAdded) {
     chooseSource({later});
     control<QPushButton>("dxButton3")->click();
     EXPECT_EQ(control<QListWidget>("ListBox4")->count(), 1);
-    EXPECT_TRUE(m_messages.join('\n').contains("the source " + later +
+    EXPECT_TRUE(m_messages.join('\n').contains("The source " + later +
                                                " is written by a task already in the list"))
         << m_messages.join('\n').toStdString();
 }
