@@ -408,7 +408,7 @@ void TForm1::runEnded(bool stopped) {
     // by the encoder while the run went on), nor those a stop left.
     const int tasks = m_run ? m_run->encodedTaskCount() : 0;
     const QStringList report = m_run ? m_run->endReport() : QStringList();
-    const QStringList notEncoded = m_run ? m_run->notEncoded() : QStringList();
+    QStringList notEncoded = m_run ? m_run->notEncoded() : QStringList();
     const bool shutdown = !stopped && m_progress && m_progress->shutdownTicked();
     if (m_progress)
         m_progress->hide();
@@ -419,6 +419,13 @@ void TForm1::runEnded(bool stopped) {
         if (left.opened) {
             m_list.replace(left.records);
         }
+        // What the stop left undone, so the count of the tasks encoded is not all it says.
+        const QString interrupted = m_run ? m_run->interruptedOutput() : QString();
+        if (!interrupted.isEmpty())
+            notEncoded << QFileInfo(interrupted).fileName() +
+                              QStringLiteral(": stopped; its file is not whole");
+        if (const qsizetype waiting = m_list.size(); waiting > 0)
+            notEncoded << QStringLiteral("%1 task(s) stay in the list for the next run").arg(waiting);
     }
     refreshTaskView();
     auto showEnd = [this, tasks, report, notEncoded] {

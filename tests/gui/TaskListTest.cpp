@@ -94,6 +94,10 @@ TEST_F(TaskListWindow, AStoppedRunIsOfferedAgainAtTheNextStart) {
     ASSERT_EQ(main()->taskList().size(), 2);
     EXPECT_EQ(outputPathOf(main()->taskList().records().first()), out("o1.avi"));
     EXPECT_EQ(control<QListWidget>("ListBox4")->count(), 2);
+    // The end window says what the stop left.
+    const QString said = end()->findChild<QLabel*>("Label1")->text();
+    EXPECT_TRUE(said.contains("o1.avi: stopped; its file is not whole")) << said.toStdString();
+    EXPECT_TRUE(said.contains("2 task(s) stay in the list for the next run")) << said.toStdString();
     end()->close();
 
     // The program again: the question, and yes takes both tasks up, the interrupted one first.
