@@ -396,6 +396,10 @@ void EncodingRun::close(bool stopped) {
     m_phase = Phase::Idle;
     m_pollTimer.stop();
     m_estimateTimer.stop();
+    // A two-pass task stopped after its first pass left its pictures: the task begins again
+    // from its first pass, and they can take gigabytes.
+    for (const char* kept : {tools::kPassPicturesFile, tools::kPassPicturesNoteFile})
+        QFile::remove(m_setup.workDir + QLatin1String(kept));
     if (!m_setup.preview) {
         const QString work = m_setup.workDir;
         const auto output = readLines(work + QLatin1String(tools::kOutputLog));

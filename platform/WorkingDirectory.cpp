@@ -59,7 +59,8 @@ const char kPlayerFolder[] = "mplayer";
 const char kFilesAfterPlayerFolder[] =
     "vstrip.exe LauMin.exe mencoder.exe mencodersh.exe cat.exe divx2pass.log 1.txt 2.txt "
     "temp.bat EncodePPC.bat temp.txt temp.sh preview.avi avifix.exe libdivxencore.so cz.ini "
-    "de.ini en.ini es.ini fr.ini ko.ini du.ini it.ini pt.ini pt_br.ini ru.ini th.ini tr.ini";
+    "de.ini en.ini es.ini fr.ini ko.ini du.ini it.ini pt.ini pt_br.ini ru.ini th.ini tr.ini "
+    "vireo-pass-pictures.nut vireo-pass-pictures.txt";
 
 void removeNamed(const QString& folder, const QString& relativePath) {
     const QFileInfo path(QDir(folder).filePath(relativePath));

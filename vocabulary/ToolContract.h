@@ -26,6 +26,10 @@ inline constexpr char kErrorLog[] = "2.txt";
 inline constexpr char kTwoPassLog[] = "divx2pass.log";
 // What Vireo read of the running task's source, handed over to the encoder front.
 inline constexpr char kSourceFactsFileName[] = "sourcefacts.json";
+// A two-pass task's first pass keeps its decoded pictures here for the second, with a note of
+// what they were made from; a run that ends, however it ends, leaves neither.
+inline constexpr char kPassPicturesFile[] = "vireo-pass-pictures.nut";
+inline constexpr char kPassPicturesNoteFile[] = "vireo-pass-pictures.txt";
 // How the encoder front begins the one line that says why it could not encode, in "2.txt".
 inline constexpr char kEncoderFailurePrefix[] = "Encoding failed: ";
 // The line the scripts echo into the logs after each task.

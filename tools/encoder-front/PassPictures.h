@@ -9,14 +9,15 @@
 
 #include "tools/encoder-front/EncoderJob.h"
 #include "tools/encoder-front/FfmpegCommand.h"
+#include "vocabulary/ToolContract.h"
 
 #include <QByteArray>
 #include <QByteArrayList>
 
 namespace vireo::front {
 
-inline constexpr char kPassPicturesFile[] = "vireo-pass-pictures.nut";
-inline constexpr char kPassPicturesNoteFile[] = "vireo-pass-pictures.txt";
+using tools::kPassPicturesFile;
+using tools::kPassPicturesNoteFile;
 
 // Whether bytes of pictures and sound may be kept in the folder: a quarter of its free space
 // at most, and never more than a few gigabytes.
