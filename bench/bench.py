@@ -193,9 +193,13 @@ def engine_settings(lines):
     def find(pattern, default=None):
         m = re.search(pattern, text)
         return m.group(1) if m else default
+    # The front scales with zimg's lanczos ("zscale=w=W:h=H:filter=lanczos") or swscale's
+    # ("scale=W:H:flags=..."); the other tools, and the reference the outputs are measured
+    # against, take swscale's kernel of the same name, as a user would type it.
     return {
-        "width": int(find(r"scale=(\d+):")), "height": int(find(r"scale=\d+:(\d+)")),
-        "scaler": find(r"scale=\d+:\d+:flags=(\w+)", "bicubic"),
+        "width": int(find(r"(?<![a-z])(?:scale=|zscale=w=)(\d+):")),
+        "height": int(find(r"(?<![a-z])(?:scale=\d+:|zscale=w=\d+:h=)(\d+)")),
+        "scaler": find(r"(?:scale=\d+:\d+:flags=|zscale=w=\d+:h=\d+:filter=)(\w+)", "bicubic"),
         "vkbps": int(find(r"-b:v (\d+)k")), "fourcc": find(r"-tag:v (\w+)", ""),
         "akbps": int(find(r"-b:a (\d+)k")), "channels": int(find(r"-ac (\d+)", "2")),
         "rate": int(find(r"-ar (\d+)", "44100")),

@@ -12,6 +12,11 @@
 #include <QByteArrayList>
 #include <gtest/gtest.h>
 
+// The pictures zimg's scaler is given: planar YUV only.
+#define PLANAR_YUV                                                                                 \
+    "yuv420p|yuvj420p|yuv422p|yuvj422p|yuv444p|yuvj444p|yuv411p|yuv410p|yuv440p|yuvj440p|"        \
+    "yuv420p10le|yuv422p10le|yuv444p10le|yuv420p12le|yuv422p12le|yuv444p12le"
+
 using namespace vireo::front;
 
 namespace {
@@ -158,7 +163,8 @@ TEST(FfmpegCommand, EncodesAsTheCommandLineAsks) {
          "-ffourcc DX50 -o o.avi",
          {"-nostdin", "-i file:c.mp4", "-map 0:0",
           "-vf yadif=mode=send_frame:parity=auto:deint=all,crop=600:400:20:40:exact=1,"
-          "scale=320:240:flags=lanczos,setsar=1,transpose=dir=2,"
+          "format=" PLANAR_YUV ",zscale=w=320:h=240:filter=lanczos:range=limited,setsar=1,"
+          "transpose=dir=2,"
           "eq=gamma=1:contrast=1.5:brightness=0.03:saturation=1.1",
           "-c:v mpeg4 -b:v 248k -g 250 -bf 0 -maxrate 248k -bufsize 124k -mbd rd -subcmp "
           "chroma -last_pred 2", "-r 25", "-tag:v DX50", "-map 0:1",
@@ -233,7 +239,9 @@ TEST(FfmpegCommand, TwoProcessesWhereThePictureIsEncodedAnew) {
     const QByteArray decoder = cut.twoProcesses->decoder.join(' ');
     const QByteArray encoder = cut.twoProcesses->encoder.join(' ');
     for (const char* piece : {"-nostdin -ss 55 -i file:c.mp4 -map 0:0 -vf "
-                              "scale=320:240:flags=lanczos,setsar=1,fps=25 -map 0:2 -ss 5 -t 3 ",
+                              "format=" PLANAR_YUV
+                              ",zscale=w=320:h=240:filter=lanczos:range=limited,setsar=1,fps=25 "
+                              "-map 0:2 -ss 5 -t 3 ",
                               "-c:v rawvideo -c:a pcm_s16le", "-f nut pipe:1"})
         EXPECT_TRUE(decoder.contains(piece)) << piece << "\n in: " << decoder.data();
     for (const char* piece : {"-progress pipe:1", "-f nut -i pipe:0 -map 0:v:0 -threads 1 -c:v mpeg4 -b:v 248k",

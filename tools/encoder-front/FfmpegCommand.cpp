@@ -37,6 +37,10 @@ QByteArray scaleSize(double value, const char* source) {
     return value <= -2 ? QByteArray("-2") : QByteArray(source);
 }
 
+constexpr char kPlanarYuv[] =
+    "yuv420p|yuvj420p|yuv422p|yuvj422p|yuv444p|yuvj444p|yuv411p|yuv410p|yuv440p|yuvj440p|"
+    "yuv420p10le|yuv422p10le|yuv444p10le|yuv420p12le|yuv422p12le|yuv444p12le";
+
 QByteArray filterText(const VideoFilter& filter, bool sharpScaler) {
     switch (filter.kind) {
     case Kind::Deinterlace:
@@ -51,6 +55,16 @@ QByteArray filterText(const VideoFilter& filter, bool sharpScaler) {
     }
     case Kind::Scale:
         // The size asked for is the picture's: square pixels, not the source's shape kept.
+        // The sharp scaler's lanczos comes from zimg where both sides are given: the same
+        // kernel at about half of swscale's cost, spread over the filter threads (on two cores
+        // the scale was a seventh of the whole job). zimg takes planar YUV only (ffmpeg converts
+        // any other picture to one of them first; RGB given to zimg as it is would stop it) and
+        // is told the range to make, or a full-range source would keep its full range.
+        if (sharpScaler && valueAt(filter, 0, 0) >= 1 && valueAt(filter, 1, 0) >= 1)
+            return QByteArray("format=") + kPlanarYuv +
+                   ",zscale=w=" + scaleSize(filter.values[0], "iw") +
+                   ":h=" + scaleSize(filter.values[1], "ih") +
+                   ":filter=lanczos:range=limited,setsar=1";
         return "scale=" + scaleSize(filter.values[0], "iw") + ':' +
                scaleSize(filter.values[1], "ih") +
                (sharpScaler ? ":flags=lanczos" : ":flags=bicubic") + ",setsar=1";
