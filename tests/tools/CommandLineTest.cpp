@@ -169,7 +169,8 @@ TEST(FfmpegCommand, EncodesAsTheCommandLineAsks) {
           "-c:v mpeg4 -b:v 248k -g 250 -bf 0 -maxrate 248k -bufsize 124k -mbd rd -subcmp "
           "chroma -last_pred 2", "-r 25", "-tag:v DX50", "-map 0:1",
           "-c:a libmp3lame -b:a 24k -ac 1 -ar 22050 -af "
-          "aresample=async=1:first_pts=0,volume=10dB,dynaudnorm=b=1",
+          "aresample=async=1:first_pts=0:out_chlayout=mono:rematrix_maxval=1,volume=10dB,"
+          "dynaudnorm=b=1:g=19",
           "-f avi -y file:o.avi"},
          {"-ss", "-t ", "-pass"}},
         // The second audio stream of the file; the sample rate as the source's.

@@ -380,32 +380,49 @@ TEST_F(EncoderFront, CropDetectionWritesItsFindingsToTheLog) {
 }
 
 // Normalising gives a steady sound one gain throughout: no swell at its start, no fade at its
-// end.
+// end, a gain also for a sound shorter than the normaliser's window of 15 s, and never a peak
+// beyond full scale, also where six loud channels are mixed into two.
 TEST_F(EncoderFront, TheNormaliserGivesASteadySoundOneGain) {
-    ASSERT_TRUE(makeClip({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=24", "-f",
-                          "lavfi", "-i", "sine=frequency=440:duration=24,volume=-30dB", "-c:v",
-                          "mpeg4", "-c:a", "pcm_s16le", path("steady.avi")}));
-    ASSERT_EQ(encodeFile(path("steady.avi"),
-                         QStringLiteral("-af volnorm -srate 44100 -oac mp3lame -lameopts "
-                                        "mode=3:cbr:br=64 -ovc lavc -o \"{out}\"")),
-              0)
-        << m_err.data();
-    auto loudest = [&](int second) {
-        const QByteArray said = [&] {
+    const struct {
+        const char* name;
+        int seconds;
+        const char* sound; // after "sine=frequency=440:duration=N,"
+        double quiet;      // the loudest the output may be at its quietest second, in dB
+    } cases[] = {
+        {"steady", 24, "volume=-30dB", -35},
+        {"short", 8, "volume=-30dB", -35},
+        {"loud 5.1", 8, "volume=15dB,pan=5.1|FL=c0|FR=c0|FC=c0|LFE=c0|BL=c0|BR=c0", -6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString seconds = QString::number(c.seconds);
+        ASSERT_TRUE(makeClip({"-f", "lavfi", "-i",
+                              "testsrc=size=160x120:rate=25:duration=" + seconds, "-f", "lavfi",
+                              "-i",
+                              "sine=frequency=440:sample_rate=48000:duration=" + seconds + ',' +
+                                  c.sound,
+                              "-c:v", "mpeg4", "-c:a", "pcm_s16le", path("steady.avi")}));
+        ASSERT_EQ(encodeFile(path("steady.avi"),
+                             QStringLiteral("-af volnorm -srate 44100 -oac mp3lame -lameopts "
+                                            "mode=0:cbr:br=128 -ovc lavc -o \"{out}\"")),
+                  0)
+            << m_err.data();
+        auto loudest = [&](int second) {
             TestProcess ffmpeg;
             ffmpeg.start("ffmpeg", {"-hide_banner", "-ss", QString::number(second), "-t", "1",
                                     "-i", path("out.avi"), "-af", "volumedetect", "-f", "null",
                                     "-"});
             ffmpeg.finishWithin(60000);
-            return ffmpeg.readAllStandardError();
-        }();
-        const qsizetype at = said.indexOf("max_volume: ");
-        return at < 0 ? 0.0 : said.mid(at + 12).split(' ').first().toDouble();
-    };
-    const double middle = loudest(12);
-    EXPECT_GT(middle, -35) << "the sound (-48 dB at its loudest) was not raised";
-    for (int second : {1, 4, 20, 22})
-        EXPECT_NEAR(loudest(second), middle, 1.5) << "at " << second << " s";
+            const QByteArray said = ffmpeg.readAllStandardError();
+            const qsizetype at = said.indexOf("max_volume: ");
+            return at < 0 ? -999.0 : said.mid(at + 12).split(' ').first().toDouble();
+        };
+        const double middle = loudest(c.seconds / 2);
+        EXPECT_GT(middle, c.quiet) << "the sound was not raised";
+        EXPECT_LT(middle, -0.1) << "the sound reaches full scale";
+        for (int second : {1, 3, c.seconds - 4, c.seconds - 2})
+            EXPECT_NEAR(loudest(second), middle, 1.5) << "at " << second << " s";
+    }
 }
 
 // Sound that begins after the picture (as in many TV recordings) keeps its place: the AVI's

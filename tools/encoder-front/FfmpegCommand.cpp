@@ -145,20 +145,39 @@ int mp3Rate(int sourceRate) {
 // Sound shorter than this is not normalised: there is too little of it to measure, and
 // FFmpeg 5.1's normaliser crashes on it (0.04-0.3 s of sound, seen).
 constexpr double kShortestNormalisedSound = 1.0;
+// The normaliser weighs each half second's gain with its neighbours' over a window of this many
+// half seconds (FFmpeg's own choice); a sound shorter than the window got no gain at all.
+constexpr int kNormaliserWindow = 31;
 
-// `soundSeconds`: how much sound the encoding takes, 0 when not known. The normaliser weighs
-// the sound's first and last seconds by what lies beyond them in the sound itself (b=1): by
-// default it would take silence beyond both ends, and swell every film in over its first ten
-// seconds and fade it out over its last.
+QByteArray normaliser(double soundSeconds) {
+    // b=1: the first and last seconds are weighed by what lies beyond them in the sound itself;
+    // by default silence is taken there, and every film swelled in over its first ten seconds
+    // and faded out over its last.
+    QByteArray filter = "dynaudnorm=b=1";
+    const int halves = soundSeconds > 0 ? int(soundSeconds * 2) : kNormaliserWindow + 1;
+    if (halves <= kNormaliserWindow)
+        filter += ":g=" + QByteArray::number(std::max(3, (halves - 1) | 1));
+    return filter;
+}
+
+// `soundSeconds`: how much sound the encoding takes, 0 when not known.
 QByteArrayList audioFilters(const EncoderJob& job, double soundSeconds) {
     // An AVI's sound has no times of its own: it starts with the picture and runs on. Sound that
     // begins after the picture (often by a fraction of a second in a TV recording) gets the
     // silence before it, and a gap in it is filled, so it stays with the picture.
-    QByteArrayList filters{"aresample=async=1:first_pts=0"};
+    QByteArray resample = "aresample=async=1:first_pts=0";
+    const bool normalise =
+        job.normalise && !(soundSeconds > 0 && soundSeconds < kShortestNormalisedSound);
+    // Normalised sound is brought to its channels first, with a downmix that cannot pass full
+    // scale: the gains set on six channels then summed into two clipped a loud 5.1 film.
+    if (normalise && (job.channels == 1 || job.channels == 2))
+        resample += QByteArray(":out_chlayout=") + (job.channels == 1 ? "mono" : "stereo") +
+                    ":rematrix_maxval=1";
+    QByteArrayList filters{resample};
     if (job.volumeDb != 0)
         filters << "volume=" + num(job.volumeDb) + "dB";
-    if (job.normalise && !(soundSeconds > 0 && soundSeconds < kShortestNormalisedSound))
-        filters << "dynaudnorm=b=1";
+    if (normalise)
+        filters << normaliser(soundSeconds);
     if (job.stereoWidening != 0)
         filters << "extrastereo=m=" + num(job.stereoWidening);
     return filters;
