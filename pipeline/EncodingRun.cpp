@@ -11,6 +11,7 @@
 #include "vocabulary/FieldHelpers.h"
 #include "vocabulary/ToolContract.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTimer>
@@ -396,10 +397,16 @@ void EncodingRun::close(bool stopped) {
     m_phase = Phase::Idle;
     m_pollTimer.stop();
     m_estimateTimer.stop();
-    // A two-pass task stopped after its first pass left its pictures: the task begins again
-    // from its first pass, and they can take gigabytes.
-    for (const char* kept : {tools::kPassPicturesFile, tools::kPassPicturesNoteFile})
-        QFile::remove(m_setup.workDir + QLatin1String(kept));
+    // What a task's encoder makes for itself and leaves when it is stopped: the pictures a first
+    // pass keeps for the second (a resume begins again from the first pass, and they can take
+    // gigabytes), the statistics of an unfinished first pass, the engines' error reports.
+    const QDir work(m_setup.workDir);
+    for (const QString& left :
+         work.entryList({QLatin1String(tools::kPassPicturesFile),
+                         QLatin1String(tools::kPassPicturesNoteFile), QStringLiteral("divx2pass-0.log"),
+                         QStringLiteral("vireo-engine-*.txt"), QStringLiteral("vireo-decoder-*.txt")},
+                        QDir::Files))
+        QFile::remove(work.filePath(left));
     if (!m_setup.preview) {
         const QString work = m_setup.workDir;
         const auto output = readLines(work + QLatin1String(tools::kOutputLog));

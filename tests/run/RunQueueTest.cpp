@@ -151,10 +151,13 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     printed += QString::fromUtf8(cli.readAllStandardOutput());
     EXPECT_EQ(cli.result(), 1);
     EXPECT_TRUE(printed.contains("Encoding stopped")) << printed.toStdString();
-    // The pictures its first pass was keeping for the second are of no use to a resume, which
-    // begins with the first pass.
-    for (const char* kept : {"vireo-pass-pictures.nut", "vireo-pass-pictures.txt"})
-        EXPECT_FALSE(QFile::exists(workDir() + kept)) << kept;
+    // What its encoder made for itself is of no use to a resume, which begins with the first
+    // pass: the pictures kept for the second, the unfinished statistics, the engines' reports.
+    EXPECT_EQ(QDir(workDir())
+                  .entryList({"vireo-pass-pictures.*", "divx2pass-0.log", "vireo-engine-*",
+                              "vireo-decoder-*"},
+                             QDir::Files),
+              QStringList());
     // The interrupted task left part of its file: it is no written output. The one after it
     // never ran, whatever stands at its output.
     EXPECT_TRUE(printed.contains("Stopped: " + out("second.avi"))) << printed.toStdString();

@@ -561,9 +561,19 @@ TEST_F(EncoderFront, AFullDiskIsSaidSo) {
     const int status = runLine(QStringLiteral("./mencoder.exe \"%1\" -ovc lavc -o \"%2/x.avi\" "
                                               "> 1.txt 2> 2.txt")
                                    .arg(clip("mp3.avi"), disk.path()));
-    ::umount(where.constData());
     EXPECT_EQ(status, 1);
     EXPECT_TRUE(m_err.trimmed().split('\n').last().contains("Encoding failed: The disk is full"))
+        << m_err.right(400).data();
+    // A first pass whose working folder is full: ffmpeg ends well though its statistics are
+    // cut short, and the second pass would fail without saying why.
+    const int firstPass = runLine(
+        QStringLiteral("cd \"%1\" && \"%2/mencoder.exe\" \"%3\" -oac copy -ovc lavc -lavcopts "
+                       "vcodec=mpeg4:turbo:vbitrate=248:vpass=1 -o \"%2/x.avi\" > \"%2/1.txt\" "
+                       "2> \"%2/2.txt\"")
+            .arg(disk.path(), m_work.path(), clip("mp3.avi")));
+    ::umount(where.constData());
+    EXPECT_EQ(firstPass, 1);
+    EXPECT_TRUE(m_err.trimmed().split('\n').last().contains("of the working folder"))
         << m_err.right(400).data();
 }
 

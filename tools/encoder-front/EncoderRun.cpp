@@ -73,19 +73,25 @@ long long fileSize(const QByteArray& path) {
 // Less room than this left beside an output that could not be written: the disk filled up.
 constexpr unsigned long long kFullDiskBytes = 1024 * 1024;
 
+// Whether the folder's disk has less room left than kFullDiskBytes. Root may also fill the
+// blocks kept for it.
+bool diskFull(const QByteArray& folder) {
+    struct statvfs disk {};
+    if (::statvfs(folder.constData(), &disk) != 0)
+        return false;
+    const unsigned long long blocks = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
+    return blocks * disk.f_frsize < kFullDiskBytes;
+}
+
 // Why an output could not be written, when it is one the user can mend at once: ffmpeg's own
-// messages go to the log. Root may also fill the blocks kept for it.
+// messages go to the log.
 std::optional<QString> writeProblem(const QByteArray& output) {
     if (output.isEmpty())
         return std::nullopt;
     const QString name = QString::fromLocal8Bit(output);
     const QByteArray folder = QFile::encodeName(QFileInfo(name).absolutePath());
-    struct statvfs disk {};
-    if (::statvfs(folder.constData(), &disk) == 0) {
-        const unsigned long long blocks = ::geteuid() == 0 ? disk.f_bfree : disk.f_bavail;
-        if (blocks * disk.f_frsize < kFullDiskBytes)
-            return QStringLiteral("The disk is full: \"%1\" could not be written whole.").arg(name);
-    }
+    if (diskFull(folder))
+        return QStringLiteral("The disk is full: \"%1\" could not be written whole.").arg(name);
     if (QFileInfo(name).isDir())
         return QStringLiteral("\"%1\" is a folder: the film cannot be written there.").arg(name);
     if (::access(folder.constData(), W_OK) != 0 && errno == EACCES)
@@ -440,8 +446,12 @@ EngineResult runEngine(const FfmpegCommand& command, const QByteArray& output,
     if (result.status == 0 && decoderStatus != 0)
         result.status = decoderStatus;
     result.seconds = double(clock.nsecsElapsed()) / 1e9;
-    if (receivedSignal())
+    if (receivedSignal()) {
+        // Named after this process, they would never be written over again.
+        ::unlink(reports.encoder.constData());
+        ::unlink(reports.decoder.constData());
         endLikeChild(result.status);
+    }
     return result;
 }
 
@@ -517,6 +527,12 @@ void encode(const QByteArrayList& args, ValueStore& store) {
                        .arg(source, reason));
     }
     if (job.pass == 1) {
+        // ffmpeg ends well also when its statistics could not be written whole ("loss of
+        // information possible"), and the second pass then fails without saying why.
+        if (diskFull("."))
+            fail(QStringLiteral("The disk of the working folder %1 is full: the statistics of "
+                                "the first pass could not be written whole.")
+                     .arg(QDir::currentPath()));
         keepFirstPassLog();
         passPictures.passEnded();
     }
