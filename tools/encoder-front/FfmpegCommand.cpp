@@ -154,9 +154,8 @@ QByteArray normaliser(double soundSeconds) {
     // by default silence is taken there, and every film swelled in over its first ten seconds
     // and faded out over its last.
     QByteArray filter = "dynaudnorm=b=1";
-    const int halves = soundSeconds > 0 ? int(soundSeconds * 2) : kNormaliserWindow + 1;
-    if (halves <= kNormaliserWindow)
-        filter += ":g=" + QByteArray::number(std::max(3, (halves - 1) | 1));
+    if (soundSeconds > 0 && soundSeconds * 2 < kNormaliserWindow + 1)
+        filter += ":g=" + QByteArray::number(std::max(3, (int(soundSeconds * 2) - 1) | 1));
     return filter;
 }
 
