@@ -170,7 +170,7 @@ TEST(FfmpegCommand, EncodesAsTheCommandLineAsks) {
           "chroma -last_pred 2", "-r 25", "-tag:v DX50", "-map 0:1",
           "-c:a libmp3lame -b:a 24k -ac 1 -ar 22050 -af "
           "aresample=async=1:first_pts=0:out_chlayout=mono:rematrix_maxval=1,volume=10dB,"
-          "dynaudnorm=b=1:g=19",
+          "dynaudnorm=b=1:p=0.89:g=19",
           "-f avi -y file:o.avi"},
          {"-ss", "-t ", "-pass"}},
         // The second audio stream of the file; the sample rate as the source's.

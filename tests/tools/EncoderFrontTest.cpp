@@ -461,6 +461,32 @@ TEST_F(EncoderFront, ACopiedPictureKeepsItsRate) {
     EXPECT_EQ(video.value("nb_frames"), "50");
 }
 
+// A 4:2:0 picture of odd sides, from the source or from a crop, is scaled all the same (the
+// sharp scaler's zimg takes even sides only).
+TEST_F(EncoderFront, APictureOfOddSidesIsScaled) {
+    ASSERT_TRUE(makeClip({"-f", "lavfi", "-i", "testsrc=size=641x479:rate=25:duration=2", "-c:v",
+                          "ffv1", "-pix_fmt", "yuv420p", path("odd.mkv")}));
+    const struct {
+        const char* source;
+        const char* filters;
+    } cases[] = {
+        {"odd.mkv", "scale=320:240"},
+        {"even", "crop=301:221:1:1,scale=320:240"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filters);
+        const QString source =
+            c.source == std::string("even") ? clip("h264.mp4") : path(c.source);
+        ASSERT_EQ(encodeFile(source, QStringLiteral("-nosound -vf %1 -sws 9 -ovc lavc -o \"{out}\"")
+                                         .arg(QLatin1String(c.filters))),
+                  0)
+            << m_err.right(600).data();
+        const VideoFacts video = probeVideo(path("out.avi"));
+        EXPECT_EQ(video.width, 320);
+        EXPECT_GE(video.frames, 50);
+    }
+}
+
 // What cannot be encoded whole ends with one sentence and a failing status, never with 0.
 TEST_F(EncoderFront, AFailureIsSaidInOneSentenceAndEndsWithAFailingStatus) {
     {

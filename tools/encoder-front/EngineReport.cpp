@@ -11,14 +11,17 @@ namespace {
 constexpr int kErrorLevel = 16;
 
 // The lines a process writes when the other side of its pipe went away or when it is only
-// summing up: they follow the real cause and say nothing of it. Neither does a copy of the
-// pictures for a second pass that could not be written: the encoding went on without it.
+// summing up: they follow the real cause and say nothing of it (an encoder whose decoding
+// process failed finds no stream in the pipe: "No main startcode found"). Neither does a copy
+// of the pictures for a second pass that could not be written: the encoding went on without it.
 bool isEcho(const QString& line) {
     static const QRegularExpression echo(
-        QStringLiteral("Broken pipe|pipe:[01]|Conversion failed|Error writing trailer|"
-                       "Error closing file|Terminating thread|Exiting normally|"
-                       "received signal|Error while filtering|Nothing was written|"
-                       "Last message repeated|Error marking filters as finished|Slave muxer|Slave '"),
+        QStringLiteral(
+            "Broken pipe|pipe:[01]|Conversion failed|Error writing trailer|"
+            "Error closing file|Terminating thread|Exiting normally|"
+            "received signal|Error while filtering|Nothing was written|"
+            "Last message repeated|Error marking filters as finished|Slave muxer|Slave '|"
+            "No main startcode found"),
         QRegularExpression::CaseInsensitiveOption);
     return echo.match(line).hasMatch();
 }

@@ -41,7 +41,8 @@ constexpr char kPlanarYuv[] =
     "yuv420p|yuvj420p|yuv422p|yuvj422p|yuv444p|yuvj444p|yuv411p|yuv410p|yuv440p|yuvj440p|"
     "yuv420p10le|yuv422p10le|yuv444p10le|yuv420p12le|yuv422p12le|yuv444p12le";
 
-QByteArray filterText(const VideoFilter& filter, bool sharpScaler) {
+// evenPicture: the picture the filter takes is known to be of even width and height.
+QByteArray filterText(const VideoFilter& filter, bool sharpScaler, bool evenPicture) {
     switch (filter.kind) {
     case Kind::Deinterlace:
         return "yadif=mode=send_frame:parity=auto:deint=all";
@@ -58,9 +59,10 @@ QByteArray filterText(const VideoFilter& filter, bool sharpScaler) {
         // The sharp scaler's lanczos comes from zimg where both sides are given: the same
         // kernel at about half of swscale's cost, spread over the filter threads (on two cores
         // the scale was a seventh of the whole job). zimg takes planar YUV only (ffmpeg converts
-        // any other picture to one of them first; RGB given to zimg as it is would stop it) and
-        // is told the range to make, or a full-range source would keep its full range.
-        if (sharpScaler && valueAt(filter, 0, 0) >= 1 && valueAt(filter, 1, 0) >= 1)
+        // any other picture to one of them first; RGB given to zimg as it is would stop it), of
+        // even sides (a 4:2:0 picture of 641x479 stops it too), and is told the range to make,
+        // or a full-range source would keep its full range.
+        if (sharpScaler && evenPicture && valueAt(filter, 0, 0) >= 1 && valueAt(filter, 1, 0) >= 1)
             return QByteArray("format=") + kPlanarYuv +
                    ",zscale=w=" + scaleSize(filter.values[0], "iw") +
                    ":h=" + scaleSize(filter.values[1], "ih") +
@@ -116,13 +118,26 @@ QByteArray subtitleFilter(const JobFiles& files, const SubtitleFile& subtitles, 
 
 // The picture's chain: the command line's filters in their order, the subtitles drawn on the
 // scaled picture (so they come out sharp and at their size, and turn with it).
-QByteArrayList videoChain(const EncoderJob& job, const JobFiles& files, double clockShift) {
+// video: the source's picture, when known.
+QByteArrayList videoChain(const EncoderJob& job, const JobFiles& files, double clockShift,
+                          const SourceStream* video) {
     QByteArrayList chain;
     bool subtitlesDrawn = !job.subtitles;
+    // The picture's sides as each filter takes it (shown upright: a turned source is turned by
+    // ffmpeg before the chain, which keeps both sides even or not); 0 when not known.
+    double w = video ? video->width : 0, h = video ? video->height : 0;
     for (const VideoFilter& filter : job.filters) {
         if (filter.kind == Kind::CropDetect && job.outputFps)
             chain << "fps=" + rateText(*job.outputFps); // measures only the frames kept
-        chain << filterText(filter, job.sharpScaler);
+        const bool even = w >= 2 && h >= 2 && std::fmod(w, 2) == 0 && std::fmod(h, 2) == 0;
+        chain << filterText(filter, job.sharpScaler, even);
+        if (filter.kind == Kind::Crop && valueAt(filter, 0, 0) > 0 && valueAt(filter, 1, 0) > 0) {
+            w = filter.values[0];
+            h = filter.values[1];
+        } else if (filter.kind == Kind::Scale || filter.kind == Kind::Expand) {
+            w = valueAt(filter, 0, 0) >= 1 ? valueAt(filter, 0, 0) : 0;
+            h = valueAt(filter, 1, 0) >= 1 ? valueAt(filter, 1, 0) : 0;
+        }
         if (filter.kind == Kind::CropDetect && !files.cropReport.isEmpty())
             chain << "metadata=mode=print:file=" + files.cropReport;
         if (filter.kind == Kind::Scale && !subtitlesDrawn) {
@@ -153,7 +168,9 @@ QByteArray normaliser(double soundSeconds) {
     // b=1: the first and last seconds are weighed by what lies beyond them in the sound itself;
     // by default silence is taken there, and every film swelled in over its first ten seconds
     // and faded out over its last.
-    QByteArray filter = "dynaudnorm=b=1";
+    // p: the loudest peak it makes, 1 dB below full scale, for the MP3 encoder's own overshoot
+    // (at 24 kbit/s short bursts came out above full scale at FFmpeg's 0.95).
+    QByteArray filter = "dynaudnorm=b=1:p=0.89";
     if (soundSeconds > 0 && soundSeconds * 2 < kNormaliserWindow + 1)
         filter += ":g=" + QByteArray::number(std::max(3, (int(soundSeconds * 2) - 1) | 1));
     return filter;
@@ -398,7 +415,7 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts, con
 
     // Picture.
     QByteArrayList chain =
-        job.video == VideoCodec::Copy ? QByteArrayList() : videoChain(job, files, jump);
+        job.video == VideoCodec::Copy ? QByteArrayList() : videoChain(job, files, jump, video);
     // The rate is made by the picture's chain, each picture a real frame: FFmpeg's own rate
     // conversion would add a frame at the end, and mark repeats as empty AVI chunks, which a
     // handheld's player may not repeat.

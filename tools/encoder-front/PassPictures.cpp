@@ -85,12 +85,12 @@ QByteArray passPicturesNote(const QByteArrayList& decoder, const EncoderJob& job
         note += "font " + identity(job.subtitles->fontFile) + '\n';
     if (!files.subtitles.isEmpty()) {
         QFile converted(QString::fromLocal8Bit(files.subtitles));
-        note += "subtitles " +
-                (converted.open(QIODevice::ReadOnly)
-                     ? QCryptographicHash::hash(converted.readAll(), QCryptographicHash::Sha256)
-                           .toHex()
-                     : QByteArray("unread")) +
-                '\n';
+        note +=
+            "subtitles " +
+            (converted.open(QIODevice::ReadOnly)
+                 ? QCryptographicHash::hash(converted.readAll(), QCryptographicHash::Sha256).toHex()
+                 : QByteArray("unread")) +
+            '\n';
     }
     // One argument a line, each with its length: no argument can pass for two.
     for (QByteArray argument : decoder) {
