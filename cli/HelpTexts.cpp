@@ -69,7 +69,9 @@ const CommandText kCommands[] = {
      false},
     {"resume",
      "  resume [the options of run but --discard-interrupted]\n"
-     "      Encodes what an interrupted run left in the working directory's task list.\n",
+     "      Encodes what an interrupted run left in the working directory's task list,\n"
+     "      with the --switch and --no-switch flags that run was given unless this command\n"
+     "      gives its own.\n",
      false},
     {"stop",
      "  stop\n"

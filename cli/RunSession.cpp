@@ -1,4 +1,6 @@
 #include "cli/RunSession.h"
+
+#include "pipeline/RunMemory.h"
 #include "cli/CommandLine.h"
 
 #include "cli/OptionValues.h"
@@ -6,6 +8,7 @@
 #include "pipeline/EncodingRun.h"
 #include "pipeline/EncodingScript.h"
 #include "pipeline/InterruptedList.h"
+#include "pipeline/RunMemory.h"
 #include "pipeline/TaskStart.h"
 #include "platform/AtomicFile.h"
 #include "platform/InstanceLock.h"
@@ -261,6 +264,27 @@ void RunSession::applySwitchFlags() {
 }
 
 int RunSession::encode(TaskList& list, bool resuming, const QStringList& keptFiles) {
+    // A resume encodes as the interrupted run did (two passes stay two passes) unless this
+    // command says otherwise.
+    const bool switchesGiven = !m_switchesOn.isEmpty() || !m_switchesOff.isEmpty();
+    if (resuming && !switchesGiven) {
+        const RunSwitches recalled = recalledRunSwitches(m_workDir);
+        if (!recalled.on.isEmpty() || !recalled.off.isEmpty()) {
+            m_switchesOn = recalled.on;
+            m_switchesOff = recalled.off;
+            // Only keys this program wrote, and still knows, are taken.
+            m_switchesOn.removeIf([](const QString& key) { return !switchFromFileKey(key); });
+            m_switchesOff.removeIf([](const QString& key) { return !switchFromFileKey(key); });
+            applySwitchFlags();
+            QStringList said;
+            for (const QString& key : m_switchesOn)
+                said << QStringLiteral("--switch ") + key;
+            for (const QString& key : m_switchesOff)
+                said << QStringLiteral("--no-switch ") + key;
+            if (!said.isEmpty())
+                say(QStringLiteral("Switches of the interrupted run: ") + said.join(u' '));
+        }
+    }
     const EncodeContext context = m_settings.toEncodeContext();
     QStringList encoded, outputs;
     const QList<TaskRecord> tasks = list.records();
@@ -361,6 +385,9 @@ int RunSession::encode(TaskList& list, bool resuming, const QStringList& keptFil
 
     switch (run.encodeAll()) {
     case RunStart::Started:
+        // Beside the list the run keeps, for its resume (the run forgets both when it ends).
+        if (!resuming && run.isRunning())
+            rememberRunSwitches(m_workDir, {m_switchesOn, m_switchesOff});
         break;
     case RunStart::NothingToEncode:
         say(QStringLiteral("Nothing to encode."));

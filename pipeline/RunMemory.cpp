@@ -21,6 +21,10 @@ QString filmsFile(const QString& workDir) {
     return workDir + QStringLiteral("vireo-run-films.txt");
 }
 
+QString switchesFile(const QString& workDir) {
+    return workDir + QStringLiteral("vireo-run-switches.txt");
+}
+
 QStringList readPaths(const QString& path) {
     QStringList paths;
     QFile file(path);
@@ -63,7 +67,28 @@ RunFiles recalledRunFiles(const QString& workDir, const QList<TaskRecord>& left)
     return files;
 }
 
+void rememberRunSwitches(const QString& workDir, const RunSwitches& switches) {
+    QStringList lines;
+    for (const QString& key : switches.on)
+        lines << QStringLiteral("on ") + key;
+    for (const QString& key : switches.off)
+        lines << QStringLiteral("off ") + key;
+    writeLinesAtomically(switchesFile(workDir), lines);
+}
+
+RunSwitches recalledRunSwitches(const QString& workDir) {
+    RunSwitches switches;
+    for (const QString& line : readPaths(switchesFile(workDir))) {
+        if (line.startsWith(QLatin1String("on ")))
+            switches.on << line.mid(3);
+        else if (line.startsWith(QLatin1String("off ")))
+            switches.off << line.mid(4);
+    }
+    return switches;
+}
+
 void forgetRunFiles(const QString& workDir) {
+    QFile::remove(switchesFile(workDir));
     QFile::remove(tasksFile(workDir));
     QFile::remove(keptFile(workDir));
     QFile::remove(filmsFile(workDir));

@@ -6,6 +6,7 @@
 #include "pipeline/TaskStart.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace vireo {
 
@@ -16,7 +17,16 @@ void rememberRunFiles(const QString& workDir, const RunFiles& files);
 // (a list stopped before this was kept).
 RunFiles recalledRunFiles(const QString& workDir, const QList<TaskRecord>& left);
 
-// When the run has ended, or its list is dropped.
+// The switches a command turned on and off for the whole run (vireo-cli's --switch and
+// --no-switch), which the window's stored switches do not hold: written when a run starts
+// afresh from the command line, for its resume.
+struct RunSwitches {
+    QStringList on, off;
+};
+void rememberRunSwitches(const QString& workDir, const RunSwitches& switches);
+RunSwitches recalledRunSwitches(const QString& workDir);
+
+// When the run has ended, or its list is dropped (the switches too).
 void forgetRunFiles(const QString& workDir);
 
 } // namespace vireo

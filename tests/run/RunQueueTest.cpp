@@ -182,6 +182,12 @@ TEST_F(RunQueue, StopLeavesNothingRunningAndKeepsTheInterruptedTask) {
     // device whose container step would write and then delete first.avi.
     const ProgramResult resumed = vireoCli({"resume", "--device", "Archos AV300 series"}, m_env);
     EXPECT_EQ(resumed.exitCode, 1) << resumed.out.toStdString();
+    // In two passes, as the run was begun, though the switch is not given again.
+    EXPECT_TRUE(resumed.out.contains("Switches of the interrupted run: --switch 2pass"))
+        << resumed.out.toStdString();
+    QFile report(workDir() + "Log.txt");
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(report.readAll().contains("vpass=2"));
     EXPECT_TRUE(resumed.out.contains("Written: " + out("third_.avi"))) << resumed.out.toStdString();
     // The film is the first task's under the device it was made for (first.avi): a task that
     // writes first_.avi and its copy first__.avi harms nothing.
