@@ -36,7 +36,8 @@ void ProgressLine::show(const RunView& view) {
             print(progressLineText(figures));
         break;
     case ProgressMode::Json:
-        if (figures != before)
+        // A task whose script has not named its first step yet has no figures of its own.
+        if (figures != before && !figures.step.isEmpty())
             print(progressJson(figures));
         break;
     case ProgressMode::Quiet:

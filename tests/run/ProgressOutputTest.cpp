@@ -153,6 +153,7 @@ TEST_F(ProgressOutput, JsonLinesGiveEachTasksFiguresAndQuietGivesOnlyTheResult) 
         for (const char* field :
              {"task", "step", "percent", "speed_fps", "projected_size_mb", "remaining_seconds"})
             EXPECT_TRUE(o.contains(field)) << field << " in " << line.toStdString();
+        EXPECT_FALSE(o["step"].toString().isEmpty()) << line.toStdString();
         const QString task = o["task"].toString();
         if (order.isEmpty() || order.last() != task)
             order << task;
