@@ -1,6 +1,4 @@
 #include "cli/RunSession.h"
-
-#include "pipeline/RunMemory.h"
 #include "cli/CommandLine.h"
 
 #include "cli/OptionValues.h"

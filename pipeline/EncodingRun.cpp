@@ -401,11 +401,12 @@ void EncodingRun::close(bool stopped) {
     // pass keeps for the second (a resume begins again from the first pass, and they can take
     // gigabytes), the statistics of an unfinished first pass, the engines' error reports.
     const QDir work(m_setup.workDir);
-    for (const QString& left :
-         work.entryList({QLatin1String(tools::kPassPicturesFile),
-                         QLatin1String(tools::kPassPicturesNoteFile), QStringLiteral("divx2pass-0.log"),
-                         QStringLiteral("vireo-engine-*.txt"), QStringLiteral("vireo-decoder-*.txt")},
-                        QDir::Files))
+    const QStringList made{QLatin1String(tools::kPassPicturesFile),
+                           QLatin1String(tools::kPassPicturesNoteFile),
+                           QLatin1String(tools::kEnginePassLog),
+                           QLatin1String(tools::kEngineReportPrefix) + u'*',
+                           QLatin1String(tools::kDecoderReportPrefix) + u'*'};
+    for (const QString& left : work.entryList(made, QDir::Files))
         QFile::remove(work.filePath(left));
     if (!m_setup.preview) {
         const QString work = m_setup.workDir;

@@ -24,6 +24,13 @@ inline constexpr char kListFileName[] = "pocketTaches.txt";
 inline constexpr char kOutputLog[] = "1.txt";
 inline constexpr char kErrorLog[] = "2.txt";
 inline constexpr char kTwoPassLog[] = "divx2pass.log";
+// Where ffmpeg writes the statistics of a first pass (its prefix, then "-0.log"); the encoder
+// front keeps them as kTwoPassLog once the pass has ended well.
+inline constexpr char kEnginePassLogPrefix[] = "divx2pass";
+inline constexpr char kEnginePassLog[] = "divx2pass-0.log";
+// The error reports each ffmpeg of a task writes, the prefix followed by the front's pid.
+inline constexpr char kEngineReportPrefix[] = "vireo-engine-";
+inline constexpr char kDecoderReportPrefix[] = "vireo-decoder-";
 // What Vireo read of the running task's source, handed over to the encoder front.
 inline constexpr char kSourceFactsFileName[] = "sourcefacts.json";
 // A two-pass task's first pass keeps its decoded pictures here for the second, with a note of

@@ -39,8 +39,6 @@ namespace {
 const QString kProgressKey = QLatin1String(tools::kProgressKey);
 constexpr char kEngine[] = "/usr/bin/ffmpeg";
 constexpr char kFontScanner[] = "/usr/bin/fc-scan";
-// ffmpeg writes the statistics of the first pass under this prefix and "-0.log".
-constexpr char kPassLogPrefix[] = "divx2pass";
 // An output may end this much before the source and still be whole.
 constexpr double kDurationTolerance = 0.5;
 
@@ -232,10 +230,10 @@ void prepareSubtitles(const EncoderJob& job, const SourceFacts* facts, JobFiles&
 
 // The second pass reads the statistics where ffmpeg looks for them.
 void preparePasses(const EncoderJob& job, JobFiles& files, Scratch& scratch) {
-    files.passLog = kPassLogPrefix;
+    files.passLog = tools::kEnginePassLogPrefix;
     if (job.pass != 2)
         return;
-    const QString engineLog = QStringLiteral("%1-0.log").arg(QLatin1String(kPassLogPrefix));
+    const QString engineLog = QLatin1String(tools::kEnginePassLog);
     QFile::remove(engineLog);
     if (!QFile::copy(QLatin1String(tools::kTwoPassLog), engineLog))
         fail(QStringLiteral("The statistics of the first pass (%1) are missing; encode the "
@@ -245,7 +243,7 @@ void preparePasses(const EncoderJob& job, JobFiles& files, Scratch& scratch) {
 }
 
 void keepFirstPassLog() {
-    const QString engineLog = QStringLiteral("%1-0.log").arg(QLatin1String(kPassLogPrefix));
+    const QString engineLog = QLatin1String(tools::kEnginePassLog);
     QFile::remove(QLatin1String(tools::kTwoPassLog));
     QFile::rename(engineLog, QLatin1String(tools::kTwoPassLog));
 }
@@ -317,9 +315,9 @@ struct EngineReports {
     QByteArray decoder;
 
     explicit EngineReports(Scratch& scratch) {
-        const QString pid = QString::number(::getpid());
-        encoder = scratch.add(QStringLiteral("vireo-engine-%1.txt").arg(pid));
-        decoder = scratch.add(QStringLiteral("vireo-decoder-%1.txt").arg(pid));
+        const QString name = QString::number(::getpid()) + QStringLiteral(".txt");
+        encoder = scratch.add(QLatin1String(tools::kEngineReportPrefix) + name);
+        decoder = scratch.add(QLatin1String(tools::kDecoderReportPrefix) + name);
     }
     QString reason() const {
         for (const QByteArray& path : {encoder, decoder}) {

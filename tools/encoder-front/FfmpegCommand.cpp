@@ -37,6 +37,24 @@ QByteArray scaleSize(double value, const char* source) {
     return value <= -2 ? QByteArray("-2") : QByteArray(source);
 }
 
+// The picture's sides after the filter, from those it takes (0 when not known).
+void pictureSizeAfter(const VideoFilter& filter, double& w, double& h) {
+    if (filter.kind == Kind::Crop && valueAt(filter, 0, 0) > 0 && valueAt(filter, 1, 0) > 0) {
+        w = filter.values[0];
+        h = filter.values[1];
+    } else if (filter.kind == Kind::Scale) {
+        // Below 1 the source's side is kept; -2 and below follow the other side's change.
+        const double sw = valueAt(filter, 0, 0), sh = valueAt(filter, 1, 0);
+        const double nw = sw >= 1 ? sw : sw <= -2 && sh >= 1 && h > 0 ? w * sh / h : w;
+        const double nh = sh >= 1 ? sh : sh <= -2 && sw >= 1 && w > 0 ? h * sw / w : h;
+        w = nw;
+        h = nh;
+    } else if (filter.kind == Kind::Expand) {
+        w = std::max(w, valueAt(filter, 0, 0));
+        h = std::max(h, valueAt(filter, 1, 0));
+    }
+}
+
 constexpr char kPlanarYuv[] =
     "yuv420p|yuvj420p|yuv422p|yuvj422p|yuv444p|yuvj444p|yuv411p|yuv410p|yuv440p|yuvj440p|"
     "yuv420p10le|yuv422p10le|yuv444p10le|yuv420p12le|yuv422p12le|yuv444p12le";
@@ -131,13 +149,7 @@ QByteArrayList videoChain(const EncoderJob& job, const JobFiles& files, double c
             chain << "fps=" + rateText(*job.outputFps); // measures only the frames kept
         const bool even = w >= 2 && h >= 2 && std::fmod(w, 2) == 0 && std::fmod(h, 2) == 0;
         chain << filterText(filter, job.sharpScaler, even);
-        if (filter.kind == Kind::Crop && valueAt(filter, 0, 0) > 0 && valueAt(filter, 1, 0) > 0) {
-            w = filter.values[0];
-            h = filter.values[1];
-        } else if (filter.kind == Kind::Scale || filter.kind == Kind::Expand) {
-            w = valueAt(filter, 0, 0) >= 1 ? valueAt(filter, 0, 0) : 0;
-            h = valueAt(filter, 1, 0) >= 1 ? valueAt(filter, 1, 0) : 0;
-        }
+        pictureSizeAfter(filter, w, h);
         if (filter.kind == Kind::CropDetect && !files.cropReport.isEmpty())
             chain << "metadata=mode=print:file=" + files.cropReport;
         if (filter.kind == Kind::Scale && !subtitlesDrawn) {
@@ -199,15 +211,15 @@ QByteArrayList audioFilters(const EncoderJob& job, double soundSeconds) {
     return filters;
 }
 
-// The picture keeps the source's real rate (the average of a variable-rate source, the frame
-// rate of an interlaced stream) unless another is asked for; filters that set their own rate,
-// and the analyses, keep theirs.
 // A rate both the stream's frames over its length and its base rate agree on.
 bool plausibleCopyRate(const SourceStream& video) {
     return video.averageFps > 0 && video.baseFps > 0 &&
            std::abs(video.averageFps - video.baseFps) <= video.baseFps * 0.001;
 }
 
+// The picture keeps the source's real rate (the average of a variable-rate source, the frame
+// rate of an interlaced stream) unless another is asked for; filters that set their own rate,
+// and the analyses, keep theirs.
 std::optional<double> outputRate(const EncoderJob& job, const SourceFacts* facts) {
     if (job.has(Kind::CropDetect) || job.has(Kind::FrameStep))
         return std::nullopt;
@@ -277,22 +289,8 @@ double codedPixels(const EncoderJob& job, const SourceStream* video) {
     if (!video)
         return 0;
     double w = video->width, h = video->height;
-    for (const VideoFilter& filter : job.filters) {
-        if (filter.kind == Kind::Crop && valueAt(filter, 0, 0) > 0 && valueAt(filter, 1, 0) > 0) {
-            w = filter.values[0];
-            h = filter.values[1];
-        } else if (filter.kind == Kind::Scale) {
-            // Below 1 the source's side is kept; -2 and below follow the other side's change.
-            const double sw = valueAt(filter, 0, 0), sh = valueAt(filter, 1, 0);
-            const double nw = sw >= 1 ? sw : sw <= -2 && sh >= 1 && h > 0 ? w * sh / h : w;
-            const double nh = sh >= 1 ? sh : sh <= -2 && sw >= 1 && w > 0 ? h * sw / w : h;
-            w = nw;
-            h = nh;
-        } else if (filter.kind == Kind::Expand) {
-            w = std::max(w, valueAt(filter, 0, 0));
-            h = std::max(h, valueAt(filter, 1, 0));
-        }
-    }
+    for (const VideoFilter& filter : job.filters)
+        pictureSizeAfter(filter, w, h);
     return std::max(0.0, w) * std::max(0.0, h);
 }
 

@@ -1,11 +1,12 @@
 #include "tools/encoder-front/PassPictures.h"
 
+#include "platform/FreeSpace.h"
+#include "vocabulary/facts/FileIdentity.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <cstdint>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/statvfs.h>
+#include <optional>
 #include <unistd.h>
 
 namespace vireo::front {
@@ -25,16 +26,17 @@ constexpr qint64 kIndexLengthFromEnd = 12;
 const QByteArrayList kPipeOutput{"-f", "nut", "pipe:1"};
 const QByteArrayList kPipeInput{"-f", "nut", "-i", "pipe:0"};
 
-// A file's device, inode, size and modification time; empty when it cannot be read.
-QByteArray identity(const QByteArray& path) {
-    struct stat info {};
-    if (::stat(path.constData(), &info) != 0)
+// A file as its identity says it (device, inode, size, modification time); empty when it is
+// not a file that can be read.
+QByteArray identityText(const QByteArray& path) {
+    const std::optional<FileIdentity> file = identityOf(QFile::decodeName(path));
+    if (!file)
         return {};
-    return QByteArray::number(qulonglong(info.st_dev)) + ' ' +
-           QByteArray::number(qulonglong(info.st_ino)) + ' ' +
-           QByteArray::number(qlonglong(info.st_size)) + ' ' +
-           QByteArray::number(qlonglong(info.st_mtim.tv_sec)) + '.' +
-           QByteArray::number(qlonglong(info.st_mtim.tv_nsec));
+    return QByteArray::number(qulonglong(file->device)) + ' ' +
+           QByteArray::number(qulonglong(file->inode)) + ' ' +
+           QByteArray::number(qlonglong(file->size)) + ' ' +
+           QByteArray::number(qlonglong(file->modifiedSeconds)) + '.' +
+           QByteArray::number(qlonglong(file->modifiedNanoseconds));
 }
 
 std::uint64_t bigEndian64(const QByteArray& bytes) {
@@ -47,11 +49,8 @@ std::uint64_t bigEndian64(const QByteArray& bytes) {
 } // namespace
 
 bool roomForPassPictures(double bytes, const QByteArray& folder) {
-    struct statvfs disk {};
-    if (bytes <= 0 || ::statvfs(folder.constData(), &disk) != 0)
-        return false;
-    const double free = double(disk.f_bavail) * double(disk.f_frsize);
-    return bytes <= kMostBytes && bytes <= free * kShareOfFreeSpace;
+    const double freeBytes = double(EspaceLibreMo(QFile::decodeName(folder))) * 1024 * 1024;
+    return bytes > 0 && bytes <= kMostBytes && bytes <= freeBytes * kShareOfFreeSpace;
 }
 
 QByteArrayList decoderKeepingPictures(QByteArrayList decoder) {
@@ -77,12 +76,12 @@ QByteArrayList encoderReadingPictures(QByteArrayList encoder) {
 
 QByteArray passPicturesNote(const QByteArrayList& decoder, const EncoderJob& job,
                             const JobFiles& files) {
-    const QByteArray source = identity(job.input);
+    const QByteArray source = identityText(job.input);
     if (source.isEmpty())
         return {};
     QByteArray note = "source " + source + '\n';
     if (job.subtitles && !job.subtitles->fontFile.isEmpty())
-        note += "font " + identity(job.subtitles->fontFile) + '\n';
+        note += "font " + identityText(job.subtitles->fontFile) + '\n';
     if (!files.subtitles.isEmpty()) {
         QFile converted(QString::fromLocal8Bit(files.subtitles));
         note +=
