@@ -166,13 +166,13 @@ TEST(FfmpegCommand, EncodesAsTheCommandLineAsks) {
           "format=" PLANAR_YUV ",zscale=w=320:h=240:filter=lanczos:range=limited,setsar=1,"
           "transpose=dir=2,"
           "eq=gamma=1:contrast=1.5:brightness=0.03:saturation=1.1",
-          "-c:v mpeg4 -b:v 248k -g 250 -bf 0 -maxrate 248k -bufsize 124k -mbd rd -subcmp "
+          "-c:v mpeg4 -b:v 248k -g 250 -bf 0 -maxrate 248k -bufsize 124k -cmp chroma -subcmp "
           "chroma -last_pred 2", "-r 25", "-tag:v DX50", "-map 0:1",
           "-c:a libmp3lame -b:a 24k -ac 1 -ar 22050 -af "
           "aresample=async=1:first_pts=0:out_chlayout=mono:rematrix_maxval=1,volume=10dB,"
           "dynaudnorm=b=1:p=0.89:g=19",
           "-f avi -y file:o.avi"},
-         {"-ss", "-t ", "-pass"}},
+         {"-ss", "-t ", "-pass", "-mbd"}},
         // The second audio stream of the file; the sample rate as the source's.
         {"c.mp4 -aid 2 -oac mp3lame -lameopts mode=2:cbr:br=128 -ovc lavc -o o.avi",
          {"-map 0:2", "-ac 2 -ar 44100 -af aresample=async=1:first_pts=0 -max"},
@@ -186,15 +186,15 @@ TEST(FfmpegCommand, EncodesAsTheCommandLineAsks) {
         {"c.mp4 -oac copy -ovc lavc -lavcopts vcodec=mpeg4:turbo:vhq:vbitrate=248:vpass=1 -o "
          "o.avi",
          {"-pass 1 -passlogfile divx2pass", "-an"},
-         {"-mbd", "-subcmp", "-c:a"}},
+         {"-mbd", "-cmp", "-subcmp", "-c:a"}},
         {"c.mp4 -oac mp3lame -ovc xvid -xvidencopts vhq=4:max_bframes=2:bitrate=248:pass=2 "
          "-ffourcc XVID -o o.avi",
-         {"-c:v mpeg4 -b:v 248k -g 250 -bf 2 -mbd rd -subcmp chroma -last_pred 2 -pass 2",
+         {"-c:v mpeg4 -b:v 248k -g 250 -bf 2 -cmp chroma -subcmp chroma -last_pred 2 -pass 2",
           "-tag:v XVID", "-c:a libmp3lame"},
          {"libxvid"}},
         {"c.mp4 -ovc xvid -xvidencopts vhq=4:max_bframes=0:bitrate=248 -o o.avi",
          {"-c:v libxvid -b:v 248k -g 250 -bf 0 -maxrate 248k -bufsize 124k -mbd rd"},
-         {"-subcmp"}},
+         {"-cmp", "-subcmp"}},
         // The re-mux step and a video copy keep the picture as it is, and its rate.
         {"o.avi -aid 2 -ovc copy -oac copy -ffourcc DX50 -o o_.avi",
          {"-c:v copy -r 25 -tag:v DX50"},

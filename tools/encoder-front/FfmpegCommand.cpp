@@ -470,15 +470,20 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts, con
             v << "-maxrate" << QByteArray::number(job.videoKbps) + "k"
               << "-bufsize" << QByteArray::number(std::max(1, bufferKbits)) + "k";
         }
-        // Very high quality: macroblock decisions by rate and distortion, and the motion
-        // search's last step weighs the colour too and starts from the last picture's vectors.
-        // Still the plain bitstream every player reads; about a tenth more work for the
-        // encoder, which is rarely the side a two-process run waits on.
+        // Very high quality. XviD: its own search by rate and distortion. FFmpeg's MPEG-4: the
+        // motion search weighs the colour at every step and starts from the last picture's
+        // vectors. Macroblock decisions by rate and distortion ("-mbd rd") were measured too:
+        // on pictures coded at the device's rate they bought nothing (SSIM within 0.001 either
+        // way, by content) for half the encoder's time. Still the plain bitstream every player
+        // reads.
         if (job.highQuality && !(firstPass && job.fastFirstPass)) {
-            v << "-mbd"
-              << "rd";
-            if (!xvid)
-                v << "-subcmp"
+            if (xvid)
+                v << "-mbd"
+                  << "rd";
+            else
+                v << "-cmp"
+                  << "chroma"
+                  << "-subcmp"
                   << "chroma"
                   << "-last_pred"
                   << "2";
