@@ -270,8 +270,8 @@ TEST(FfmpegCommand, TwoProcessesWhereThePictureIsEncodedAnew) {
 }
 
 // The engine's threads by the machine's cores and the pictures' sizes: the filters' by the
-// source's, the encoding process's by the coded picture's. Up to two cores, and where there is
-// no filter or no known picture, ffmpeg keeps its own choice of filter threads.
+// source's, the encoding process's by the coded picture's. Up to two cores, one filter thread;
+// where the cores are unknown or there is no filter, ffmpeg keeps its own choice.
 TEST(FfmpegCommand, TheThreadsFollowTheCoresAndThePictureSizes) {
     struct Case {
         int cores, width, height;
@@ -283,7 +283,8 @@ TEST(FfmpegCommand, TheThreadsFollowTheCoresAndThePictureSizes) {
     const char* vga = "c.mp4 -oac mp3lame -vf scale=640:360 -ovc lavc -o o.avi";
     const Case cases[] = {
         {0, 1920, 1080, vga, nullptr, "1"},  // cores unknown
-        {2, 1920, 1080, vga, nullptr, "1"},  // two cores: a filter thread each already
+        {2, 1920, 1080, vga, "1", "1"},      // up to two cores: one, whatever the size
+        {1, 640, 480, pda, "1", "1"},
         {3, 1920, 1080, vga, "3", "1"},      // never more than the cores; the encoder alone
         {4, 640, 480, pda, "2", "1"},        // a small picture: two
         {4, 1920, 1080, vga, "4", "2"},
