@@ -1,6 +1,7 @@
 #include "task/SourceProbe.h"
 
 #include "media/EnumVidFields.h"
+#include "media/FfmpegOnDemand.h"
 #include "media/MediaDetails.h"
 
 namespace vireo {
@@ -22,6 +23,10 @@ SourceProbe probeSource(const QString& path) {
 
 void quietMediaLibraryNotes(bool verbose) {
     quietMediaLibraries(verbose);
+}
+
+void loadMediaLibrariesSoon() {
+    loadMediaLibrariesInBackground();
 }
 
 } // namespace vireo

@@ -129,6 +129,25 @@ TEST(ProbeCli, MediaLibraryMessagesOnlyWhenVerbose) {
     EXPECT_TRUE(refused.err.contains(cut + ": is not a video file")) << refused.err.toStdString();
 }
 
+// FFmpeg's libraries are loaded by a command that reads a file, and only then: a program that
+// links them waits some 40 ms for them before it starts.
+TEST(ProbeCli, TheMediaLibrariesLoadOnlyToReadAFile) {
+    const QString clip = test::probeClip(QStringLiteral("two-audio.mkv"));
+    ASSERT_FALSE(clip.isEmpty());
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    const auto version = vireoCli({"--version"}, env);
+    ASSERT_EQ(version.exitCode, 0);
+    EXPECT_TRUE(version.err.contains("libQt6Core")) << "LD_DEBUG says nothing here";
+    EXPECT_FALSE(version.err.contains("libavcodec")) << version.err.toStdString();
+    EXPECT_FALSE(version.err.contains("libavformat"));
+
+    const auto probe = vireoCli({"probe", clip}, env);
+    ASSERT_EQ(probe.exitCode, 0) << probe.err.toStdString();
+    EXPECT_TRUE(probe.out.contains("dsMediaVideoWidth=160"));
+    EXPECT_TRUE(probe.err.contains("libavformat.so")) << probe.err.toStdString();
+}
+
 TEST(ProbeCli, MarkersExitWithOneAndUsageWithTwo) {
     QTemporaryDir folder;
     const QString missing = QDir(folder.path()).filePath(QStringLiteral("missing.avi"));
