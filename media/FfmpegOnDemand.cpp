@@ -10,6 +10,8 @@
 
 #include "media/FfmpegOnDemand.h"
 
+#include "vocabulary/facts/FfmpegLibraryNames.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -27,9 +29,6 @@ extern "C" {
 namespace vireo {
 
 namespace {
-
-#define VIREO_TEXT(x) #x
-#define VIREO_SONAME(library, major) "lib" library ".so." VIREO_TEXT(major)
 
 enum class Library { Util, Codec, Format, Scale };
 
@@ -52,19 +51,19 @@ void* open(const char* soname) {
 void* handleOf(Library library) {
     switch (library) {
     case Library::Util: {
-        static void* const util = open(VIREO_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR));
+        static void* const util = open(ffmpeg::kUtil);
         return util;
     }
     case Library::Codec: {
-        static void* const codec = open(VIREO_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR));
+        static void* const codec = open(ffmpeg::kCodec);
         return codec;
     }
     case Library::Format: {
-        static void* const format = open(VIREO_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR));
+        static void* const format = open(ffmpeg::kFormat);
         return format;
     }
     case Library::Scale: {
-        static void* const scale = open(VIREO_SONAME("swscale", LIBSWSCALE_VERSION_MAJOR));
+        static void* const scale = open(ffmpeg::kScale);
         return scale;
     }
     }

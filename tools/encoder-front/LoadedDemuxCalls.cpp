@@ -1,19 +1,16 @@
 #include "tools/encoder-front/LoadedDemuxCalls.h"
 
+#include "vocabulary/facts/FfmpegLibraryNames.h"
+
 #include <dlfcn.h>
 
 namespace vireo::front {
 
 namespace {
 
-#define VIREO_TEXT(x) #x
-#define VIREO_SONAME(library, major) "lib" library ".so." VIREO_TEXT(major)
-
-// The same major versions as the headers the reader was built with: their structures are the
-// ones the reader reads.
-constexpr const char* kUtil = VIREO_SONAME("avutil", LIBAVUTIL_VERSION_MAJOR);
-constexpr const char* kCodec = VIREO_SONAME("avcodec", LIBAVCODEC_VERSION_MAJOR);
-constexpr const char* kFormat = VIREO_SONAME("avformat", LIBAVFORMAT_VERSION_MAJOR);
+using ffmpeg::kCodec;
+using ffmpeg::kFormat;
+using ffmpeg::kUtil;
 
 struct Loader {
     QString error;
