@@ -44,10 +44,6 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     const QString command = args.takeFirst();
-    // These read media files: FFmpeg's libraries load while the command gets ready.
-    for (const char* reading : {"run", "resume", "add", "convert", "probe"})
-        if (command == QLatin1String(reading))
-            vireo::loadMediaLibrariesSoon();
     if (const auto help = commandHelp(command); help && asksForHelp(args)) {
         std::fputs(help->toUtf8().constData(), stdout);
         return 0;

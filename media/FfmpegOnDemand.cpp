@@ -8,8 +8,6 @@
 // callers read). Opened RTLD_LOCAL, the libraries keep binding to their own functions, and
 // dlsym on their handle never finds these.
 
-#include "media/FfmpegOnDemand.h"
-
 #include "vocabulary/facts/FfmpegLibraryNames.h"
 
 extern "C" {
@@ -24,7 +22,6 @@ extern "C" {
 
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace vireo {
 
@@ -78,13 +75,6 @@ template <typename Function> Function resolved(Library library, const char* name
 }
 
 } // namespace
-
-void loadMediaLibrariesInBackground() {
-    std::thread([] {
-        for (Library library : {Library::Util, Library::Codec, Library::Format, Library::Scale})
-            handleOf(library);
-    }).detach();
-}
 
 } // namespace vireo
 

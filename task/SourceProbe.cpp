@@ -1,7 +1,6 @@
 #include "task/SourceProbe.h"
 
 #include "media/EnumVidFields.h"
-#include "media/FfmpegOnDemand.h"
 #include "media/MediaDetails.h"
 
 namespace vireo {
@@ -23,10 +22,6 @@ SourceProbe probeSource(const QString& path) {
 
 void quietMediaLibraryNotes(bool verbose) {
     quietMediaLibraries(verbose);
-}
-
-void loadMediaLibrariesSoon() {
-    loadMediaLibrariesInBackground();
 }
 
 } // namespace vireo

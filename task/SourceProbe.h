@@ -21,8 +21,4 @@ SourceProbe probeSource(const QString& path);
 // sentences, which already say what went wrong; `verbose` lets their errors and warnings show.
 void quietMediaLibraryNotes(bool verbose);
 
-// The media libraries load at their first call; a program that will read files soon has them
-// loaded on a thread of their own meanwhile.
-void loadMediaLibrariesSoon();
-
 } // namespace vireo
