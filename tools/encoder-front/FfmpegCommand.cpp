@@ -310,8 +310,13 @@ int encoderThreads(int cores, double pixels) {
     return cores >= kSlicedEncoderCores && pixels >= kSlicedEncoderPixels ? 2 : 1;
 }
 
-// Each packet reaches the file at once, so the size so far (and the projection) is true.
-const QByteArrayList kMuxing{"-max_muxing_queue_size", "4096", "-flush_packets", "1"};
+// Each packet reaches the file at once, so the size so far (and the projection) is true. The
+// normaliser holds back up to its window (15.5 s) of sound before it gives its first: with
+// ffmpeg's 10 s the AVI's pictures were let out ahead, and every stretch of sound came 6 to 8 s
+// of pictures after its own, which a handheld's player reads by seeking back and forth. 20 s
+// keeps them together and bounds what waits for a sound that ends early.
+const QByteArrayList kMuxing{"-max_muxing_queue_size", "4096", "-max_interleave_delta",
+                             "20000000", "-flush_packets", "1"};
 
 // Decoding and filtering in one process, encoding in another, the raw pictures through a pipe:
 // each process then keeps a core busy. Worth it where the picture is decoded and filtered and
