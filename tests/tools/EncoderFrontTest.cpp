@@ -428,43 +428,55 @@ TEST_F(EncoderFront, TheNormaliserGivesASteadySoundOneGain) {
     }
 }
 
-// Normalised sound is written beside its pictures, not seconds after them (the normaliser holds
-// back its window of sound, and ffmpeg let the pictures out first): a player reads the AVI in
-// one sweep.
+// Normalised sound is written beside its pictures, not seconds after them: a player reads the
+// AVI in one sweep. The normaliser holds back its window of sound, and a sound that ends before
+// the picture gives its last only at the source's end; ffmpeg let the pictures out first.
 TEST_F(EncoderFront, NormalisedSoundIsWrittenBesideItsPicture) {
-    ASSERT_TRUE(makeClip({"-f", "lavfi", "-i", "testsrc=size=160x120:rate=25:duration=30", "-f",
-                          "lavfi", "-i", "sine=frequency=440:duration=30", "-c:v", "mpeg4",
-                          "-c:a", "pcm_s16le", path("long.avi")}));
-    ASSERT_EQ(encodeFile(path("long.avi"), QStringLiteral("-af volnorm -srate 22050 -oac mp3lame "
-                                                          "-lameopts mode=3:cbr:br=32 -ovc lavc "
-                                                          "-o \"{out}\"")),
-              0)
-        << m_err.data();
-    TestProcess ffprobe;
-    ffprobe.start("ffprobe", {"-v", "error", "-show_entries", "packet=stream_index,pts_time,pos",
-                              "-of", "csv=p=0", path("out.avi")});
-    ffprobe.finishWithin(60000);
-    // Through the file in its order: how far the sound's time and the picture's drift apart.
-    struct Packet {
-        long long pos;
-        int stream;
-        double time;
-    };
-    std::vector<Packet> packets;
-    for (const QByteArray& line : ffprobe.readAllStandardOutput().split('\n')) {
-        const QList<QByteArray> f = line.trimmed().split(',');
-        if (f.size() == 3 && f[1] != "N/A")
-            packets.push_back({f[2].toLongLong(), f[0].toInt(), f[1].toDouble()});
+    const struct {
+        const char* name;
+        int picture, sound; // seconds
+    } cases[] = {{"a sound throughout", 30, 30}, {"a sound that ends first", 45, 10}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(makeClip({"-f", "lavfi", "-i",
+                              "testsrc=size=160x120:rate=25:duration=" + QString::number(c.picture),
+                              "-f", "lavfi", "-i",
+                              "sine=frequency=440:duration=" + QString::number(c.sound), "-c:v",
+                              "mpeg4", "-c:a", "pcm_s16le", path("long.avi")}));
+        ASSERT_EQ(encodeFile(path("long.avi"),
+                             QStringLiteral("-af volnorm -srate 22050 -oac mp3lame -lameopts "
+                                            "mode=3:cbr:br=32 -ovc lavc -o \"{out}\"")),
+                  0)
+            << m_err.data();
+        TestProcess ffprobe;
+        ffprobe.start("ffprobe", {"-v", "error", "-show_entries",
+                                  "packet=stream_index,pts_time,pos", "-of", "csv=p=0",
+                                  path("out.avi")});
+        ffprobe.finishWithin(60000);
+        struct Packet {
+            long long pos;
+            int stream;
+            double time;
+        };
+        std::vector<Packet> packets;
+        for (const QByteArray& line : ffprobe.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> f = line.trimmed().split(',');
+            if (f.size() == 3 && f[1] != "N/A")
+                packets.push_back({f[2].toLongLong(), f[0].toInt(), f[1].toDouble()});
+        }
+        ASSERT_GT(packets.size(), std::size_t(25 * c.picture));
+        std::sort(packets.begin(), packets.end(),
+                  [](const Packet& a, const Packet& b) { return a.pos < b.pos; });
+        // Through the file in its order, while both run: how far the sound's time and the
+        // picture's drift apart.
+        double at[2] = {0, 0}, widest = 0;
+        for (const Packet& p : packets) {
+            at[p.stream == 0 ? 0 : 1] = p.time;
+            if (at[0] <= c.sound)
+                widest = std::max(widest, std::abs(at[0] - at[1]));
+        }
+        EXPECT_LT(widest, 1.0);
     }
-    ASSERT_GT(packets.size(), 750u);
-    std::sort(packets.begin(), packets.end(),
-              [](const Packet& a, const Packet& b) { return a.pos < b.pos; });
-    double at[2] = {0, 0}, widest = 0;
-    for (const Packet& p : packets) {
-        at[p.stream == 0 ? 0 : 1] = p.time;
-        widest = std::max(widest, std::abs(at[0] - at[1]));
-    }
-    EXPECT_LT(widest, 1.0);
 }
 
 // Sound that begins after the picture (as in many TV recordings) keeps its place: the AVI's

@@ -311,12 +311,14 @@ int encoderThreads(int cores, double pixels) {
 }
 
 // Each packet reaches the file at once, so the size so far (and the projection) is true. The
-// normaliser holds back up to its window (15.5 s) of sound before it gives its first: with
-// ffmpeg's 10 s the AVI's pictures were let out ahead, and every stretch of sound came 6 to 8 s
-// of pictures after its own, which a handheld's player reads by seeking back and forth. 20 s
-// keeps them together and bounds what waits for a sound that ends early.
+// AVI keeps each stretch of sound beside its pictures, which a handheld's player reads in one
+// sweep: the normaliser holds back up to its window (15.5 s) of sound before it gives its first,
+// and a sound that ends before the picture gives its last only when the whole source has been
+// read. With ffmpeg's 10 s the pictures were let out first (every stretch of sound came 6 to 8 s
+// of pictures after its own); the muxer now waits up to five minutes for the sound, which holds
+// at most that much of the picture in memory (some 50 MB at the largest devices' rates).
 const QByteArrayList kMuxing{"-max_muxing_queue_size", "4096", "-max_interleave_delta",
-                             "20000000", "-flush_packets", "1"};
+                             "300000000", "-flush_packets", "1"};
 
 // Decoding and filtering in one process, encoding in another, the raw pictures through a pipe:
 // each process then keeps a core busy. Worth it where the picture is decoded and filtered and
