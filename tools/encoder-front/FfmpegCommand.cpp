@@ -316,7 +316,7 @@ int encoderThreads(int cores, double pixels) {
 // and a sound that ends before the picture gives its last only when the whole source has been
 // read. With ffmpeg's 10 s the pictures were let out first (every stretch of sound came 6 to 8 s
 // of pictures after its own); the muxer now waits up to five minutes for the sound, which holds
-// at most that much of the picture in memory (some 50 MB at the largest devices' rates).
+// at most that much of the picture in memory (some 56 MB at 1500 kbit/s).
 const QByteArrayList kMuxing{"-max_muxing_queue_size", "4096", "-max_interleave_delta",
                              "300000000", "-flush_packets", "1"};
 
