@@ -27,8 +27,6 @@ namespace vireo {
 
 namespace {
 
-enum class Library { Util, Codec, Format, Scale };
-
 [[noreturn]] void cannotLoad(const char* what, const char* why) {
     std::fprintf(stderr,
                  "Vireo cannot load FFmpeg's %s (%s). FFmpeg's libraries of this major version "
@@ -37,38 +35,13 @@ enum class Library { Util, Codec, Format, Scale };
     std::abort();
 }
 
-void* open(const char* soname) {
+// Each function is found once, whichever thread asks first; the others wait for it. Opening a
+// library already loaded only hands back its handle.
+template <typename Function> Function resolved(const char* soname, const char* name) {
     void* handle = ::dlopen(soname, RTLD_NOW | RTLD_LOCAL);
     if (!handle)
         cannotLoad(soname, ::dlerror());
-    return handle;
-}
-
-// Each library once, whichever thread asks first; the others wait for it.
-void* handleOf(Library library) {
-    switch (library) {
-    case Library::Util: {
-        static void* const util = open(ffmpeg::kUtil);
-        return util;
-    }
-    case Library::Codec: {
-        static void* const codec = open(ffmpeg::kCodec);
-        return codec;
-    }
-    case Library::Format: {
-        static void* const format = open(ffmpeg::kFormat);
-        return format;
-    }
-    case Library::Scale: {
-        static void* const scale = open(ffmpeg::kScale);
-        return scale;
-    }
-    }
-    std::abort();
-}
-
-template <typename Function> Function resolved(Library library, const char* name) {
-    void* found = ::dlsym(handleOf(library), name);
+    void* found = ::dlsym(handle, name);
     if (!found)
         cannotLoad(name, ::dlerror());
     return reinterpret_cast<Function>(found);
@@ -79,10 +52,11 @@ template <typename Function> Function resolved(Library library, const char* name
 } // namespace vireo
 
 // The definitions take the headers' declarations: a parameter that differs does not compile.
-#define VIREO_FORWARD(library, result, name, parameters, arguments)                              \
-    extern "C" result name parameters {                                                          \
-        static const auto real = vireo::resolved<decltype(&name)>(vireo::Library::library, #name); \
-        return real arguments;                                                                   \
+#define VIREO_FORWARD(library, result, name, parameters, arguments)                                \
+    extern "C" result name parameters {                                                            \
+        static const auto real =                                                                   \
+            vireo::resolved<decltype(&name)>(vireo::ffmpeg::k##library, #name);                    \
+        return real arguments;                                                                     \
     }
 
 VIREO_FORWARD(Util, unsigned, avutil_version, (void), ())
@@ -139,8 +113,7 @@ VIREO_FORWARD(Format, int, av_find_best_stream,
                int related_stream, const AVCodec** decoder_ret, int flags),
               (ic, type, wanted_stream_nb, related_stream, decoder_ret, flags))
 VIREO_FORWARD(Format, AVRational, av_guess_sample_aspect_ratio,
-              (AVFormatContext * format, AVStream* stream, AVFrame* frame),
-              (format, stream, frame))
+              (AVFormatContext * format, AVStream* stream, AVFrame* frame), (format, stream, frame))
 VIREO_FORWARD(Format, int, av_read_frame, (AVFormatContext * s, AVPacket* pkt), (s, pkt))
 VIREO_FORWARD(Format, int, av_seek_frame,
               (AVFormatContext * s, int stream_index, int64_t timestamp, int flags),
@@ -150,8 +123,8 @@ VIREO_FORWARD(Format, uint8_t*, av_stream_get_side_data,
               (stream, type, size))
 VIREO_FORWARD(Format, AVFormatContext*, avformat_alloc_context, (void), ())
 VIREO_FORWARD(Format, void, avformat_close_input, (AVFormatContext * *s), (s))
-VIREO_FORWARD(Format, int, avformat_find_stream_info, (AVFormatContext * ic, AVDictionary** options),
-              (ic, options))
+VIREO_FORWARD(Format, int, avformat_find_stream_info,
+              (AVFormatContext * ic, AVDictionary** options), (ic, options))
 VIREO_FORWARD(Format, const struct AVCodecTag*, avformat_get_riff_audio_tags, (void), ())
 VIREO_FORWARD(Format, const struct AVCodecTag*, avformat_get_riff_video_tags, (void), ())
 VIREO_FORWARD(Format, int, avformat_open_input,

@@ -280,7 +280,7 @@ constexpr int kMinFilterThreads = 2;
 QByteArrayList filterThreads(int cores, const SourceStream* video) {
     if (cores > 0 && cores <= kMinFilterThreads)
         return {"-filter_threads", "1"};
-    if (cores <= kMinFilterThreads || !video || video->width <= 0 || video->height <= 0)
+    if (cores <= 0 || !video || video->width <= 0 || video->height <= 0)
         return {};
     const long long pixels = (long long)video->width * video->height;
     const long long wanted = (pixels + kPixelsPerFilterThread - 1) / kPixelsPerFilterThread;
