@@ -343,35 +343,45 @@ def compare(name, source, device, two_pass, runs, bench_dir, report):
 def engine_runs(lines, cwd):
     """The front's command lines, run as the front runs them: a two-process line's pictures go
     through a pipe of the front's size (1 MB), where a shell's pipe holds less than one picture
-    and makes the two processes wait on each other at every frame."""
+    and makes the two processes wait on each other at every frame; the parts of a line joined by
+    " & " (the halves of an encoding, its sound) run at once."""
     wall = cpu = 0.0
     for line in lines:
-        if " | " not in line:
+        if " | " not in line and " & " not in line:
             w, c = timed(NICE + ["bash", "-c", line], cwd=cwd)
         else:
-            w, c = timed_pipeline([NICE + shlex.split(part) for part in line.split(" | ")], cwd)
+            w, c = timed_at_once([[NICE + shlex.split(part) for part in group.split(" | ")]
+                                  for group in line.split(" & ")], cwd)
         wall += w
         cpu += c
     return wall, cpu
 
 
-def timed_pipeline(commands, cwd):
+def timed_at_once(pipelines, cwd):
+    """Pipelines of one or two commands, all started at once; wall time until the last ends."""
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
-    read, write = os.pipe()
-    fcntl.fcntl(write, F_SETPIPE_SZ, 1 << 20)
-    decoder = subprocess.Popen(commands[0], cwd=cwd, stdout=write, stderr=subprocess.DEVNULL,
-                               stdin=subprocess.DEVNULL)
-    os.close(write)
-    encoder = subprocess.Popen(commands[1], cwd=cwd, stdin=read, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
-    os.close(read)
-    statuses = (encoder.wait(), decoder.wait())
+    processes = []
+    for commands in pipelines:
+        if len(commands) == 1:
+            processes.append(subprocess.Popen(commands[0], cwd=cwd, stdout=subprocess.DEVNULL,
+                                              stderr=subprocess.DEVNULL,
+                                              stdin=subprocess.DEVNULL))
+            continue
+        read, write = os.pipe()
+        fcntl.fcntl(write, F_SETPIPE_SZ, 1 << 20)
+        processes.append(subprocess.Popen(commands[0], cwd=cwd, stdout=write,
+                                          stderr=subprocess.DEVNULL, stdin=subprocess.DEVNULL))
+        os.close(write)
+        processes.append(subprocess.Popen(commands[1], cwd=cwd, stdin=read,
+                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        os.close(read)
+    statuses = [p.wait() for p in processes]
     wall = time.monotonic() - start
     reap_orphans()
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     if any(statuses):
-        raise SystemExit(f"failed {statuses}: {commands}")
+        raise SystemExit(f"failed {statuses}: {pipelines}")
     return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
 
 

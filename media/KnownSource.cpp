@@ -32,7 +32,12 @@ const DemuxCalls& linkedDemuxCalls() {
                                   .displayRotation = &av_display_rotation_get,
                                   .fourccText = &av_fourcc_make_string,
                                   .mediaTypeName = &av_get_media_type_string,
-                                  .codecDescriptor = &avcodec_descriptor_get};
+                                  .codecDescriptor = &avcodec_descriptor_get,
+                                  .seekFrame = &av_seek_frame,
+                                  .readFrame = &av_read_frame,
+                                  .packetAlloc = &av_packet_alloc,
+                                  .packetFree = &av_packet_free,
+                                  .packetUnref = &av_packet_unref};
     return calls;
 }
 

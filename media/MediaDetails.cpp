@@ -347,7 +347,7 @@ EnumVid GetMediaDetails(const QString& path) {
         record.dsMediaVideoMajorType = QLatin1String(kProbeError);
         return record;
     }
-    const SourceFacts facts = factsOfOpenedFile(linkedDemuxCalls(), input.get());
+    SourceFacts facts = factsOfOpenedFile(linkedDemuxCalls(), input.get());
     const AVStream* video = nullptr;
     const SourceStream* film = facts.filmVideo();
     for (unsigned i = 0; i < input->nb_streams; ++i) {
@@ -367,8 +367,10 @@ EnumVid GetMediaDetails(const QString& path) {
         record.fieldOrder = decodedFieldOrder(input.get(), video);
     // Kept only when the file is still the one that was opened.
     if (identity && identityOf(path) == identity) {
-        if (foundAsTheEncoderFindsIt(facts))
+        if (foundAsTheEncoderFindsIt(facts)) {
+            findMiddleKeyFrame(linkedDemuxCalls(), input.get(), facts);
             rememberKnownSource(*identity, facts);
+        }
         const QMutexLocker lock(&lastProbeMutex);
         lastProbe.emplace(*identity, record);
     }

@@ -399,13 +399,15 @@ void EncodingRun::close(bool stopped) {
     m_estimateTimer.stop();
     // What a task's encoder makes for itself and leaves when it is stopped: the pictures a first
     // pass keeps for the second (a resume begins again from the first pass, and they can take
-    // gigabytes), the statistics of an unfinished first pass, the engines' error reports.
+    // gigabytes), the statistics of an unfinished first pass, the engines' error reports, the
+    // halves of a stopped encoding.
     const QDir work(m_setup.workDir);
     const QStringList made{QLatin1String(tools::kPassPicturesFile),
                            QLatin1String(tools::kPassPicturesNoteFile),
                            QLatin1String(tools::kEnginePassLog),
                            QLatin1String(tools::kEngineReportPrefix) + u'*',
-                           QLatin1String(tools::kDecoderReportPrefix) + u'*'};
+                           QLatin1String(tools::kDecoderReportPrefix) + u'*',
+                           QLatin1String(tools::kHalfFilePrefix) + u'*'};
     for (const QString& left : work.entryList(made, QDir::Files))
         QFile::remove(work.filePath(left));
     if (!m_setup.preview) {

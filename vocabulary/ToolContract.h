@@ -31,6 +31,9 @@ inline constexpr char kEnginePassLog[] = "divx2pass-0.log";
 // The error reports each ffmpeg of a task writes, the prefix followed by the front's pid.
 inline constexpr char kEngineReportPrefix[] = "vireo-engine-";
 inline constexpr char kDecoderReportPrefix[] = "vireo-decoder-";
+// What an encoding in two halves keeps until they are joined, the prefix followed by the front's
+// pid; a run that ends, however it ends, leaves none.
+inline constexpr char kHalfFilePrefix[] = "vireo-half-";
 // What Vireo read of the running task's source, handed over to the encoder front.
 inline constexpr char kSourceFactsFileName[] = "sourcefacts.json";
 // A two-pass task's first pass keeps its decoded pictures here for the second, with a note of

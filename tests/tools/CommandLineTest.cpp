@@ -332,6 +332,85 @@ TEST(FfmpegCommand, TheThreadsFollowTheCoresAndThePictureSizes) {
     }
 }
 
+// On two cores a long one-pass encoding of a steady-rate picture is cut at the key frame next to
+// its middle: each half decoded and encoded at once, the sound alone, then joined by a copy.
+TEST(FfmpegCommand, TwoHalvesAtOnceWhereTwoCoresShareALongFilm) {
+    const char* pda = "c.mp4 -srate 22050 -oac mp3lame -lameopts mode=3:cbr:br=24 "
+                      "-vf scale=320:240 -sws 9 -ovc lavc -lavcopts vcodec=mpeg4:vbitrate=248 "
+                      "-ffourcc DX50 -o o.avi";
+    SourceFacts facts = source();
+    facts.duration = 120;
+    facts.middleKeyFrame = 59.2;
+    JobFiles files;
+    files.halfPictures[0] = "h1.nut";
+    files.halfPictures[1] = "h2.nut";
+    files.halfSound = "s.nut";
+    files.halfList = "l.txt";
+    const FfmpegCommand command = ffmpegCommand(jobOf(pda), &facts, files, 2);
+    ASSERT_TRUE(command.halves);
+    const Halves& halves = *command.halves;
+    EXPECT_NEAR(halves.cut, 59.21, 1e-9); // a quarter of a frame after the key frame
+    const QByteArray first = halves.pictures[0].decoder.join(' ');
+    const QByteArray second = halves.pictures[1].decoder.join(' ');
+    EXPECT_TRUE(first.contains("-threads 1 -t 59.210000 -i file:c.mp4 -map 0:0 -vf ")) << first.data();
+    EXPECT_TRUE(second.contains("-threads 1 -ss 59.210000 -i file:c.mp4 -map 0:0 -vf ")) << second.data();
+    for (int half = 0; half < 2; ++half) {
+        const QByteArray decoder = halves.pictures[half].decoder.join(' ');
+        const QByteArray encoder = halves.pictures[half].encoder.join(' ');
+        EXPECT_TRUE(decoder.contains("zscale=w=320:h=240") && decoder.contains("-an -f nut pipe:1"))
+            << decoder.data();
+        EXPECT_TRUE(encoder.contains("-progress pipe:1") &&
+                    encoder.contains("-c:v mpeg4 -b:v 248k") &&
+                    encoder.endsWith(QByteArray("-an -f nut -y file:") + files.halfPictures[half]))
+            << encoder.data();
+    }
+    const QByteArray sound = halves.sound.join(' ');
+    EXPECT_TRUE(sound.contains("-i file:c.mp4 -map 0:1 -vn -c:a libmp3lame -b:a 24k -ac 1") &&
+                sound.endsWith("-f nut -y file:s.nut"))
+        << sound.data();
+    const QByteArray join = halves.join.join(' ');
+    EXPECT_TRUE(join.contains("-f concat -i file:l.txt -i file:s.nut -map 0:v -map 1:a -c copy "
+                              "-tag:v DX50 -max_muxing_queue_size") &&
+                join.endsWith("-f avi -y file:o.avi"))
+        << join.data();
+
+    // Without sound, nothing for it; everything else as above.
+    const FfmpegCommand silent = ffmpegCommand(
+        jobOf("c.mp4 -nosound -vf scale=320:240 -ovc lavc -o o.avi"), &facts, files, 2);
+    ASSERT_TRUE(silent.halves);
+    EXPECT_TRUE(silent.halves->sound.isEmpty());
+    EXPECT_TRUE(silent.halves->join.join(' ').contains("-i file:l.txt -map 0:v -c copy"));
+
+    const struct {
+        const char* why;
+        const char* line;
+        int cores;
+        double keyFrame, averageFps;
+    } whole[] = {
+        {"one core", pda, 1, 59.2, 25},
+        {"three cores", pda, 3, 59.2, 25},
+        {"no key frame found", pda, 2, 0, 25},
+        {"a variable rate", pda, 2, 59.2, 24.6},
+        {"two passes", "c.mp4 -oac mp3lame -vf scale=320:240 -ovc lavc -lavcopts "
+                       "vcodec=mpeg4:vpass=2 -o o.avi", 2, 59.2, 25},
+        {"a cut", "c.mp4 -ss 10 -endpos 60 -oac mp3lame -vf scale=320:240 -ovc lavc -o o.avi", 2,
+         59.2, 25},
+        {"another rate", "c.mp4 -oac mp3lame -vf scale=320:240 -ofps 12.5 -ovc lavc -o o.avi", 2,
+         59.2, 25},
+        {"subtitles", "c.mp4 -sub s.srt -oac mp3lame -vf scale=320:240 -ovc lavc -o o.avi", 2,
+         59.2, 25},
+        {"a copy", "c.mp4 -oac copy -ovc copy -o o.avi", 2, 59.2, 25},
+    };
+    for (const auto& c : whole) {
+        SCOPED_TRACE(c.why);
+        SourceFacts f = facts;
+        f.middleKeyFrame = c.keyFrame;
+        f.streams[0].averageFps = c.averageFps;
+        EXPECT_FALSE(ffmpegCommand(jobOf(c.line), &f, files, c.cores).halves);
+    }
+    EXPECT_FALSE(ffmpegCommand(jobOf(pda), &facts, JobFiles{}, 2).halves) << "no files named";
+}
+
 TEST(FfmpegCommand, ADvdTitleOnStandardInputIsChosenByStreamIds) {
     const QByteArray args = joined(commandFor(
         "- -aid 129 -oac mp3lame -ifo /d/VTS_01_0.IFO -sid 1 -demuxer 2 -vf scale=320:240 -ovc "

@@ -26,6 +26,7 @@
 #include <memory>
 #include <optional>
 #include <vector>
+#include <sched.h>
 #include <sys/mount.h>
 
 using namespace vireo;
@@ -771,6 +772,75 @@ TEST_F(EncoderFront, UnderThePlayersNameRunsThePlayer) {
     EXPECT_TRUE(m_out.startsWith("Starting mplayer.exe...\nID_VIDEO_ID=0\n")) << m_out.data();
     EXPECT_TRUE(m_out.contains("ID_VIDEO_WIDTH=320")) << m_out.data();
     EXPECT_FALSE(progress(tools::kPosValue)) << "the player reports no progress";
+}
+
+// The CPUs of this process, the first `count` of them as taskset names them; empty when it has
+// fewer.
+QString someCpus(int count) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    QStringList cpus;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0)
+        for (int cpu = 0; cpu < CPU_SETSIZE && cpus.size() < count; ++cpu)
+            if (CPU_ISSET(cpu, &set))
+                cpus << QString::number(cpu);
+    return cpus.size() == count ? cpus.join(',') : QString();
+}
+
+// Each picture's mean brightness, one byte a picture, after the filters given.
+QByteArray brightnessOfEachPicture(const QString& file, const QString& filters = QString()) {
+    TestProcess ffmpeg;
+    ffmpeg.start("ffmpeg", {"-v", "error", "-i", file, "-vf",
+                            filters + QStringLiteral("scale=1:1:flags=area,format=gray"), "-f",
+                            "rawvideo", "-"});
+    ffmpeg.finishWithin(60000);
+    return ffmpeg.readAllStandardOutput();
+}
+
+// On two cores a long film is encoded in two halves at once and joined: every picture of the
+// source comes out once and in its place, the cut's neighbours included, with the whole sound;
+// nothing of the halves stays in the working folder.
+TEST_F(EncoderFront, TwoHalvesGiveEveryPictureInItsPlace) {
+    const QString two = someCpus(2);
+    if (two.isEmpty())
+        GTEST_SKIP() << "one CPU only";
+    // Each picture's brightness tells its number; key frames every 2 s, B-frames between.
+    ASSERT_TRUE(makeClip({"-f", "lavfi", "-i",
+                          "nullsrc=size=160x120:rate=25:duration=64,"
+                          "geq=lum='16+mod(N*37\\,200)':cb=128:cr=128",
+                          "-f", "lavfi", "-i", "sine=frequency=440:duration=64", "-c:v", "libx264",
+                          "-preset", "ultrafast", "-bf", "2", "-x264-params",
+                          "keyint=50:min-keyint=50:scenecut=0", "-pix_fmt", "yuv420p", "-c:a",
+                          "aac", path("film.mp4")}));
+    m_env.insert("VIREO_ENGINE_LOG", "1");
+    ASSERT_EQ(runLine(QStringLiteral("taskset -c %1 ./mencoder.exe \"%2\" " MP3_MONO VF LAVC
+                                     " -o \"{out}\" >> 1.txt 2>> 2.txt")
+                          .arg(two, path("film.mp4"))),
+              0)
+        << m_err.data();
+    EXPECT_TRUE(m_err.contains(" & ")) << "not encoded in halves: " << m_err.data();
+    expectCleanLog();
+
+    const QByteArray source = brightnessOfEachPicture(
+        path("film.mp4"), QStringLiteral("scale=240:180:flags=lanczos,eq=brightness=0.03,"));
+    const QByteArray encoded = brightnessOfEachPicture(path("out.avi"));
+    ASSERT_EQ(source.size(), 1600);
+    ASSERT_EQ(encoded.size(), source.size());
+    int worst = 0, worstAt = 0;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const int apart = std::abs(int(uchar(source[i])) - int(uchar(encoded[i])));
+        if (apart > worst) {
+            worst = apart;
+            worstAt = int(i);
+        }
+    }
+    EXPECT_LE(worst, 4) << "picture " << worstAt; // a picture out of place is 37 apart or more
+    const auto sound = probeStream(path("out.avi"), "a", "codec_name,duration");
+    EXPECT_EQ(sound.value("codec_name"), "mp3");
+    EXPECT_NEAR(sound.value("duration").toDouble(), 64, 0.2);
+    EXPECT_TRUE(QDir(m_work.path())
+                    .entryList({QLatin1String(tools::kHalfFilePrefix) + u'*'}, QDir::Files)
+                    .isEmpty());
 }
 
 // --- Signals: the encoder must not outlive the front. ---

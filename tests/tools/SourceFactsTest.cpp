@@ -142,6 +142,45 @@ TEST_F(SourceFactsRead, TheLinkedAndLoadedReadersAndTheHandOverAgree) {
     EXPECT_FALSE(factsFromJson(QJsonObject{}));
 }
 
+// A film long enough to be encoded in two halves, in a format whose index places each key frame,
+// gets the key frame next to its middle; every reader finds the same.
+TEST_F(SourceFactsRead, TheMiddleKeyFrameWhereTheFilmCanBeHalved) {
+    const auto film = [&](int seconds, const char* name) {
+        return makeClip(
+            QStringList{"-f", "lavfi", "-i",
+                        QStringLiteral("testsrc=size=64x48:rate=25:duration=%1").arg(seconds),
+                        "-f", "lavfi", "-i",
+                        QStringLiteral("sine=sample_rate=44100:duration=%1").arg(seconds), "-c:v",
+                        "libx264", "-preset", "ultrafast", "-bf", "2", "-x264-params",
+                        "keyint=50:min-keyint=50:scenecut=0", "-pix_fmt", "yuv420p", "-c:a",
+                        "aac", path(name)});
+    };
+    ASSERT_TRUE(film(70, "long.mp4"));
+    ASSERT_TRUE(film(30, "short.mp4"));
+    ASSERT_TRUE(makeClip({"-i", path("long.mp4"), "-c", "copy", path("long.mkv")}));
+    ASSERT_TRUE(makeClip({"-i", path("long.mp4"), "-c", "copy", path("long.ts")}));
+    const LoadedDemuxCalls loaded = loadDemuxCalls();
+    ASSERT_TRUE(loaded.calls) << loaded.error.toStdString();
+    const struct {
+        const char* name;
+        double keyFrame; // key frames every 2 s: the one before the middle, counted from the
+                         // file's start (Matroska's is the sound's, which starts a little early)
+    } cases[] = {{"long.mp4", 34}, {"long.mkv", 34}, {"long.ts", 0}, {"short.mp4", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<SourceFacts> linked = readSourceFacts(linkedDemuxCalls(), local(c.name));
+        ASSERT_TRUE(linked);
+        EXPECT_NEAR(linked->middleKeyFrame, c.keyFrame, 0.05);
+        EXPECT_EQ(readSourceFacts(*loaded.calls, local(c.name)), linked);
+        const QByteArray text = QJsonDocument(factsToJson(*linked)).toJson();
+        EXPECT_EQ(factsFromJson(QJsonDocument::fromJson(text).object()), linked);
+        GetMediaDetails(path(c.name));
+        const std::optional<KnownSource> known = knownSource(path(c.name));
+        ASSERT_TRUE(known);
+        EXPECT_EQ(known->facts.middleKeyFrame, linked->middleKeyFrame);
+    }
+}
+
 // Facts handed over hold for the file they were read from as long as it is that file unchanged:
 // written over in place, replaced by another under its name, or another file, and the front
 // reads the source itself.

@@ -21,8 +21,8 @@ namespace {
 constexpr int kForwardedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr long long kGraceMs = 2000;
 
-// The children running now: an encoding may run as two processes, and a stop ends both.
-constexpr int kMaxChildren = 4;
+// The children running now: an encoding may run as up to five processes, and a stop ends all.
+constexpr int kMaxChildren = 8;
 volatile sig_atomic_t g_children[kMaxChildren] = {};
 volatile sig_atomic_t g_received = 0;
 
@@ -148,28 +148,54 @@ bool ChildProcess::start(const QByteArray& program, const QByteArrayList& args, 
 }
 
 long ChildProcess::readOutput(char* buffer, unsigned long size) {
+    ChildProcess* const self[] = {this};
+    int which = -1;
+    return readAnyOutput(self, buffer, size, which);
+}
+
+long ChildProcess::readAnyOutput(std::span<ChildProcess* const> children, char* buffer,
+                                 unsigned long size, int& which) {
     for (;;) {
         int timeoutMs = -1;
-        if (g_received && !m_killed) {
-            if (m_killAtMs < 0)
-                m_killAtMs = monotonicMs() + kGraceMs;
-            const long long left = m_killAtMs - monotonicMs();
-            if (left <= 0) {
-                ::kill(m_pid, SIGKILL);
-                m_killed = true;
-            } else {
-                timeoutMs = int(left);
+        std::vector<pollfd> outputs;
+        std::vector<int> indices;
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            ChildProcess& child = *children[i];
+            if (child.m_output < 0 || child.m_outputEnded)
+                continue;
+            if (g_received && !child.m_killed) {
+                if (child.m_killAtMs < 0)
+                    child.m_killAtMs = monotonicMs() + kGraceMs;
+                const long long left = child.m_killAtMs - monotonicMs();
+                if (left <= 0) {
+                    ::kill(child.m_pid, SIGKILL);
+                    child.m_killed = true;
+                } else {
+                    timeoutMs = timeoutMs < 0 ? int(left) : std::min(timeoutMs, int(left));
+                }
             }
+            outputs.push_back({child.m_output, POLLIN, 0});
+            indices.push_back(int(i));
         }
-        pollfd output{m_output, POLLIN, 0};
-        const int ready = ::poll(&output, 1, timeoutMs);
+        which = -1;
+        if (outputs.empty())
+            return 0;
+        const int ready = ::poll(outputs.data(), nfds_t(outputs.size()), timeoutMs);
         if (ready < 0 && errno != EINTR)
             return -1;
         if (ready <= 0)
             continue;
-        const ssize_t count = ::read(m_output, buffer, size);
-        if (count >= 0 || errno != EINTR)
+        for (std::size_t k = 0; k < outputs.size(); ++k) {
+            if (!outputs[k].revents)
+                continue;
+            const ssize_t count = ::read(outputs[k].fd, buffer, size);
+            if (count < 0 && errno == EINTR)
+                break;
+            which = indices[k];
+            if (count == 0)
+                children[std::size_t(which)]->m_outputEnded = true;
             return long(count);
+        }
     }
 }
 

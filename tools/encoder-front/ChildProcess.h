@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <span>
 #include <sys/types.h>
 
 namespace vireo::front {
@@ -34,6 +35,11 @@ class ChildProcess {
     // on, a child that has not ended within a grace period is killed: one waiting for input,
     // or finishing its file slowly, would otherwise stay.
     long readOutput(char* buffer, unsigned long size);
+    // The same for several children at once: reads from whichever has output, and tells which
+    // (its index) in `which`; 0 with `which` -1 once every output has ended, -1 on failure.
+    // Each output's own end comes as a read of 0 from it.
+    static long readAnyOutput(std::span<ChildProcess* const> children, char* buffer,
+                              unsigned long size, int& which);
     // Waits for the child to end and gives its wait status.
     int wait();
     // Ends the child at once (SIGKILL).
@@ -44,6 +50,7 @@ class ChildProcess {
     int m_output = -1;
     long long m_killAtMs = -1; // end of the grace period, once a signal was passed on
     bool m_killed = false;
+    bool m_outputEnded = false;
 };
 
 // The terminating signal this process received and passed on, or 0.

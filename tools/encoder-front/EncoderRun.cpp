@@ -308,25 +308,47 @@ struct EngineResult {
     double seconds = 0;
 };
 
-// The error reports of the engine's processes (the encoder's first: when both fail, the
+// The error reports of the engine's processes (the encoders' first: when both sides fail, the
 // decoder usually only saw its pipe close).
 struct EngineReports {
     QByteArray encoder;
     QByteArray decoder;
+    // An encoding in halves: each half's encoder and decoder, the sound's, the join's.
+    QByteArray halfEncoders[2];
+    QByteArray halfDecoders[2];
+    QByteArray sound;
+    QByteArray join;
 
     explicit EngineReports(Scratch& scratch) {
-        const QString name = QString::number(::getpid()) + QStringLiteral(".txt");
-        encoder = scratch.add(QLatin1String(tools::kEngineReportPrefix) + name);
-        decoder = scratch.add(QLatin1String(tools::kDecoderReportPrefix) + name);
+        const QString pid = QString::number(::getpid());
+        const auto name = [&](const char* prefix, const char* part) {
+            return scratch.add(QLatin1String(prefix) + pid + QLatin1String(part) +
+                               QStringLiteral(".txt"));
+        };
+        encoder = name(tools::kEngineReportPrefix, "");
+        decoder = name(tools::kDecoderReportPrefix, "");
+        halfEncoders[0] = name(tools::kEngineReportPrefix, "-1");
+        halfEncoders[1] = name(tools::kEngineReportPrefix, "-2");
+        halfDecoders[0] = name(tools::kDecoderReportPrefix, "-1");
+        halfDecoders[1] = name(tools::kDecoderReportPrefix, "-2");
+        sound = name(tools::kEngineReportPrefix, "-sound");
+        join = name(tools::kEngineReportPrefix, "-join");
     }
     QString reason() const {
-        for (const QByteArray& path : {encoder, decoder}) {
+        for (const QByteArray& path : {encoder, join, halfEncoders[0], halfEncoders[1], sound,
+                                       decoder, halfDecoders[0], halfDecoders[1]}) {
             QFile report(QString::fromLocal8Bit(path));
             if (report.open(QIODevice::ReadOnly))
                 if (QString found = engineReason(report.read(1 << 16)); !found.isEmpty())
                     return found;
         }
         return {};
+    }
+    // Named after this process, they would never be written over again.
+    void removeAll() const {
+        for (const QByteArray& path : {encoder, join, halfEncoders[0], halfEncoders[1], sound,
+                                       decoder, halfDecoders[0], halfDecoders[1]})
+            ::unlink(path.constData());
     }
 };
 
@@ -361,6 +383,29 @@ void logEngine(const FfmpegCommand& command) {
                                       shellLine(command.twoProcesses->encoder)
                                 : shellLine(command.arguments);
     std::fprintf(stderr, "Engine: %s\n", line.constData());
+    std::fflush(stderr);
+}
+
+// The list of the halves the join reads, in the concat demuxer's words.
+QByteArray halfList(const JobFiles& files) {
+    return "file '" + files.halfPictures[0] + "'\nfile '" + files.halfPictures[1] + "'\n";
+}
+
+// An encoding in halves as a shell would run it: the list, what runs at once ("&" between the
+// pipelines), the join.
+void logHalves(const Halves& halves, const JobFiles& files) {
+    if (qEnvironmentVariableIsEmpty("VIREO_ENGINE_LOG"))
+        return;
+    QByteArrayList atOnce;
+    for (const TwoProcesses& half : halves.pictures)
+        atOnce << shellLine(half.decoder) + " | " + shellLine(half.encoder);
+    if (!halves.sound.isEmpty())
+        atOnce << shellLine(halves.sound);
+    std::fprintf(stderr, "Engine: printf '%%s\\n' \"file '%s'\" \"file '%s'\" > %s\n",
+                 files.halfPictures[0].constData(), files.halfPictures[1].constData(),
+                 files.halfList.constData());
+    std::fprintf(stderr, "Engine: %s\n", atOnce.join(" & ").constData());
+    std::fprintf(stderr, "Engine: %s\n", shellLine(halves.join).constData());
     std::fflush(stderr);
 }
 
@@ -445,9 +490,107 @@ EngineResult runEngine(const FfmpegCommand& command, const QByteArray& output,
         result.status = decoderStatus;
     result.seconds = double(clock.nsecsElapsed()) / 1e9;
     if (receivedSignal()) {
-        // Named after this process, they would never be written over again.
-        ::unlink(reports.encoder.constData());
-        ::unlink(reports.decoder.constData());
+        reports.removeAll();
+        endLikeChild(result.status);
+    }
+    return result;
+}
+
+// Runs both halves and the sound at once, then the join. Progress counts the pictures both halves
+// have encoded; what the join wrote is the result.
+EngineResult runHalves(const FfmpegCommand& command, const JobFiles& files,
+                       const EngineReports& reports, FiguresWriter& writer) {
+    const Halves& halves = *command.halves;
+    logHalves(halves, files);
+    QFile list(QString::fromLocal8Bit(files.halfList));
+    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate) || list.write(halfList(files)) < 0)
+        fail(QStringLiteral("Cannot write \"%1\" in the working folder %2.")
+                 .arg(list.fileName(), QDir::currentPath()));
+    list.close();
+    Decoder decoders[2];
+    ChildProcess encoders[2];
+    ChildProcess sound;
+    bool started = true;
+    for (int half = 0; half < 2 && started; ++half) {
+        const int pictures =
+            decoders[half].start(halves.pictures[half].decoder, reports.halfDecoders[half]);
+        started = pictures >= 0 &&
+                  encoders[half].start(kEngine, halves.pictures[half].encoder, pictures,
+                                       ChildProcess::kOutputPipe,
+                                       {engineReportEnvironment(reports.halfEncoders[half])});
+        if (pictures >= 0)
+            ::close(pictures);
+    }
+    if (started && !halves.sound.isEmpty())
+        started = sound.start(kEngine, halves.sound, ChildProcess::kNoInput,
+                              ChildProcess::kOutputPipe, {engineReportEnvironment(reports.sound)});
+    QElapsedTimer clock;
+    clock.start();
+    EngineResult result;
+    if (started) {
+        FfmpegProgressReader readers[2];
+        ProgressReport latest[2];
+        ProgressTracker tracker;
+        ChildProcess* const outputs[] = {&encoders[0], &encoders[1]};
+        char buffer[16384];
+        int which = -1;
+        for (long count; (count = ChildProcess::readAnyOutput(outputs, buffer, sizeof buffer,
+                                                              which)) >= 0 &&
+                         which >= 0;) {
+            for (const ProgressReport& report :
+                 readers[which].feed(QByteArrayView(buffer, count))) {
+                latest[which] = report;
+                ProgressReport both;
+                both.frames = latest[0].frames + latest[1].frames;
+                both.outSeconds = latest[0].outSeconds + latest[1].outSeconds;
+                const long long written = latest[0].bytes + latest[1].bytes +
+                                          std::max(0LL, fileSize(files.halfSound));
+                if (const auto figures =
+                        tracker.update(fractionDone(both, command),
+                                       double(clock.nsecsElapsed()) / 1e9, both.frames, written))
+                    writer.write(*figures);
+            }
+        }
+    }
+    if (!started) // a half that did start would otherwise run to its end for nothing
+        for (ChildProcess& encoder : encoders)
+            if (encoder.pid() > 0)
+                encoder.kill();
+    // The first failure is the encoding's.
+    const auto firstFailure = [&result](int status) {
+        if (result.status == 0)
+            result.status = status;
+    };
+    for (int half = 0; half < 2; ++half) {
+        if (encoders[half].pid() > 0)
+            firstFailure(encoders[half].wait());
+        firstFailure(decoders[half].finish());
+    }
+    if (sound.pid() > 0) {
+        if (receivedSignal() || !started)
+            sound.kill();
+        firstFailure(sound.wait());
+    }
+    if (!started && !receivedSignal())
+        fail(QStringLiteral("Cannot run %1.").arg(QLatin1String(kEngine)));
+    if (result.status == 0 && !receivedSignal()) {
+        ChildProcess join;
+        if (!join.start(kEngine, halves.join, ChildProcess::kNoInput, ChildProcess::kOutputPipe,
+                        {engineReportEnvironment(reports.join)}))
+            fail(QStringLiteral("Cannot run %1.").arg(QLatin1String(kEngine)));
+        FfmpegProgressReader reader;
+        char buffer[4096];
+        for (long count; (count = join.readOutput(buffer, sizeof buffer)) > 0;)
+            for (const ProgressReport& report : reader.feed(QByteArrayView(buffer, count)))
+                result.last = report;
+        result.status = join.wait();
+    }
+    result.seconds = double(clock.nsecsElapsed()) / 1e9;
+    if (receivedSignal()) {
+        reports.removeAll();
+        for (const QByteArray& path : {files.halfPictures[0], files.halfPictures[1],
+                                       files.halfSound, files.halfList})
+            ::unlink(path.constData());
         endLikeChild(result.status);
     }
     return result;
@@ -503,6 +646,11 @@ void encode(const QByteArrayList& args, ValueStore& store) {
         files.cropReport =
             scratch.add(QStringLiteral("vireo-crop-%1.txt").arg(QString::number(::getpid())));
     preparePasses(job, files, scratch);
+    const QString halfName = QLatin1String(tools::kHalfFilePrefix) + QString::number(::getpid());
+    files.halfPictures[0] = scratch.add(halfName + QStringLiteral("-1.nut"));
+    files.halfPictures[1] = scratch.add(halfName + QStringLiteral("-2.nut"));
+    files.halfSound = scratch.add(halfName + QStringLiteral("-sound.nut"));
+    files.halfList = scratch.add(halfName + QStringLiteral("-list.txt"));
 
     const int cores = usableCores();
     FfmpegCommand command = ffmpegCommand(job, facts ? &*facts : nullptr, files, cores);
@@ -510,7 +658,9 @@ void encode(const QByteArrayList& args, ValueStore& store) {
         fail(command.error);
     PassPictures passPictures(job, facts ? &*facts : nullptr, files, cores, command);
     const EngineReports reports(scratch);
-    const EngineResult result = runEngine(command, job.output, reports, figuresWriter);
+    const EngineResult result = command.halves
+                                    ? runHalves(command, files, reports, figuresWriter)
+                                    : runEngine(command, job.output, reports, figuresWriter);
     if (result.status != 0)
         if (const std::optional<QString> problem = writeProblem(job.output))
             fail(*problem);

@@ -383,6 +383,95 @@ std::optional<TwoProcesses> twoProcesses(const EncoderJob& job, const CommandPar
     return two;
 }
 
+// Halves pay where two cores share the work; beyond two the decoder's own threads have cores
+// enough (not measured there).
+constexpr int kHalvesCores = 2;
+// The cut lies a quarter of a frame after the key frame: the first half ends with that frame,
+// the second starts at the next, whichever way either side rounds the time.
+constexpr double kCutAfterKeyFrame = 0.25;
+
+std::optional<Halves> halves(const EncoderJob& job, const SourceFacts* facts,
+                             const CommandParts& parts, const JobFiles& files, int cores) {
+    if (cores != kHalvesCores || !facts || facts->middleKeyFrame <= 0 || job.pass != 0 ||
+        job.start || job.length || job.frameLimit || job.subtitles || job.has(Kind::CropDetect) ||
+        job.has(Kind::FrameStep) || job.has(Kind::InverseTelecine) || files.halfList.isEmpty())
+        return std::nullopt;
+    // The second half's pictures are numbered from the cut on: only a steady rate, kept as it
+    // is, puts each where the whole encoding would have put it.
+    const SourceStream* video = facts->filmVideo();
+    const auto rate = outputRate(job, facts);
+    if (!video || !plausibleCopyRate(*video) || !rate ||
+        std::abs(*rate - video->averageFps) > video->averageFps * 0.001)
+        return std::nullopt;
+    Halves h;
+    h.cut = facts->middleKeyFrame + kCutAfterKeyFrame / *rate;
+    const QByteArrayList quiet{"-hide_banner", "-nostats", "-loglevel", "error", "-nostdin"};
+    const QByteArray cut = QByteArray::number(h.cut, 'f', 6);
+    for (int half = 0; half < 2; ++half) {
+        QByteArrayList& d = h.pictures[half].decoder;
+        // One decoding thread each: the two halves keep the cores busy between them.
+        d << quiet << parts.threads << "-threads"
+          << "1" << (half == 0 ? "-t" : "-ss") << cut << parts.input << parts.picture
+          << "-fps_mode"
+          << "passthrough"
+          << "-pix_fmt"
+          << "yuv420p"
+          << "-c:v"
+          << "rawvideo"
+          << "-an"
+          << "-f"
+          << "nut"
+          << "pipe:1";
+        QByteArrayList& e = h.pictures[half].encoder;
+        e << "-hide_banner"
+          << "-nostats"
+          << "-loglevel"
+          << "info"
+          << "-progress"
+          << "pipe:1"
+          << "-stats_period"
+          << "0.25"
+          << "-f"
+          << "nut"
+          << "-i"
+          << "pipe:0"
+          << "-map"
+          << "0:v:0"
+          << "-threads"
+          << "1" << parts.videoCodec << "-an"
+          << "-f"
+          << "nut"
+          << "-y"
+          << "file:" + files.halfPictures[half];
+    }
+    if (parts.sound)
+        h.sound << quiet << parts.input << parts.soundMap << "-vn" << parts.soundCodec << "-f"
+                << "nut"
+                << "-y"
+                << "file:" + files.halfSound;
+    QByteArrayList& j = h.join;
+    j << quiet << "-progress"
+      << "pipe:1"
+      << "-f"
+      << "concat"
+      << "-i"
+      << "file:" + files.halfList;
+    if (parts.sound)
+        j << "-i"
+          << "file:" + files.halfSound;
+    j << "-map"
+      << "0:v";
+    if (parts.sound)
+        j << "-map"
+          << "1:a";
+    j << "-c"
+      << "copy";
+    if (!job.fourCC.isEmpty())
+        j << "-tag:v" << job.fourCC;
+    j << kMuxing << parts.output;
+    return h;
+}
+
 FfmpegCommand refused(const QString& error) {
     FfmpegCommand command;
     command.error = error;
@@ -591,6 +680,8 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts, con
     a << parts.input << parts.picture << parts.videoCodec << parts.soundMap << parts.soundCodec
       << parts.trim << kMuxing << parts.output;
     command.twoProcesses = twoProcesses(job, parts, fromPipe);
+    if (command.twoProcesses)
+        command.halves = halves(job, facts, parts, files, cores);
 
     command.expectedSeconds = expectedSeconds(job, facts);
     // The picture is most of the work and of the bytes: progress counts its frames, where the

@@ -18,6 +18,11 @@ struct JobFiles {
     QByteArray fontFamily;  // the font's family name, empty when unknown
     QByteArray cropReport;  // where the crop detection writes what it measured
     QByteArray passLog;     // the two-pass statistics' prefix, without "-0.log"
+    // Where an encoding in halves keeps each half's picture and the sound until they are joined,
+    // and the list of the halves the join reads.
+    QByteArray halfPictures[2];
+    QByteArray halfSound;
+    QByteArray halfList;
 };
 
 // The same encoding as two ffmpeg processes: the decoder writes the filtered pictures (and the
@@ -25,6 +30,18 @@ struct JobFiles {
 struct TwoProcesses {
     QByteArrayList decoder; // without the program
     QByteArrayList encoder;
+};
+
+// The same one-pass encoding with the picture cut in two at a key frame near its middle: each
+// half decoded and encoded by two processes of its own, both halves at once, the sound by a
+// fifth process; then a stream copy joins them into the output. The H.264 decoder's own threads
+// wait on each other much of the time; two halves decoded on one thread each keep two cores
+// busy with less work.
+struct Halves {
+    double cut = 0;            // seconds: the key frame the second half starts at
+    TwoProcesses pictures[2];  // each writing JobFiles::halfPictures
+    QByteArrayList sound;      // writing JobFiles::halfSound; empty without sound
+    QByteArrayList join;       // reads JobFiles::halfList (and the sound), writes the output
 };
 
 struct FfmpegCommand {
@@ -38,6 +55,8 @@ struct FfmpegCommand {
     // Set where two processes do the job faster than one (the picture decoded, filtered and
     // encoded anew); the front then runs these instead of the arguments.
     std::optional<TwoProcesses> twoProcesses;
+    // Set where halves do it faster still; the front then runs these instead.
+    std::optional<Halves> halves;
 };
 
 // facts: the source's, or nothing for standard input. cores: the CPUs the engine may run on

@@ -51,6 +51,11 @@ LoadedDemuxCalls load() {
     loader.find(util, "av_fourcc_make_string", calls.fourccText);
     loader.find(util, "av_get_media_type_string", calls.mediaTypeName);
     loader.find(codec, "avcodec_descriptor_get", calls.codecDescriptor);
+    loader.find(format, "av_seek_frame", calls.seekFrame);
+    loader.find(format, "av_read_frame", calls.readFrame);
+    loader.find(codec, "av_packet_alloc", calls.packetAlloc);
+    loader.find(codec, "av_packet_free", calls.packetFree);
+    loader.find(codec, "av_packet_unref", calls.packetUnref);
     if (!loader.error.isEmpty())
         return {std::nullopt, loader.error};
     return {calls, {}};

@@ -25,6 +25,11 @@ struct DemuxCalls {
     decltype(&av_fourcc_make_string) fourccText = nullptr;
     decltype(&av_get_media_type_string) mediaTypeName = nullptr;
     decltype(&avcodec_descriptor_get) codecDescriptor = nullptr;
+    decltype(&av_seek_frame) seekFrame = nullptr;
+    decltype(&av_read_frame) readFrame = nullptr;
+    decltype(&av_packet_alloc) packetAlloc = nullptr;
+    decltype(&av_packet_free) packetFree = nullptr;
+    decltype(&av_packet_unref) packetUnref = nullptr;
 };
 
 } // namespace vireo

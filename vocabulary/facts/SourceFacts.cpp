@@ -130,7 +130,8 @@ QJsonObject factsToJson(const SourceFacts& facts) {
     return QJsonObject{{"formatName", QString::fromLatin1(facts.formatName)},
                        {"duration", facts.duration},
                        {"bitRate", bigNumber(facts.bitRate)},
-                       {"streams", streams}};
+                       {"streams", streams},
+                       {"middleKeyFrame", facts.middleKeyFrame}};
 }
 
 std::optional<SourceFacts> factsFromJson(const QJsonObject& object) {
@@ -140,6 +141,7 @@ std::optional<SourceFacts> factsFromJson(const QJsonObject& object) {
     facts.formatName = object.value("formatName").toString().toLatin1();
     facts.duration = object.value("duration").toDouble();
     facts.bitRate = bigNumberOf(object.value("bitRate"));
+    facts.middleKeyFrame = object.value("middleKeyFrame").toDouble();
     for (const QJsonValue& stream : object.value("streams").toArray()) {
         if (!stream.isObject())
             return std::nullopt;

@@ -33,6 +33,10 @@ struct SourceFacts {
     double duration = 0;   // seconds; 0 when unknown
     long long bitRate = 0;
     std::vector<SourceStream> streams;
+    // A key frame of the film's picture near the middle, in seconds from the file's start as
+    // ffmpeg's -ss counts them: where the picture can be encoded in two halves at once. 0 when
+    // not looked for (a short file, a format whose seeking is not exact) or not found.
+    double middleKeyFrame = 0;
 
     bool operator==(const SourceFacts&) const = default;
 

@@ -120,7 +120,9 @@ readSourceFacts(const DemuxCalls& ffmpeg, const QByteArray& path,
     const std::unique_ptr<AVFormatContext, decltype(close)> input(opened, close);
     if (ffmpeg.findStreamInfo(input.get(), nullptr) < 0)
         return std::nullopt;
-    return factsOfOpenedFile(ffmpeg, input.get());
+    SourceFacts facts = factsOfOpenedFile(ffmpeg, input.get());
+    findMiddleKeyFrame(ffmpeg, input.get(), facts);
+    return facts;
 }
 
 SourceFacts factsOfOpenedFile(const DemuxCalls& ffmpeg, const AVFormatContext* input) {
@@ -132,6 +134,52 @@ SourceFacts factsOfOpenedFile(const DemuxCalls& ffmpeg, const AVFormatContext* i
     for (unsigned i = 0; i < input->nb_streams; ++i)
         facts.streams.push_back(streamOf(ffmpeg, input->streams[i]));
     return facts;
+}
+
+namespace {
+
+// Shorter films are encoded whole: two halves cost more processes than they save.
+constexpr double kShortestHalvedFilm = 60;
+// The key frame must leave each half at least this share of the film.
+constexpr double kSmallestHalf = 0.35;
+// Packets read past the seek before giving up on a key frame.
+constexpr int kMostPacketsRead = 4000;
+
+// Formats whose index gives each key frame's place: MP4 and its kin, Matroska.
+bool indexedFormat(const QByteArray& name) {
+    return name.startsWith("mov,") || name.startsWith("matroska");
+}
+
+} // namespace
+
+void findMiddleKeyFrame(const DemuxCalls& ffmpeg, AVFormatContext* input, SourceFacts& facts) {
+    facts.middleKeyFrame = 0;
+    const SourceStream* video = facts.filmVideo();
+    if (!video || !indexedFormat(facts.formatName) || facts.duration < kShortestHalvedFilm ||
+        video->index < 0 || unsigned(video->index) >= input->nb_streams)
+        return;
+    const AVStream* stream = input->streams[video->index];
+    const int64_t start = input->start_time == AV_NOPTS_VALUE ? 0 : input->start_time;
+    const int64_t middle = start + int64_t(facts.duration / 2 * AV_TIME_BASE);
+    if (ffmpeg.seekFrame(input, -1, middle, AVSEEK_FLAG_BACKWARD) < 0)
+        return;
+    AVPacket* packet = ffmpeg.packetAlloc();
+    if (!packet)
+        return;
+    for (int read = 0; read < kMostPacketsRead && ffmpeg.readFrame(input, packet) >= 0; ++read) {
+        const bool key = packet->stream_index == video->index &&
+                         (packet->flags & AV_PKT_FLAG_KEY) && packet->pts != AV_NOPTS_VALUE;
+        const double seconds = double(packet->pts) * rateOf(stream->time_base) -
+                               double(start) / AV_TIME_BASE;
+        ffmpeg.packetUnref(packet);
+        if (!key)
+            continue;
+        if (seconds >= facts.duration * kSmallestHalf &&
+            seconds <= facts.duration * (1 - kSmallestHalf))
+            facts.middleKeyFrame = seconds;
+        break;
+    }
+    ffmpeg.packetFree(&packet);
 }
 
 } // namespace vireo

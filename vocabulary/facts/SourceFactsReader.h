@@ -23,4 +23,8 @@ readSourceFacts(const DemuxCalls& ffmpeg, const QByteArray& path,
 // that has opened the file for its own reasons.
 SourceFacts factsOfOpenedFile(const DemuxCalls& ffmpeg, const AVFormatContext* input);
 
+// Looks for the film's key frame near the middle (SourceFacts::middleKeyFrame) in a file of a
+// format whose index makes ffmpeg's seeking exact; moves the file's reading position.
+void findMiddleKeyFrame(const DemuxCalls& ffmpeg, AVFormatContext* input, SourceFacts& facts);
+
 } // namespace vireo
