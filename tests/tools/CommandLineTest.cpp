@@ -369,7 +369,8 @@ TEST(FfmpegCommand, TwoHalvesAtOnceWhereTwoCoresShareALongFilm) {
                 sound.endsWith("-f nut -y file:s.nut"))
         << sound.data();
     const QByteArray join = halves.join.join(' ');
-    EXPECT_TRUE(join.contains("-f concat -i file:l.txt -i file:s.nut -map 0:v -map 1:a -c copy "
+    // The picture moved as late as the MP3 encoder's delay, as a whole encoding moves it.
+    EXPECT_TRUE(join.contains("-itsoffset 0.050113 -f concat -i file:l.txt -i file:s.nut -map 0:v -map 1:a -c copy "
                               "-tag:v DX50 -max_muxing_queue_size") &&
                 join.endsWith("-f avi -y file:o.avi"))
         << join.data();
@@ -379,7 +380,7 @@ TEST(FfmpegCommand, TwoHalvesAtOnceWhereTwoCoresShareALongFilm) {
         jobOf("c.mp4 -nosound -vf scale=320:240 -ovc lavc -o o.avi"), &facts, files, 2);
     ASSERT_TRUE(silent.halves);
     EXPECT_TRUE(silent.halves->sound.isEmpty());
-    EXPECT_TRUE(silent.halves->join.join(' ').contains("-i file:l.txt -map 0:v -c copy"));
+    EXPECT_TRUE(silent.halves->join.join(' ').contains("-progress pipe:1 -f concat -i file:l.txt -map 0:v -c copy"));
 
     const struct {
         const char* why;

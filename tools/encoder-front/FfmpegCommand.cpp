@@ -265,6 +265,7 @@ struct CommandParts {
     QByteArrayList trim;       // the cut's start and length, a frame limit
     QByteArrayList output;     // the container and the file
     bool sound = false;
+    int mp3Rate = 0;           // the MP3 sound's sample rate; 0 when not encoded to MP3 or unknown
 };
 
 // The threads of the picture's filters. FFmpeg gives its filters a thread a core; on a machine
@@ -389,6 +390,10 @@ constexpr int kHalvesCores = 2;
 // The cut lies a quarter of a frame after the key frame: the first half ends with that frame,
 // the second starts at the next, whichever way either side rounds the time.
 constexpr double kCutAfterKeyFrame = 0.25;
+// The MP3 encoder's delay: its first samples of sound are silence. Encoded with the picture, the
+// sound's first packets get times before the picture's, and the picture is moved later by them;
+// encoded alone, the sound starts at the picture's start and would come that much late.
+constexpr double kMp3DelaySamples = 576 + 529;
 
 std::optional<Halves> halves(const EncoderJob& job, const SourceFacts* facts,
                              const CommandParts& parts, const JobFiles& files, int cores) {
@@ -451,8 +456,10 @@ std::optional<Halves> halves(const EncoderJob& job, const SourceFacts* facts,
                 << "file:" + files.halfSound;
     QByteArrayList& j = h.join;
     j << quiet << "-progress"
-      << "pipe:1"
-      << "-f"
+      << "pipe:1";
+    if (parts.sound && parts.mp3Rate > 0)
+        j << "-itsoffset" << QByteArray::number(kMp3DelaySamples / parts.mp3Rate, 'f', 6);
+    j << "-f"
       << "concat"
       << "-i"
       << "file:" + files.halfList;
@@ -638,7 +645,7 @@ FfmpegCommand ffmpegCommand(const EncoderJob& job, const SourceFacts* facts, con
                 sc << "-ac" << QByteArray::number(job.channels);
             const int rate = job.sampleRate > 0 ? job.sampleRate : chosen ? chosen->sampleRate : 0;
             if (rate > 0)
-                sc << "-ar" << QByteArray::number(mp3Rate(rate));
+                sc << "-ar" << QByteArray::number(parts.mp3Rate = mp3Rate(rate));
             double soundSeconds = expectedSeconds(job, facts);
             if (chosen && chosen->duration > 0)
                 soundSeconds =
