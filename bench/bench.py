@@ -344,25 +344,40 @@ def engine_runs(lines, cwd):
     """The front's command lines, run as the front runs them: a two-process line's pictures go
     through a pipe of the front's size (1 MB), where a shell's pipe holds less than one picture
     and makes the two processes wait on each other at every frame; the parts of a line joined by
-    " & " (the halves of an encoding, its sound) run at once."""
-    wall = cpu = 0.0
-    for line in lines:
-        if " | " not in line and " & " not in line:
-            w, c = timed(NICE + ["bash", "-c", line], cwd=cwd)
-        else:
-            w, c = timed_at_once([[NICE + shlex.split(part) for part in group.split(" | ")]
-                                  for group in line.split(" & ")], cwd)
-        wall += w
-        cpu += c
-    return wall, cpu
-
-
-def timed_at_once(pipelines, cwd):
-    """Pipelines of one or two commands, all started at once; wall time until the last ends."""
+    " & " (the halves of an encoding, its sound) run at once, and the line is done when all are;
+    a line ending in " &" runs on beside the next ones until a line "wait"."""
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
+    background = []
+    for line in lines:
+        if line == "wait":
+            finish(background, line)
+            background = []
+        elif line.endswith(" &"):
+            background += start_at_once(line[:-2], cwd)
+        elif " | " in line or " & " in line:
+            finish(start_at_once(line, cwd), line)
+        else:
+            finish([subprocess.Popen(NICE + ["bash", "-c", line], cwd=cwd,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)], line)
+    finish(background, "the lines left running")
+    wall = time.monotonic() - start
+    reap_orphans()
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+
+
+def finish(processes, what):
+    statuses = [p.wait() for p in processes]
+    if any(statuses):
+        raise SystemExit(f"failed {statuses}: {what}")
+
+
+def start_at_once(line, cwd):
+    """Starts the pipelines of one or two commands of a line, joined by " & "."""
     processes = []
-    for commands in pipelines:
+    for group in line.split(" & "):
+        commands = [NICE + shlex.split(part) for part in group.split(" | ")]
         if len(commands) == 1:
             processes.append(subprocess.Popen(commands[0], cwd=cwd, stdout=subprocess.DEVNULL,
                                               stderr=subprocess.DEVNULL,
@@ -376,13 +391,7 @@ def timed_at_once(pipelines, cwd):
         processes.append(subprocess.Popen(commands[1], cwd=cwd, stdin=read,
                                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         os.close(read)
-    statuses = [p.wait() for p in processes]
-    wall = time.monotonic() - start
-    reap_orphans()
-    after = resource.getrusage(resource.RUSAGE_CHILDREN)
-    if any(statuses):
-        raise SystemExit(f"failed {statuses}: {pipelines}")
-    return wall, (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    return processes
 
 
 def sum_runs(commands, cwd):

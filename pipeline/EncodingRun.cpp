@@ -408,7 +408,8 @@ void EncodingRun::close(bool stopped) {
                            QLatin1String(tools::kEngineReportPrefix) + u'*',
                            QLatin1String(tools::kDecoderReportPrefix) + u'*',
                            QLatin1String(tools::kHalfFilePrefix) + u'*'};
-    for (const QString& left : work.entryList(made, QDir::Files))
+    // A named pipe is a "system" entry.
+    for (const QString& left : work.entryList(made, QDir::Files | QDir::System))
         QFile::remove(work.filePath(left));
     if (!m_setup.preview) {
         const QString work = m_setup.workDir;

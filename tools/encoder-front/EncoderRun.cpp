@@ -28,6 +28,7 @@
 #include <sched.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <optional>
 #include <vector>
@@ -391,8 +392,9 @@ QByteArray halfList(const JobFiles& files) {
     return "file '" + files.halfPictures[0] + "'\nfile '" + files.halfPictures[1] + "'\n";
 }
 
-// An encoding in halves as a shell would run it: the list, what runs at once ("&" between the
-// pipelines), the join.
+// An encoding in halves, line by line as the front runs it: the join started first and left
+// running (" &"), waiting for its list in a named pipe; what runs at once (" & " between the
+// pipelines); the list handed over; the join waited for.
 void logHalves(const Halves& halves, const JobFiles& files) {
     if (qEnvironmentVariableIsEmpty("VIREO_ENGINE_LOG"))
         return;
@@ -401,11 +403,13 @@ void logHalves(const Halves& halves, const JobFiles& files) {
         atOnce << shellLine(half.decoder) + " | " + shellLine(half.encoder);
     if (!halves.sound.isEmpty())
         atOnce << shellLine(halves.sound);
-    std::fprintf(stderr, "Engine: printf '%%s\\n' \"file '%s'\" \"file '%s'\" > %s\n",
-                 files.halfPictures[0].constData(), files.halfPictures[1].constData(),
-                 files.halfList.constData());
+    const char* list = files.halfList.constData();
+    std::fprintf(stderr, "Engine: rm -f %s && mkfifo %s\n", list, list);
+    std::fprintf(stderr, "Engine: %s &\n", shellLine(halves.join).constData());
     std::fprintf(stderr, "Engine: %s\n", atOnce.join(" & ").constData());
-    std::fprintf(stderr, "Engine: %s\n", shellLine(halves.join).constData());
+    std::fprintf(stderr, "Engine: printf '%%s\\n' \"file '%s'\" \"file '%s'\" > %s\n",
+                 files.halfPictures[0].constData(), files.halfPictures[1].constData(), list);
+    std::fprintf(stderr, "Engine: wait\n");
     std::fflush(stderr);
 }
 
@@ -496,17 +500,90 @@ EngineResult runEngine(const FfmpegCommand& command, const QByteArray& output,
     return result;
 }
 
+// The stream copy that joins the halves. It starts with them, so that it has loaded its
+// libraries (some 90 ms) by the time they end, and waits for the list of the halves, which goes
+// through a named pipe once they are whole; where the working folder takes no named pipe, the
+// list is a file and the join starts after the halves.
+class Join {
+  public:
+    Join(const QByteArrayList& args, const JobFiles& files, const QByteArray& report)
+        : m_args(args), m_list(files.halfList), m_text(halfList(files)), m_report(report) {}
+
+    void startEarly() {
+        ::unlink(m_list.constData());
+        if (::mkfifo(m_list.constData(), 0600) != 0)
+            return;
+        m_early = start();
+    }
+    // After the halves ended well: hands over the list, reads the join's progress to its end,
+    // and gives its wait status.
+    int finish(ProgressReport& last) {
+        if (!m_early && (!writeList() || !start()))
+            fail(QStringLiteral("Cannot run %1.").arg(QLatin1String(kEngine)));
+        if (m_early && !handOverList()) {
+            abandon();
+            return W_EXITCODE(1, 0);
+        }
+        FfmpegProgressReader reader;
+        char buffer[4096];
+        for (long count; (count = m_process.readOutput(buffer, sizeof buffer)) > 0;)
+            for (const ProgressReport& report : reader.feed(QByteArrayView(buffer, count)))
+                last = report;
+        return m_process.wait();
+    }
+    // The halves failed or were stopped: a join waiting for its list is ended.
+    void abandon() {
+        if (m_process.pid() <= 0)
+            return;
+        m_process.kill();
+        m_process.wait();
+    }
+
+  private:
+    // Long enough for a join still starting when the halves end (a film of a minute or two
+    // takes seconds).
+    static constexpr int kListWaitMs = 10000;
+
+    bool start() {
+        return m_process.start(kEngine, m_args, ChildProcess::kNoInput, ChildProcess::kOutputPipe,
+                               {engineReportEnvironment(m_report)});
+    }
+    bool writeList() {
+        QFile list(QString::fromLocal8Bit(m_list));
+        return list.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               list.write(m_text) == m_text.size();
+    }
+    // The join opens the pipe as it starts: until then there is no one to write to.
+    bool handOverList() {
+        int fd = -1;
+        for (int waited = 0; waited <= kListWaitMs && !receivedSignal(); waited += 10) {
+            fd = ::open(m_list.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0 || errno != ENXIO)
+                break;
+            ::usleep(10000);
+        }
+        if (fd < 0)
+            return false;
+        const bool written = writeAll(fd, m_text.constData(), std::size_t(m_text.size()));
+        ::close(fd);
+        return written;
+    }
+
+    QByteArrayList m_args;
+    QByteArray m_list;
+    QByteArray m_text;
+    QByteArray m_report;
+    ChildProcess m_process;
+    bool m_early = false;
+};
+
 // Runs both halves and the sound at once, then the join. Progress counts the pictures both halves
 // have encoded; what the join wrote is the result.
 EngineResult runHalves(const FfmpegCommand& command, const JobFiles& files,
                        const EngineReports& reports, FiguresWriter& writer) {
     const Halves& halves = *command.halves;
     logHalves(halves, files);
-    QFile list(QString::fromLocal8Bit(files.halfList));
-    if (!list.open(QIODevice::WriteOnly | QIODevice::Truncate) || list.write(halfList(files)) < 0)
-        fail(QStringLiteral("Cannot write \"%1\" in the working folder %2.")
-                 .arg(list.fileName(), QDir::currentPath()));
-    list.close();
+    Join join(halves.join, files, reports.join);
     Decoder decoders[2];
     ChildProcess encoders[2];
     ChildProcess sound;
@@ -524,6 +601,8 @@ EngineResult runHalves(const FfmpegCommand& command, const JobFiles& files,
     if (started && !halves.sound.isEmpty())
         started = sound.start(kEngine, halves.sound, ChildProcess::kNoInput,
                               ChildProcess::kOutputPipe, {engineReportEnvironment(reports.sound)});
+    if (started)
+        join.startEarly();
     QElapsedTimer clock;
     clock.start();
     EngineResult result;
@@ -573,18 +652,10 @@ EngineResult runHalves(const FfmpegCommand& command, const JobFiles& files,
     }
     if (!started && !receivedSignal())
         fail(QStringLiteral("Cannot run %1.").arg(QLatin1String(kEngine)));
-    if (result.status == 0 && !receivedSignal()) {
-        ChildProcess join;
-        if (!join.start(kEngine, halves.join, ChildProcess::kNoInput, ChildProcess::kOutputPipe,
-                        {engineReportEnvironment(reports.join)}))
-            fail(QStringLiteral("Cannot run %1.").arg(QLatin1String(kEngine)));
-        FfmpegProgressReader reader;
-        char buffer[4096];
-        for (long count; (count = join.readOutput(buffer, sizeof buffer)) > 0;)
-            for (const ProgressReport& report : reader.feed(QByteArrayView(buffer, count)))
-                result.last = report;
-        result.status = join.wait();
-    }
+    if (result.status == 0 && !receivedSignal())
+        result.status = join.finish(result.last);
+    else
+        join.abandon();
     result.seconds = double(clock.nsecsElapsed()) / 1e9;
     if (receivedSignal()) {
         reports.removeAll();
