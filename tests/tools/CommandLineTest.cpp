@@ -370,7 +370,8 @@ TEST(FfmpegCommand, TwoHalvesAtOnceWhereTwoCoresShareALongFilm) {
         << sound.data();
     const QByteArray join = halves.join.join(' ');
     // The picture moved as late as the MP3 encoder's delay, as a whole encoding moves it.
-    EXPECT_TRUE(join.contains("-itsoffset 0.050113 -f concat -i file:l.txt -i file:s.nut -map 0:v -map 1:a -c copy "
+    EXPECT_TRUE(join.contains("-itsoffset 0.050113 -thread_queue_size 4096 -f concat -i file:l.txt "
+                              "-thread_queue_size 4096 -i file:s.nut -map 0:v -map 1:a -c copy "
                               "-tag:v DX50 -max_muxing_queue_size") &&
                 join.endsWith("-f avi -y file:o.avi"))
         << join.data();
@@ -380,7 +381,7 @@ TEST(FfmpegCommand, TwoHalvesAtOnceWhereTwoCoresShareALongFilm) {
         jobOf("c.mp4 -nosound -vf scale=320:240 -ovc lavc -o o.avi"), &facts, files, 2);
     ASSERT_TRUE(silent.halves);
     EXPECT_TRUE(silent.halves->sound.isEmpty());
-    EXPECT_TRUE(silent.halves->join.join(' ').contains("-progress pipe:1 -f concat -i file:l.txt -map 0:v -c copy"));
+    EXPECT_TRUE(silent.halves->join.join(' ').contains("-f concat -i file:l.txt -map 0:v -c copy"));
 
     const struct {
         const char* why;

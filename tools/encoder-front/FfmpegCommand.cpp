@@ -459,12 +459,16 @@ std::optional<Halves> halves(const EncoderJob& job, const SourceFacts* facts,
       << "pipe:1";
     if (parts.sound && parts.mp3Rate > 0)
         j << "-itsoffset" << QByteArray::number(kMp3DelaySamples / parts.mp3Rate, 'f', 6);
-    j << "-f"
+    // Each input is read by a thread of its own that hands its packets over through a queue;
+    // with FFmpeg's 8 the copy kept finding one empty and waited 10 ms each time: 0.5 to 0.9 s
+    // to join a minute of VGA film, against 0.07 s with room for all.
+    const QByteArrayList queue{"-thread_queue_size", "4096"};
+    j << queue << "-f"
       << "concat"
       << "-i"
       << "file:" + files.halfList;
     if (parts.sound)
-        j << "-i"
+        j << queue << "-i"
           << "file:" + files.halfSound;
     j << "-map"
       << "0:v";
