@@ -912,89 +912,69 @@ INSTANTIATE_TEST_SUITE_P(Signals, EncoderFrontSignals,
 
 class EncoderFrontTwoProcessSignals : public EncoderFrontSignals {};
 
-// A file decoded and scaled by one ffmpeg and encoded by another: a stop ends both.
-TEST_P(EncoderFrontTwoProcessSignals, EndBothEngines) {
-    const QString longClip = path("long.avi");
+// A file decoded and scaled by one ffmpeg and encoded by another: a stop ends both. A film
+// encoded in halves on two cores: a stop ends all six engines, the join waiting for its list
+// among them, and a stop the front can pass on leaves nothing of the halves.
+TEST_P(EncoderFrontTwoProcessSignals, EndEveryEngine) {
     ASSERT_TRUE(makeClip({"-f", "lavfi", "-i", "testsrc=size=640x480:rate=25:duration=120", "-c:v",
-                          "mpeg4", "-q:v", "8", longClip}));
-    TestProcess shell;
-    shell.setWorkingDirectory(m_work.path());
-    shell.setProcessEnvironment(m_env);
-    shell.start(QStringLiteral("/bin/sh"),
-                {QStringLiteral("-c"), QStringLiteral("./mencoder.exe \"%1\" -nosound " VF LAVC
-                                                      " -o out.avi > 1.txt 2> 2.txt")
-                                           .arg(longClip)});
-    ASSERT_TRUE(shell.waitForStarted());
-    pid_t front = 0;
-    QList<pid_t> engines;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (pid_t pid : childrenOf(pid_t(shell.processId())))
-                if (commandLineOf(pid).startsWith("./mencoder.exe"))
-                    front = pid;
-            engines = front ? childrenOf(front) : QList<pid_t>();
-            return engines.size() == 2;
-        },
-        20000))
-        << "not two engines";
-    QThread::msleep(300);
-    ::kill(front, GetParam());
+                          "mpeg4", "-q:v", "8", path("long.avi")}));
+    const QString two = someCpus(2);
+    const struct {
+        const char* name;
+        QString line;
+        int engines;
+    } layouts[] = {
+        {"two processes", QStringLiteral("./mencoder.exe long.avi -nosound " VF LAVC), 2},
+        {"halves", QStringLiteral("taskset -c %1 ./mencoder.exe film.mp4 " MP3_MONO VF LAVC).arg(two),
+         6},
+    };
+    for (const auto& layout : layouts) {
+        SCOPED_TRACE(layout.name);
+        if (layout.engines == 6) {
+            if (two.isEmpty())
+                continue; // one CPU only
+            ASSERT_TRUE(makeClip({"-f", "lavfi", "-i", "testsrc=size=640x480:rate=25:duration=120",
+                                  "-f", "lavfi", "-i", "sine=duration=120", "-c:v", "libx264",
+                                  "-preset", "ultrafast", "-c:a", "aac", path("film.mp4")}));
+        }
+        TestProcess shell;
+        shell.setWorkingDirectory(m_work.path());
+        shell.setProcessEnvironment(m_env);
+        shell.start(QStringLiteral("/bin/sh"),
+                    {QStringLiteral("-c"), layout.line + QStringLiteral(" -o out.avi > 1.txt 2> 2.txt")});
+        ASSERT_TRUE(shell.waitForStarted());
+        pid_t front = 0;
+        QList<pid_t> engines;
+        ASSERT_TRUE(waitFor(
+            [&] {
+                for (pid_t pid : childrenOf(pid_t(shell.processId())))
+                    if (commandLineOf(pid).startsWith("./mencoder.exe"))
+                        front = pid;
+                engines = front ? childrenOf(front) : QList<pid_t>();
+                return engines.size() == layout.engines;
+            },
+            20000))
+            << engines.size() << " engines";
+        QThread::msleep(300);
+        ::kill(front, GetParam());
 
-    EXPECT_TRUE(waitFor([&] { return hasEnded(front); }, 10000)) << "the front stays";
-    for (pid_t engine : engines)
-        EXPECT_TRUE(waitFor([&] { return hasEnded(engine); }, 5000))
-            << "ffmpeg " << engine << " outlived the front";
-    ASSERT_TRUE(shell.finishWithin(5000));
-    EXPECT_EQ(shell.exitCode(), 128 + GetParam()) << "the front ends by the signal it got";
+        EXPECT_TRUE(waitFor([&] { return hasEnded(front); }, 10000)) << "the front stays";
+        for (pid_t engine : engines)
+            EXPECT_TRUE(waitFor([&] { return hasEnded(engine); }, 5000))
+                << "ffmpeg " << engine << " outlived the front";
+        ASSERT_TRUE(shell.finishWithin(5000));
+        EXPECT_EQ(shell.exitCode(), 128 + GetParam()) << "the front ends by the signal it got";
+        if (GetParam() != SIGKILL) // else the run removes them
+            EXPECT_TRUE(QDir(m_work.path())
+                            .entryList({QLatin1String(tools::kHalfFilePrefix) + u'*'},
+                                       QDir::Files | QDir::System)
+                            .isEmpty());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EncoderFrontTwoProcessSignals, testing::Values(SIGTERM, SIGKILL),
                          [](const testing::TestParamInfo<int>& info) {
                              return std::string(sigabbrev_np(info.param));
                          });
-
-// A film encoded in halves: a stop ends all six engines, the join waiting for its list among
-// them, and leaves nothing of the halves.
-TEST_F(EncoderFront, AStopEndsEveryEngineOfTheHalves) {
-    const QString two = someCpus(2);
-    if (two.isEmpty())
-        GTEST_SKIP() << "one CPU only";
-    ASSERT_TRUE(makeClip({"-f", "lavfi", "-i", "testsrc=size=640x480:rate=25:duration=120", "-f",
-                          "lavfi", "-i", "sine=duration=120", "-c:v", "libx264", "-preset",
-                          "ultrafast", "-c:a", "aac", path("film.mp4")}));
-    TestProcess shell;
-    shell.setWorkingDirectory(m_work.path());
-    shell.setProcessEnvironment(m_env);
-    shell.start(QStringLiteral("/bin/sh"),
-                {QStringLiteral("-c"),
-                 QStringLiteral("taskset -c %1 ./mencoder.exe film.mp4 " MP3_MONO VF LAVC
-                                " -o out.avi > 1.txt 2> 2.txt")
-                     .arg(two)});
-    ASSERT_TRUE(shell.waitForStarted());
-    pid_t front = 0;
-    QList<pid_t> engines;
-    ASSERT_TRUE(waitFor(
-        [&] {
-            for (pid_t pid : childrenOf(pid_t(shell.processId())))
-                if (commandLineOf(pid).startsWith("./mencoder.exe"))
-                    front = pid;
-            engines = front ? childrenOf(front) : QList<pid_t>();
-            return engines.size() == 6;
-        },
-        20000))
-        << "not six engines: " << engines.size();
-    QThread::msleep(300);
-    ::kill(front, SIGTERM);
-    EXPECT_TRUE(waitFor([&] { return hasEnded(front); }, 10000)) << "the front stays";
-    for (pid_t engine : engines)
-        EXPECT_TRUE(waitFor([&] { return hasEnded(engine); }, 5000))
-            << "ffmpeg " << engine << " outlived the front";
-    ASSERT_TRUE(shell.finishWithin(5000));
-    EXPECT_EQ(shell.exitCode(), 128 + SIGTERM);
-    EXPECT_TRUE(QDir(m_work.path())
-                    .entryList({QLatin1String(tools::kHalfFilePrefix) + u'*'},
-                               QDir::Files | QDir::System)
-                    .isEmpty());
-}
 
 } // namespace
