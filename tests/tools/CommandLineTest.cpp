@@ -369,10 +369,11 @@ TEST(FfmpegCommand, TwoHalvesAtOnceWhereTwoCoresShareALongFilm) {
                 sound.endsWith("-f nut -y file:s.nut"))
         << sound.data();
     const QByteArray join = halves.join.join(' ');
-    // The picture moved as late as the MP3 encoder's delay, as a whole encoding moves it.
-    EXPECT_TRUE(join.contains("-itsoffset 0.050113 -thread_queue_size 4096 -f concat -i file:l.txt "
+    // The picture moved as late as the MP3 encoder's delay (1105 samples at 22050 Hz: a picture
+    // at 25 fps), as a whole encoding moves it; the AVI at the picture's rate.
+    EXPECT_TRUE(join.contains("-itsoffset 0.040000 -thread_queue_size 4096 -f concat -i file:l.txt "
                               "-thread_queue_size 4096 -i file:s.nut -map 0:v -map 1:a -c copy "
-                              "-tag:v DX50 -max_muxing_queue_size") &&
+                              "-r 25 -tag:v DX50 -max_muxing_queue_size") &&
                 join.endsWith("-f avi -y file:o.avi"))
         << join.data();
 
@@ -381,7 +382,7 @@ TEST(FfmpegCommand, TwoHalvesAtOnceWhereTwoCoresShareALongFilm) {
         jobOf("c.mp4 -nosound -vf scale=320:240 -ovc lavc -o o.avi"), &facts, files, 2);
     ASSERT_TRUE(silent.halves);
     EXPECT_TRUE(silent.halves->sound.isEmpty());
-    EXPECT_TRUE(silent.halves->join.join(' ').contains("-f concat -i file:l.txt -map 0:v -c copy"));
+    EXPECT_TRUE(silent.halves->join.join(' ').contains("-f concat -i file:l.txt -map 0:v -c copy -r 25"));
 
     const struct {
         const char* why;

@@ -838,6 +838,10 @@ TEST_F(EncoderFront, TwoHalvesGiveEveryPictureInItsPlace) {
         }
     }
     EXPECT_LE(worst, 4) << "picture " << worstAt; // a picture out of place is 37 apart or more
+    // At the source's rate: not twice it with every other picture empty.
+    const auto picture = probeStream(path("out.avi"), "v", "avg_frame_rate,nb_frames");
+    EXPECT_EQ(picture.value("avg_frame_rate"), "25/1");
+    EXPECT_LE(picture.value("nb_frames").toInt(), 1603);
     const auto sound = probeStream(path("out.avi"), "a", "codec_name,duration");
     EXPECT_EQ(sound.value("codec_name"), "mp3");
     EXPECT_NEAR(sound.value("duration").toDouble(), 64, 0.2);

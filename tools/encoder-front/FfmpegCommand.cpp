@@ -457,8 +457,12 @@ std::optional<Halves> halves(const EncoderJob& job, const SourceFacts* facts,
     QByteArrayList& j = h.join;
     j << quiet << "-progress"
       << "pipe:1";
-    if (parts.sound && parts.mp3Rate > 0)
-        j << "-itsoffset" << QByteArray::number(kMp3DelaySamples / parts.mp3Rate, 'f', 6);
+    // Moved by whole pictures, so that each keeps its place in the AVI's count of them.
+    const long delayFrames = parts.sound && parts.mp3Rate > 0
+                                 ? std::lround(kMp3DelaySamples / parts.mp3Rate * *rate)
+                                 : 0;
+    if (delayFrames > 0)
+        j << "-itsoffset" << QByteArray::number(delayFrames / *rate, 'f', 6);
     // Each input is read by a thread of its own that hands its packets over through a queue;
     // with FFmpeg's 8 the copy kept finding one empty and waited 10 ms each time: 0.5 to 0.9 s
     // to join a minute of VGA film, against 0.07 s with room for all.
@@ -475,8 +479,11 @@ std::optional<Halves> halves(const EncoderJob& job, const SourceFacts* facts,
     if (parts.sound)
         j << "-map"
           << "1:a";
+    // The rate named, or FFmpeg gives a copied picture read from a finer clock an AVI of twice
+    // the rate with every other picture empty.
     j << "-c"
-      << "copy";
+      << "copy"
+      << "-r" << rateText(*rate);
     if (!job.fourCC.isEmpty())
         j << "-tag:v" << job.fourCC;
     j << kMuxing << parts.output;
