@@ -577,6 +577,35 @@ class Join {
     bool m_early = false;
 };
 
+// Reads both halves' progress to their ends: the pictures both have encoded, the bytes both and
+// the sound have written.
+void followHalves(ChildProcess (&encoders)[2], const FfmpegCommand& command,
+                  const QByteArray& soundFile, const QElapsedTimer& clock,
+                  FiguresWriter& writer) {
+    FfmpegProgressReader readers[2];
+    ProgressReport latest[2];
+    ProgressTracker tracker;
+    ChildProcess* const outputs[] = {&encoders[0], &encoders[1]};
+    char buffer[16384];
+    int which = -1;
+    for (long count;
+         (count = ChildProcess::readAnyOutput(outputs, buffer, sizeof buffer, which)) >= 0 &&
+         which >= 0;) {
+        for (const ProgressReport& report : readers[which].feed(QByteArrayView(buffer, count))) {
+            latest[which] = report;
+            ProgressReport both;
+            both.frames = latest[0].frames + latest[1].frames;
+            both.outSeconds = latest[0].outSeconds + latest[1].outSeconds;
+            const long long written =
+                latest[0].bytes + latest[1].bytes + std::max(0LL, fileSize(soundFile));
+            if (const auto figures = tracker.update(fractionDone(both, command),
+                                                    double(clock.nsecsElapsed()) / 1e9,
+                                                    both.frames, written))
+                writer.write(*figures);
+        }
+    }
+}
+
 // Runs both halves and the sound at once, then the join. Progress counts the pictures both halves
 // have encoded; what the join wrote is the result.
 EngineResult runHalves(const FfmpegCommand& command, const JobFiles& files,
@@ -606,31 +635,8 @@ EngineResult runHalves(const FfmpegCommand& command, const JobFiles& files,
     QElapsedTimer clock;
     clock.start();
     EngineResult result;
-    if (started) {
-        FfmpegProgressReader readers[2];
-        ProgressReport latest[2];
-        ProgressTracker tracker;
-        ChildProcess* const outputs[] = {&encoders[0], &encoders[1]};
-        char buffer[16384];
-        int which = -1;
-        for (long count; (count = ChildProcess::readAnyOutput(outputs, buffer, sizeof buffer,
-                                                              which)) >= 0 &&
-                         which >= 0;) {
-            for (const ProgressReport& report :
-                 readers[which].feed(QByteArrayView(buffer, count))) {
-                latest[which] = report;
-                ProgressReport both;
-                both.frames = latest[0].frames + latest[1].frames;
-                both.outSeconds = latest[0].outSeconds + latest[1].outSeconds;
-                const long long written = latest[0].bytes + latest[1].bytes +
-                                          std::max(0LL, fileSize(files.halfSound));
-                if (const auto figures =
-                        tracker.update(fractionDone(both, command),
-                                       double(clock.nsecsElapsed()) / 1e9, both.frames, written))
-                    writer.write(*figures);
-            }
-        }
-    }
+    if (started)
+        followHalves(encoders, command, files.halfSound, clock, writer);
     if (!started) // a half that did start would otherwise run to its end for nothing
         for (ChildProcess& encoder : encoders)
             if (encoder.pid() > 0)
