@@ -143,7 +143,8 @@ TEST_F(SourceFactsRead, TheLinkedAndLoadedReadersAndTheHandOverAgree) {
 }
 
 // A film long enough to be encoded in two halves, in a format whose index places each key frame,
-// gets the key frame next to its middle; every reader finds the same.
+// gets the key frame next to its middle; every reader finds the same. Its length is the film's,
+// also where Matroska counts from a clock that started before it.
 TEST_F(SourceFactsRead, TheMiddleKeyFrameWhereTheFilmCanBeHalved) {
     const auto film = [&](int seconds, const char* name) {
         return makeClip(
@@ -159,17 +160,22 @@ TEST_F(SourceFactsRead, TheMiddleKeyFrameWhereTheFilmCanBeHalved) {
     ASSERT_TRUE(film(30, "short.mp4"));
     ASSERT_TRUE(makeClip({"-i", path("long.mp4"), "-c", "copy", path("long.mkv")}));
     ASSERT_TRUE(makeClip({"-i", path("long.mp4"), "-c", "copy", path("long.ts")}));
+    // Remuxed with its times kept: it starts 10 s in.
+    ASSERT_TRUE(makeClip({"-i", path("long.mp4"), "-c", "copy", "-output_ts_offset", "10",
+                          path("later.mkv")}));
     const LoadedDemuxCalls loaded = loadDemuxCalls();
     ASSERT_TRUE(loaded.calls) << loaded.error.toStdString();
     const struct {
         const char* name;
         double keyFrame; // key frames every 2 s: the one before the middle, counted from the
                          // file's start (Matroska's is the sound's, which starts a little early)
-    } cases[] = {{"long.mp4", 34}, {"long.mkv", 34}, {"long.ts", 0}, {"short.mp4", 0}};
+    } cases[] = {{"long.mp4", 34}, {"long.mkv", 34}, {"later.mkv", 34}, {"long.ts", 0},
+                 {"short.mp4", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<SourceFacts> linked = readSourceFacts(linkedDemuxCalls(), local(c.name));
         ASSERT_TRUE(linked);
+        EXPECT_NEAR(linked->duration, QByteArray(c.name).startsWith("short") ? 30 : 70, 0.1);
         EXPECT_NEAR(linked->middleKeyFrame, c.keyFrame, 0.05);
         EXPECT_EQ(readSourceFacts(*loaded.calls, local(c.name)), linked);
         const QByteArray text = QJsonDocument(factsToJson(*linked)).toJson();

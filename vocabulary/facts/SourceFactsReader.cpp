@@ -130,6 +130,12 @@ SourceFacts factsOfOpenedFile(const DemuxCalls& ffmpeg, const AVFormatContext* i
     facts.formatName = input->iformat->name;
     if (input->duration != AV_NOPTS_VALUE && input->duration > 0)
         facts.duration = double(input->duration) / AV_TIME_BASE;
+    // A Matroska file's length counts from its clock's zero, not from its first packet: one
+    // remuxed from a TV recording with its times kept starts seconds in and lasts that much
+    // less, and its whole encoding was taken for one cut short.
+    if (facts.formatName.startsWith("matroska") && input->start_time != AV_NOPTS_VALUE &&
+        input->start_time > 0)
+        facts.duration = std::max(0.0, facts.duration - double(input->start_time) / AV_TIME_BASE);
     facts.bitRate = std::max<int64_t>(0, input->bit_rate);
     for (unsigned i = 0; i < input->nb_streams; ++i)
         facts.streams.push_back(streamOf(ffmpeg, input->streams[i]));
