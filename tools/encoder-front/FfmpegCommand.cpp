@@ -395,74 +395,59 @@ constexpr double kCutAfterKeyFrame = 0.25;
 // encoded alone, the sound starts at the picture's start and would come that much late.
 constexpr double kMp3DelaySamples = 576 + 529;
 
-std::optional<Halves> halves(const EncoderJob& job, const SourceFacts* facts,
-                             const CommandParts& parts, const JobFiles& files, int cores) {
-    if (cores != kHalvesCores || !facts || facts->middleKeyFrame <= 0 || job.pass != 0 ||
-        job.start || job.length || job.frameLimit || job.subtitles || job.has(Kind::CropDetect) ||
-        job.has(Kind::FrameStep) || job.has(Kind::InverseTelecine) || files.halfList.isEmpty())
-        return std::nullopt;
-    // The second half's pictures are numbered from the cut on: only a steady rate, kept as it
-    // is, puts each where the whole encoding would have put it.
-    const SourceStream* video = facts->filmVideo();
-    const auto rate = outputRate(job, facts);
-    if (!video || !plausibleCopyRate(*video) || !rate ||
-        std::abs(*rate - video->averageFps) > video->averageFps * 0.001)
-        return std::nullopt;
-    Halves h;
-    h.cut = facts->middleKeyFrame + kCutAfterKeyFrame / *rate;
-    const QByteArrayList quiet{"-hide_banner", "-nostats", "-loglevel", "error", "-nostdin"};
-    const QByteArray cut = QByteArray::number(h.cut, 'f', 6);
-    for (int half = 0; half < 2; ++half) {
-        QByteArrayList& d = h.pictures[half].decoder;
-        // One decoding thread each: the two halves keep the cores busy between them.
-        d << quiet << parts.threads << "-threads"
-          << "1" << (half == 0 ? "-t" : "-ss") << cut << parts.input << parts.picture
-          << "-fps_mode"
-          << "passthrough"
-          << "-pix_fmt"
-          << "yuv420p"
-          << "-c:v"
-          << "rawvideo"
-          << "-an"
-          << "-f"
-          << "nut"
-          << "pipe:1";
-        QByteArrayList& e = h.pictures[half].encoder;
-        e << "-hide_banner"
-          << "-nostats"
-          << "-loglevel"
-          << "info"
-          << "-progress"
-          << "pipe:1"
-          << "-stats_period"
-          << "0.25"
-          << "-f"
-          << "nut"
-          << "-i"
-          << "pipe:0"
-          << "-map"
-          << "0:v:0"
-          << "-threads"
-          << "1" << parts.videoCodec << "-an"
-          << "-f"
-          << "nut"
-          << "-y"
-          << "file:" + files.halfPictures[half];
-    }
-    if (parts.sound)
-        h.sound << quiet << parts.input << parts.soundMap << "-vn" << parts.soundCodec << "-f"
-                << "nut"
-                << "-y"
-                << "file:" + files.halfSound;
-    QByteArrayList& j = h.join;
-    j << quiet << "-progress"
+const QByteArrayList kQuiet{"-hide_banner", "-nostats", "-loglevel", "error", "-nostdin"};
+
+// One half's decoder (up to the cut, or from it) and encoder, writing `file`.
+TwoProcesses halfOfThePicture(const CommandParts& parts, bool second, const QByteArray& cut,
+                              const QByteArray& file) {
+    TwoProcesses half;
+    // One decoding thread each: the two halves keep the cores busy between them.
+    half.decoder << kQuiet << parts.threads << "-threads"
+                 << "1" << (second ? "-ss" : "-t") << cut << parts.input << parts.picture
+                 << "-fps_mode"
+                 << "passthrough"
+                 << "-pix_fmt"
+                 << "yuv420p"
+                 << "-c:v"
+                 << "rawvideo"
+                 << "-an"
+                 << "-f"
+                 << "nut"
+                 << "pipe:1";
+    half.encoder << "-hide_banner"
+                 << "-nostats"
+                 << "-loglevel"
+                 << "info"
+                 << "-progress"
+                 << "pipe:1"
+                 << "-stats_period"
+                 << "0.25"
+                 << "-f"
+                 << "nut"
+                 << "-i"
+                 << "pipe:0"
+                 << "-map"
+                 << "0:v:0"
+                 << "-threads"
+                 << "1" << parts.videoCodec << "-an"
+                 << "-f"
+                 << "nut"
+                 << "-y"
+                 << "file:" + file;
+    return half;
+}
+
+// The stream copy that makes the output of the halves and the sound.
+QByteArrayList joinOfTheHalves(const EncoderJob& job, const CommandParts& parts,
+                               const JobFiles& files, double rate) {
+    QByteArrayList j;
+    j << kQuiet << "-progress"
       << "pipe:1";
     // Moved by whole pictures, so that each keeps its place in the AVI's count of them.
-    const long delayFrames = parts.sound && parts.mp3Rate > 0
-                                 ? std::lround(kMp3DelaySamples / parts.mp3Rate * *rate)
-                                 : 0;
+    const long delayFrames =
+        parts.sound && parts.mp3Rate > 0 ? std::lround(kMp3DelaySamples / parts.mp3Rate * rate) : 0;
     if (delayFrames > 0)
-        j << "-itsoffset" << QByteArray::number(delayFrames / *rate, 'f', 6);
+        j << "-itsoffset" << QByteArray::number(delayFrames / rate, 'f', 6);
     // Each input is read by a thread of its own that hands its packets over through a queue;
     // with FFmpeg's 8 the copy kept finding one empty and waited 10 ms each time: 0.5 to 0.9 s
     // to join a minute of VGA film, against 0.07 s with room for all.
@@ -483,10 +468,37 @@ std::optional<Halves> halves(const EncoderJob& job, const SourceFacts* facts,
     // the rate with every other picture empty.
     j << "-c"
       << "copy"
-      << "-r" << rateText(*rate);
+      << "-r" << rateText(rate);
     if (!job.fourCC.isEmpty())
         j << "-tag:v" << job.fourCC;
     j << kMuxing << parts.output;
+    return j;
+}
+
+std::optional<Halves> halves(const EncoderJob& job, const SourceFacts* facts,
+                             const CommandParts& parts, const JobFiles& files, int cores) {
+    if (cores != kHalvesCores || !facts || facts->middleKeyFrame <= 0 || job.pass != 0 ||
+        job.start || job.length || job.frameLimit || job.subtitles || job.has(Kind::CropDetect) ||
+        job.has(Kind::FrameStep) || job.has(Kind::InverseTelecine) || files.halfList.isEmpty())
+        return std::nullopt;
+    // The second half's pictures are numbered from the cut on: only a steady rate, kept as it
+    // is, puts each where the whole encoding would have put it.
+    const SourceStream* video = facts->filmVideo();
+    const auto rate = outputRate(job, facts);
+    if (!video || !plausibleCopyRate(*video) || !rate ||
+        std::abs(*rate - video->averageFps) > video->averageFps * 0.001)
+        return std::nullopt;
+    Halves h;
+    h.cut = facts->middleKeyFrame + kCutAfterKeyFrame / *rate;
+    const QByteArray cut = QByteArray::number(h.cut, 'f', 6);
+    for (int half = 0; half < 2; ++half)
+        h.pictures[half] = halfOfThePicture(parts, half == 1, cut, files.halfPictures[half]);
+    if (parts.sound)
+        h.sound << kQuiet << parts.input << parts.soundMap << "-vn" << parts.soundCodec << "-f"
+                << "nut"
+                << "-y"
+                << "file:" + files.halfSound;
+    h.join = joinOfTheHalves(job, parts, files, *rate);
     return h;
 }
 
