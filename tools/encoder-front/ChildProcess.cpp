@@ -21,7 +21,7 @@ namespace {
 constexpr int kForwardedSignals[] = {SIGINT, SIGTERM, SIGHUP};
 constexpr long long kGraceMs = 2000;
 
-// The children running now: an encoding may run as up to five processes, and a stop ends all.
+// The children running now: an encoding may run as up to six processes, and a stop ends all.
 constexpr int kMaxChildren = 8;
 volatile sig_atomic_t g_children[kMaxChildren] = {};
 volatile sig_atomic_t g_received = 0;

@@ -335,9 +335,13 @@ struct EngineReports {
         sound = name(tools::kEngineReportPrefix, "-sound");
         join = name(tools::kEngineReportPrefix, "-join");
     }
+    // The encoders' first, then the decoders'.
+    std::vector<QByteArray> all() const {
+        return {encoder, join, halfEncoders[0], halfEncoders[1], sound,
+                decoder, halfDecoders[0], halfDecoders[1]};
+    }
     QString reason() const {
-        for (const QByteArray& path : {encoder, join, halfEncoders[0], halfEncoders[1], sound,
-                                       decoder, halfDecoders[0], halfDecoders[1]}) {
+        for (const QByteArray& path : all()) {
             QFile report(QString::fromLocal8Bit(path));
             if (report.open(QIODevice::ReadOnly))
                 if (QString found = engineReason(report.read(1 << 16)); !found.isEmpty())
@@ -347,8 +351,7 @@ struct EngineReports {
     }
     // Named after this process, they would never be written over again.
     void removeAll() const {
-        for (const QByteArray& path : {encoder, join, halfEncoders[0], halfEncoders[1], sound,
-                                       decoder, halfDecoders[0], halfDecoders[1]})
+        for (const QByteArray& path : all())
             ::unlink(path.constData());
     }
 };
@@ -514,6 +517,8 @@ class Join {
         if (::mkfifo(m_list.constData(), 0600) != 0)
             return;
         m_early = start();
+        if (!m_early) // the list then goes into a plain file, which nobody would wait to read
+            ::unlink(m_list.constData());
     }
     // After the halves ended well: hands over the list, reads the join's progress to its end,
     // and gives its wait status.

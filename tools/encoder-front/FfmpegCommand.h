@@ -38,7 +38,7 @@ struct TwoProcesses {
 // wait on each other much of the time; two halves decoded on one thread each keep two cores
 // busy with less work.
 struct Halves {
-    double cut = 0;            // seconds: the key frame the second half starts at
+    double cut = 0;            // seconds: just after the key frame that ends the first half
     TwoProcesses pictures[2];  // each writing JobFiles::halfPictures
     QByteArrayList sound;      // writing JobFiles::halfSound; empty without sound
     QByteArrayList join;       // reads JobFiles::halfList (and the sound), writes the output
