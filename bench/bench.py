@@ -481,6 +481,9 @@ def gui_figures(runs, bench_dir, report):
 # ---------------------------------------------------------------- main
 
 
+JOBS = ["pda", "vga", "passes", "around"]
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--quick", action="store_true", help="3 rounds, the PDA job only")
@@ -493,8 +496,11 @@ def main():
     parser.add_argument("--cores", type=int,
                         help="run every tool on this many of the machine's CPUs only (the "
                              "figures of a smaller machine on a larger one)")
+    parser.add_argument("--job", action="append", choices=JOBS,
+                        help="only this job (may be given again); --quick is --job pda")
     parser.add_argument("--no-build", action="store_true", help="(bench/run) do not build")
     args = parser.parse_args()
+    jobs = args.job or (["pda"] if args.quick else JOBS)
     runs = args.runs or (3 if args.quick else 5)
     ctypes.CDLL(None).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
     if args.cores:
@@ -502,7 +508,7 @@ def main():
 
     say(f"{datetime.datetime.utcnow():%Y-%m-%d %H:%M} UTC; {cores_text()}, "
         f"{cpu_model()}; load {load()}; bench/run {' '.join(sys.argv[1:])}")
-    sources = make_sources(os.path.join(args.dir, "sources"), args.quick)
+    sources = make_sources(os.path.join(args.dir, "sources"), jobs == ["pda"])
     report = [f"## {datetime.datetime.utcnow():%Y-%m-%d %H:%M} UTC: `bench/run "
               f"{' '.join(sys.argv[1:])}`".rstrip(), "",
               f"{cores_text()} ({cpu_model()}), load at start {load()}", ""]
@@ -512,11 +518,14 @@ def main():
         if not os.path.exists(cut):
             ffmpeg("-i", pda, "-t", str(args.seconds), "-c", "copy", cut)
         pda = cut
-    compare("PDA, one pass", pda, "PDA", False, runs, args.dir, report)
-    if not args.quick:
+    if "pda" in jobs:
+        compare("PDA, one pass", pda, "PDA", False, runs, args.dir, report)
+    if "vga" in jobs:
         compare("VGA (e800), one pass", sources["vga-1920x1080-h264.mp4"], "VGA (e800)", False,
                 runs, args.dir, report)
+    if "passes" in jobs:
         compare("PDA, two passes", pda, "PDA", True, runs, args.dir, report)
+    if "around" in jobs:
         report.append("### Around the engine")
         report.append("")
         probe_time(sources["probe-1gb.avi"], runs, args.dir, report)
