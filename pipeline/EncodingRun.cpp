@@ -46,13 +46,12 @@ EncodingRun::EncodingRun(ValueStore& store, TaskList& list, RunSetup setup, QObj
     m_scriptRemovalTimer.setInterval(kScriptRemovalWaitMs);
     connect(&m_scriptRemovalTimer, &QTimer::timeout, this, &EncodingRun::tryRemoveScript);
     connect(&m_ender, &RunProcessEnder::finished, this, &EncodingRun::processesEnded);
-    connect(&m_storeWatcher, &QFileSystemWatcher::directoryChanged, this,
-            &EncodingRun::storeChanged);
+    connect(&m_storeWatch, &FileReplacedWatch::replaced, this, &EncodingRun::storeChanged);
 }
 
-// The value store was written (it is replaced whole, so its folder changes). The final step
-// is taken up at once rather than at the next tick: the next task starts, or the run ends,
-// without the wait. Other values wait for the tick, which keeps the window's pace.
+// The value store was written anew. The final step is taken up at once rather than at the next
+// tick: the next task starts, or the run ends, without the wait. Other values wait for the
+// tick, which keeps the window's pace.
 void EncodingRun::storeChanged() {
     if (!m_running || m_phase != Phase::Encoding)
         return;
@@ -105,9 +104,8 @@ RunStart EncodingRun::encodeAll() {
     m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStepValue));
     m_jeune = m_vieux = 0;
     m_running = true;
-    const QString storeFolder = QFileInfo(m_store.filePath()).absolutePath();
-    if (m_storeWatcher.directories().isEmpty() && QFileInfo(storeFolder).isDir())
-        m_storeWatcher.addPath(storeFolder);
+    if (!m_storeWatch.isWatching())
+        m_storeWatch.watch(m_store.filePath());
 
     toutCompresser();
     m_pollTimer.start();
@@ -240,11 +238,11 @@ void EncodingRun::pollTick() {
     int newStep = m_step;
     if (auto step = m_store.readString(kSettingsKey, QLatin1String(tools::kStepValue)))
         newStep = step->toInt();
-    if (auto label = m_store.readString(kSettingsKey, QLatin1String(tools::kStepLabelValue))) {
+    const auto label = m_store.readString(kSettingsKey, QLatin1String(tools::kStepLabelValue));
+    if (label) {
         m_view.stepLabel = *label;
         m_view.taskStep = *label;
         m_view.fileLabel = m_setup.wording.whichFile + u' ' + m_view.outputName;
-        m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStepLabelValue));
     }
 
     m_view.position = qMin(m_view.position, 10000);
@@ -262,7 +260,7 @@ void EncodingRun::pollTick() {
         m_pendingPriority = true;
         m_step = newStep;
         if (m_step == 5) {
-            taskOver();
+            taskOver(); // which clears the label too
             return;
         }
     }
@@ -270,6 +268,9 @@ void EncodingRun::pollTick() {
         launcherLost();
         return;
     }
+    // Shown once: the next label the launcher records is the next one seen.
+    if (label)
+        m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStepLabelValue));
     refreshTexts();
     emit changed();
     m_pollTimer.start();
@@ -286,7 +287,8 @@ void EncodingRun::taskOver() {
         // left under the device of the moment.
         m_runFiles.films << filesWrittenFor(output, m_setup.context().device).constLast();
         m_runFiles.filmTasks << m_task.record.firstFiveFields();
-        if (!m_setup.preview)
+        // After the last task the run forgets its files at once.
+        if (!m_setup.preview && !m_list.isEmpty())
             rememberRunFiles(m_setup.workDir, m_runFiles);
     } else {
         // Named by the file the task leaves (a re-muxing device's copy), as the user looks for
@@ -296,8 +298,10 @@ void EncodingRun::taskOver() {
         m_notEncoded << (why.contains(left) ? why : fileNameOf(left) + QStringLiteral(": ") + why);
     }
     m_launcherLoss.clear();
-    m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStateValue));
-    m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStepValue));
+    // One write of the store for the three.
+    m_store.deleteValues(kSettingsKey, {QLatin1String(tools::kStateValue),
+                                        QLatin1String(tools::kStepValue),
+                                        QLatin1String(tools::kStepLabelValue)});
     m_launcherPid = 0;
     if (!m_list.isEmpty()) {
         m_step = 0;
@@ -395,6 +399,8 @@ void EncodingRun::stop() {
 void EncodingRun::close(bool stopped) {
     m_running = false;
     m_phase = Phase::Idle;
+    // Let go now: the release takes its time beside what the front ends do at the run's end.
+    m_storeWatch.stop();
     m_pollTimer.stop();
     m_estimateTimer.stop();
     // What a task's encoder makes for itself and leaves when it is stopped: the pictures a first

@@ -7,10 +7,10 @@
 #include "pipeline/ProgressTexts.h"
 #include "pipeline/TaskList.h"
 #include "pipeline/TaskStart.h"
+#include "platform/FileReplacedWatch.h"
 #include "platform/RunProcessEnder.h"
 
 #include <QDateTime>
-#include <QFileSystemWatcher>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
@@ -134,7 +134,7 @@ class EncodingRun : public QObject {
     QTimer m_pollTimer;
     QTimer m_estimateTimer;
     QTimer m_scriptRemovalTimer;
-    QFileSystemWatcher m_storeWatcher;
+    FileReplacedWatch m_storeWatch;
     RunProcessEnder m_ender;
     Phase m_phase = Phase::Idle;
     TaskStart m_task;    // the task that is starting or encoding

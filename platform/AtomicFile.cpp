@@ -16,9 +16,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& content) {
     if (!file.open(QIODevice::WriteOnly))
         return false;
     // The content reaches the disk before the rename, so a power cut leaves the old file or the
-    // new one, never an empty one.
-    if (file.write(content) != content.size() || !file.flush() ||
-        !syncFileToDisk(file.handle())) {
+    // new one, never an empty one: the commit syncs it (fdatasync) before it links the file in.
+    if (file.write(content) != content.size()) {
         file.cancelWriting();
         return false;
     }
