@@ -46,18 +46,7 @@ EncodingRun::EncodingRun(ValueStore& store, TaskList& list, RunSetup setup, QObj
     m_scriptRemovalTimer.setInterval(kScriptRemovalWaitMs);
     connect(&m_scriptRemovalTimer, &QTimer::timeout, this, &EncodingRun::tryRemoveScript);
     connect(&m_ender, &RunProcessEnder::finished, this, &EncodingRun::processesEnded);
-    connect(&m_storeWatch, &FileReplacedWatch::replaced, this, &EncodingRun::storeChanged);
-}
-
-// The value store was written anew. The final step is taken up at once rather than at the next
-// tick: the next task starts, or the run ends, without the wait. Other values wait for the
-// tick, which keeps the window's pace.
-void EncodingRun::storeChanged() {
-    if (!m_running || m_phase != Phase::Encoding)
-        return;
-    const auto step = m_store.readString(kSettingsKey, QLatin1String(tools::kStepValue));
-    if (step && *step == QLatin1String(tools::kFinalStep) && m_step != step->toInt())
-        pollTick();
+    connect(&m_launcherEnd, &ProcessEndWatch::ended, this, &EncodingRun::pollTick);
 }
 
 RunStart EncodingRun::encodeAll() {
@@ -104,8 +93,6 @@ RunStart EncodingRun::encodeAll() {
     m_store.deleteValue(kSettingsKey, QLatin1String(tools::kStepValue));
     m_jeune = m_vieux = 0;
     m_running = true;
-    if (!m_storeWatch.isWatching())
-        m_storeWatch.watch(m_store.filePath());
 
     toutCompresser();
     m_pollTimer.start();
@@ -176,6 +163,10 @@ void EncodingRun::startLauncher() {
     }
     m_launcherPid = pid;
     m_phase = Phase::Encoding;
+    // The launcher ends right after it records the final step: the next task starts, or the
+    // run ends, then rather than at the next tick. The values wait for the tick, which keeps
+    // the window's pace.
+    m_launcherEnd.watch(pid);
     m_list.takeFirst(m_setup.preview);
 }
 
@@ -399,8 +390,7 @@ void EncodingRun::stop() {
 void EncodingRun::close(bool stopped) {
     m_running = false;
     m_phase = Phase::Idle;
-    // Let go now: the release takes its time beside what the front ends do at the run's end.
-    m_storeWatch.stop();
+    m_launcherEnd.stop();
     m_pollTimer.stop();
     m_estimateTimer.stop();
     // What a task's encoder makes for itself and leaves when it is stopped: the pictures a first

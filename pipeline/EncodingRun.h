@@ -7,7 +7,7 @@
 #include "pipeline/ProgressTexts.h"
 #include "pipeline/TaskList.h"
 #include "pipeline/TaskStart.h"
-#include "platform/FileReplacedWatch.h"
+#include "platform/ProcessEndWatch.h"
 #include "platform/RunProcessEnder.h"
 
 #include <QDateTime>
@@ -116,7 +116,6 @@ class EncodingRun : public QObject {
   private:
     enum class Phase { Idle, Starting, Encoding, Ending, Stopping };
 
-    void storeChanged();
     void tryRemoveScript();
     void startLauncher();
     void taskOver();
@@ -134,7 +133,7 @@ class EncodingRun : public QObject {
     QTimer m_pollTimer;
     QTimer m_estimateTimer;
     QTimer m_scriptRemovalTimer;
-    FileReplacedWatch m_storeWatch;
+    ProcessEndWatch m_launcherEnd;
     RunProcessEnder m_ender;
     Phase m_phase = Phase::Idle;
     TaskStart m_task;    // the task that is starting or encoding
