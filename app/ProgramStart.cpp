@@ -46,10 +46,6 @@ int startProgram(const std::function<void(Windows&)>& beforeShow) {
     QApplication::setApplicationName(QStringLiteral("Vireo"));
     QApplication::setApplicationDisplayName(QStringLiteral("Vireo"));
 
-    // In English: the language is not applied yet.
-    if (const QStringList missing = missingEngineParts(); !missing.isEmpty())
-        QMessageBox::information(nullptr, QStringLiteral("Vireo"), engineMessage(missing));
-
     initEmbeddedFiles();
     const EmbeddedFiles files = embeddedResources();
     const ExtractionResult extracted = extraireFichiers(workDir, files);
@@ -75,6 +71,14 @@ int startProgram(const std::function<void(Windows&)>& beforeShow) {
     if (beforeShow)
         beforeShow(windows);
     windows.form1->show();
+    // In English, whatever the language: the message has no translation.
+    EngineCheck engine;
+    TForm1* main = windows.form1.get();
+    QObject::connect(&engine, &EngineCheck::finished, main, [main](const QStringList& missing) {
+        if (!missing.isEmpty())
+            QMessageBox::information(main, QStringLiteral("Vireo"), engineMessage(missing));
+    });
+    engine.start();
     return QApplication::exec();
 }
 

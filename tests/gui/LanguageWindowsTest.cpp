@@ -13,6 +13,7 @@
 #include <QDirIterator>
 #include <QGroupBox>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QToolButton>
 
 namespace vireo::test {
@@ -211,6 +212,33 @@ TEST_F(LanguageWindows, SubtitlePreferences) {
         EXPECT_EQ(store.readString("Software\\Razarora\\Vireo", "FontFile"), expected);
         EXPECT_EQ(settings.subSize(), "auto");
     }
+}
+
+// One listing of every font answers as fontconfig's own search by family does, face for face:
+// names in another case or without blanks, a font's second name, a name in another script, a
+// family that is not there.
+TEST_F(LanguageWindows, OneListingOfTheFontsFindsWhatASearchByFamilyFinds) {
+    const auto searched = [](const QString& family) {
+        QProcess fcList;
+        fcList.start("fc-list", {"--format", "%{file}\n", ":family=" + family});
+        EXPECT_TRUE(fcList.waitForFinished(5000));
+        const QStringList files =
+            QString::fromLocal8Bit(fcList.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        for (const QString& file : files)
+            if (!file.contains("Bold", Qt::CaseInsensitive) &&
+                !file.contains("Italic", Qt::CaseInsensitive))
+                return file;
+        return files.value(0);
+    };
+    const QList<InstalledFont> fonts = installedFonts();
+    ASSERT_FALSE(fonts.isEmpty());
+    QStringList families{"DejaVu Sans", "dejavu sans", "DejaVuSans", "DejaVu Sans Light",
+                         "DejaVu Serif Condensed", "No Such Family"};
+    // And the first names of a few fonts that are there, whatever this machine has.
+    for (qsizetype i = 0; i < fonts.size(); i += qMax<qsizetype>(1, fonts.size() / 5))
+        families << fonts[i].families.constLast();
+    for (const QString& family : families)
+        EXPECT_EQ(fontFileOf(fonts, family), searched(family)) << family.toStdString();
 }
 
 TEST_F(LanguageWindows, TheContextMenuAndTheUninstallLeaveTheDesktopAsItWas) {
