@@ -305,8 +305,15 @@ def compare(name, source, device, two_pass, runs, bench_dir, report):
     stolen_before = stolen()
     for run in range(runs):
         loads.append(load())
-        # Alternating, and each round in another order, so no tool always follows the same one.
-        for tool in order[run % len(order):] + order[:run % len(order)]:
+        # Vireo right beside its engine and ffmpeg beside HandBrakeCLI, each pair in turns and
+        # the pairs in turns: the host's moods last seconds, and the two figures of a pair then
+        # meet the same one, while no tool always follows the same one.
+        pairs = [["vireo", "engine"], ["ffmpeg", "handbrake"]]
+        if run % 2:
+            pairs = [pair[::-1] for pair in pairs]
+        if run % 4 >= 2:
+            pairs.reverse()
+        for tool in pairs[0] + pairs[1]:
             wall, cpu = tools[tool][0]()
             walls[tool].append(wall)
             cpus[tool].append(cpu)

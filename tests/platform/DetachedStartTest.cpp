@@ -1,11 +1,15 @@
-// Starting the run's launcher: a program of its own session that this one watches by its pid.
+// Starting the run's launcher: a program of its own session that this one watches by its pid, and
+// learns the end of at once.
 
 #include "platform/DetachedStart.h"
+#include "platform/ProcessEndWatch.h"
 #include "tests/helpers/TestFiles.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -68,6 +72,49 @@ TEST(StartDetachedProgram, SaysSoWhenTheProgramCannotStart) {
     const QString notRunnable = dir.filePath(QStringLiteral("plain.txt"));
     vireo::test::writeFile(notRunnable, "text");
     EXPECT_EQ(startDetachedProgram(notRunnable, {}, dir.path()), 0);
+}
+
+// The watch tells once, when the program ends and not before; a watch stopped tells nothing.
+TEST(ProcessEndWatch, TellsTheEndOfAProgramOnceAndNotBefore) {
+    int argc = 1;
+    char name[] = "test";
+    char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    const pid_t ending = startDetachedProgram(
+        QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.3")}, {});
+    const pid_t staying = startDetachedProgram(QStringLiteral("/bin/sleep"),
+                                               {QStringLiteral("300")}, {});
+    ASSERT_GT(ending, 0);
+    ASSERT_GT(staying, 0);
+    ProcessEndWatch endOf, stayOf, stopped;
+    int ended = 0, stayEnded = 0, stoppedEnded = 0;
+    QObject::connect(&endOf, &ProcessEndWatch::ended, [&] { ++ended; });
+    QObject::connect(&stayOf, &ProcessEndWatch::ended, [&] { ++stayEnded; });
+    QObject::connect(&stopped, &ProcessEndWatch::ended, [&] { ++stoppedEnded; });
+    ASSERT_TRUE(endOf.watch(ending));
+    ASSERT_TRUE(stayOf.watch(staying));
+    ASSERT_TRUE(stopped.watch(ending));
+    stopped.stop();
+    const auto runUntil = [](const std::function<bool()>& done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    };
+    QElapsedTimer clock;
+    clock.start();
+    runUntil([&] { return ended > 0; });
+    EXPECT_EQ(ended, 1);
+    EXPECT_GE(clock.elapsed(), 200);
+    QElapsedTimer quiet;
+    quiet.start();
+    runUntil([&] { return quiet.elapsed() > 500; }); // nothing more comes meanwhile
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(stayEnded, 0);
+    EXPECT_EQ(stoppedEnded, 0);
+    ::kill(staying, SIGTERM);
+    runUntil([&] { return stayEnded > 0; });
+    EXPECT_EQ(stayEnded, 1);
 }
 
 } // namespace
