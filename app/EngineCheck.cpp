@@ -1,6 +1,8 @@
 #include "app/EngineCheck.h"
 
 #include <QRegularExpression>
+#include <csignal>
+#include <sys/prctl.h>
 
 namespace vireo {
 
@@ -31,9 +33,19 @@ QString engineMessage(const QStringList& missing) {
 }
 
 EngineCheck::EngineCheck(QObject* parent) : QObject(parent) {
+    m_limit.setSingleShot(true);
+    m_limit.setInterval(10000);
+    connect(&m_limit, &QTimer::timeout, this, [this] {
+        m_running = 0;
+        for (QProcess* list : {&m_encoders, &m_filters})
+            list->kill();
+        emit finished({QStringLiteral("ffmpeg")});
+    });
     for (QProcess* list : {&m_encoders, &m_filters}) {
         list->setStandardInputFile(QProcess::nullDevice());
         list->setStandardErrorFile(QProcess::nullDevice());
+        // Ends with the program, however the program ends.
+        list->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         connect(list, &QProcess::finished, this, &EngineCheck::oneEnded);
         connect(list, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
             // A program that never started sends no end of its own.
@@ -45,6 +57,7 @@ EngineCheck::EngineCheck(QObject* parent) : QObject(parent) {
 
 void EngineCheck::start() {
     m_running = 2;
+    m_limit.start();
     m_encoders.start(QStringLiteral("ffmpeg"),
                      {QStringLiteral("-hide_banner"), QStringLiteral("-encoders")});
     m_filters.start(QStringLiteral("ffmpeg"),
@@ -52,8 +65,10 @@ void EngineCheck::start() {
 }
 
 void EngineCheck::oneEnded() {
-    if (--m_running > 0)
+    // After the time limit, the ends of the killed programs say nothing more.
+    if (m_running <= 0 || --m_running > 0)
         return;
+    m_limit.stop();
     emit finished(missingEngineParts(QString::fromUtf8(m_encoders.readAllStandardOutput()),
                                      QString::fromUtf8(m_filters.readAllStandardOutput())));
 }

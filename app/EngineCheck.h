@@ -1,12 +1,14 @@
 #pragma once
 // Whether the encoding engine can do Vireo's work: ffmpeg with the MPEG-4 and XviD encoders,
 // LAME for MP3 and libass for subtitles. Asked in the background, both lists at once, so that
-// the window is up meanwhile: each answer takes an ffmpeg start, some 90 ms.
+// the window is up meanwhile: each answer takes an ffmpeg start, some 90 ms. An ffmpeg that
+// has not answered within 10 s counts as missing.
 
 #include <QObject>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 namespace vireo {
 
@@ -29,6 +31,7 @@ class EngineCheck : public QObject {
     void oneEnded();
 
     QProcess m_encoders, m_filters;
+    QTimer m_limit;
     int m_running = 0;
 };
 

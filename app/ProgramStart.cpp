@@ -71,12 +71,18 @@ int startProgram(const std::function<void(Windows&)>& beforeShow) {
     if (beforeShow)
         beforeShow(windows);
     windows.form1->show();
-    // In English, whatever the language: the message has no translation.
+    // In English, whatever the language: the message has no translation. It does not hold the
+    // program in a loop of its own: the device chooser of a first start may open over it.
     EngineCheck engine;
     TForm1* main = windows.form1.get();
     QObject::connect(&engine, &EngineCheck::finished, main, [main](const QStringList& missing) {
-        if (!missing.isEmpty())
-            QMessageBox::information(main, QStringLiteral("Vireo"), engineMessage(missing));
+        if (missing.isEmpty())
+            return;
+        auto* message = new QMessageBox(QMessageBox::Information, QStringLiteral("Vireo"),
+                                        engineMessage(missing), QMessageBox::Ok, main);
+        message->setAttribute(Qt::WA_DeleteOnClose);
+        message->setWindowModality(Qt::NonModal);
+        message->show();
     });
     engine.start();
     return QApplication::exec();
