@@ -26,7 +26,8 @@ QList<InstalledFont> installedFonts() {
             continue;
         // Several names are listed with commas between them, a comma within a name escaped.
         QStringList families;
-        for (QString family : line.left(tab).split(QRegularExpression(QStringLiteral("(?<!\\\\),"))))
+        for (QString family :
+             line.left(tab).split(QRegularExpression(QStringLiteral("(?<!\\\\),"))))
             families << family.replace(QLatin1String("\\,"), QLatin1String(","));
         fonts.append({families, line.mid(tab + 1)});
     }

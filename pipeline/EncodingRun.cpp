@@ -290,9 +290,9 @@ void EncodingRun::taskOver() {
     }
     m_launcherLoss.clear();
     // One write of the store for the three.
-    m_store.deleteValues(kSettingsKey, {QLatin1String(tools::kStateValue),
-                                        QLatin1String(tools::kStepValue),
-                                        QLatin1String(tools::kStepLabelValue)});
+    m_store.deleteValues(kSettingsKey,
+                         {QLatin1String(tools::kStateValue), QLatin1String(tools::kStepValue),
+                          QLatin1String(tools::kStepLabelValue)});
     m_launcherPid = 0;
     if (!m_list.isEmpty()) {
         m_step = 0;

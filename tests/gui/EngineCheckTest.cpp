@@ -17,7 +17,8 @@ namespace {
 std::pair<QStringList, int> check(const QString& folder) {
     const QByteArray path = qgetenv("PATH");
     if (!folder.isEmpty())
-        qputenv("PATH", folder == u"-" ? QByteArray("/nonexistent") : (folder + u':').toUtf8() + path);
+        qputenv("PATH",
+                folder == u"-" ? QByteArray("/nonexistent") : (folder + u':').toUtf8() + path);
     EngineCheck engine;
     QStringList missing;
     int told = 0;

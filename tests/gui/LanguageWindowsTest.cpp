@@ -232,9 +232,10 @@ TEST_F(LanguageWindows, OneListingOfTheFontsFindsWhatASearchByFamilyFinds) {
     };
     const QList<InstalledFont> fonts = installedFonts();
     ASSERT_FALSE(fonts.isEmpty());
-    QStringList families{"DejaVu Sans", "dejavu sans", "DejaVuSans", "DejaVu Sans Light",
-                         "DejaVu Serif Condensed", "No Such Family"};
-    // And the first names of a few fonts that are there, whatever this machine has.
+    QStringList families{
+        "DejaVu Sans",   "dejavu sans", "DejaVuSans", "DejaVu Sans Light", "DejaVu Serif Condensed",
+        "No Such Family"};
+    // And the other names of a few fonts that are there, whatever this machine has.
     for (qsizetype i = 0; i < fonts.size(); i += qMax<qsizetype>(1, fonts.size() / 5))
         families << fonts[i].families.constLast();
     for (const QString& family : families)

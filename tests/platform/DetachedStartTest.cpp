@@ -8,8 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -76,14 +76,15 @@ TEST(StartDetachedProgram, SaysSoWhenTheProgramCannotStart) {
 
 // The watch tells once, when the program ends and not before; a watch stopped tells nothing.
 TEST(ProcessEndWatch, TellsTheEndOfAProgramOnceAndNotBefore) {
-    int argc = 1;
-    char name[] = "test";
-    char* argv[] = {name, nullptr};
+    // The application keeps its arguments for its whole life.
+    static int argc = 1;
+    static char name[] = "test";
+    static char* argv[] = {name, nullptr};
     static QCoreApplication app(argc, argv);
     const pid_t ending = startDetachedProgram(
         QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("sleep 0.3")}, {});
-    const pid_t staying = startDetachedProgram(QStringLiteral("/bin/sleep"),
-                                               {QStringLiteral("300")}, {});
+    const pid_t staying =
+        startDetachedProgram(QStringLiteral("/bin/sleep"), {QStringLiteral("300")}, {});
     ASSERT_GT(ending, 0);
     ASSERT_GT(staying, 0);
     ProcessEndWatch endOf, stayOf, stopped;
