@@ -92,7 +92,10 @@ TEST(ProcessEndWatch, TellsTheEndOfAProgramOnceAndNotBefore) {
     QObject::connect(&endOf, &ProcessEndWatch::ended, [&] { ++ended; });
     QObject::connect(&stayOf, &ProcessEndWatch::ended, [&] { ++stayEnded; });
     QObject::connect(&stopped, &ProcessEndWatch::ended, [&] { ++stoppedEnded; });
-    ASSERT_TRUE(endOf.watch(ending));
+    if (!endOf.watch(ending)) {
+        ::kill(staying, SIGTERM);
+        GTEST_SKIP() << "this system offers no process descriptors; runs see ends at their tick";
+    }
     ASSERT_TRUE(stayOf.watch(staying));
     ASSERT_TRUE(stopped.watch(ending));
     stopped.stop();
