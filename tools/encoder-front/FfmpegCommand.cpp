@@ -321,6 +321,24 @@ int encoderThreads(int cores, double pixels) {
 const QByteArrayList kMuxing{"-max_muxing_queue_size", "4096", "-max_interleave_delta",
                              "300000000", "-flush_packets", "1"};
 
+// A process whose messages are its failures only (a decoder's: the encoder's tell the rest).
+const QByteArrayList kQuiet{"-hide_banner", "-nostats", "-loglevel", "error", "-nostdin"};
+// The pictures a decoder writes into the pipe, with the times the filters gave them: the encoder
+// makes the output's rate.
+const QByteArrayList kRawPictures{"-fps_mode", "passthrough", "-pix_fmt",
+                                  "yuv420p",   "-c:v",        "rawvideo"};
+
+// The start of an encoder that reads the raw pictures from its input and tells its progress on
+// its output; then its threads and its picture's codec.
+const QByteArrayList kEncoderOfRawPictures{
+    "-hide_banner", "-nostats", "-loglevel", "info", "-progress", "pipe:1", "-stats_period",
+    "0.25",         "-f",       "nut",       "-i",   "pipe:0",    "-map",   "0:v:0"};
+
+QByteArrayList encoderOfRawPictures(const CommandParts& parts, int threads) {
+    return QByteArrayList(kEncoderOfRawPictures)
+           << "-threads" << QByteArray::number(threads) << parts.videoCodec;
+}
+
 // Decoding and filtering in one process, encoding in another, the raw pictures through a pipe:
 // each process then keeps a core busy. Worth it where the picture is decoded and filtered and
 // then encoded again; a copy, an analysis and a DVD title (whose subpictures need the title's
@@ -334,20 +352,8 @@ std::optional<TwoProcesses> twoProcesses(const EncoderJob& job, const CommandPar
         return std::nullopt;
     TwoProcesses two;
     QByteArrayList& d = two.decoder;
-    // Its messages are the failures only: the encoder's tell the rest.
-    d << "-hide_banner"
-      << "-nostats"
-      << "-loglevel"
-      << "error"
-      << "-nostdin" << parts.threads;
-    d << parts.input << parts.picture << parts.soundMap << parts.trim;
-    // The pictures keep the times the filters gave them; the encoder makes the output's rate.
-    d << "-fps_mode"
-      << "passthrough"
-      << "-pix_fmt"
-      << "yuv420p"
-      << "-c:v"
-      << "rawvideo";
+    d << kQuiet << parts.threads << parts.input << parts.picture << parts.soundMap << parts.trim
+      << kRawPictures;
     if (parts.sound)
         d << "-c:a"
           << "pcm_s16le";
@@ -360,21 +366,7 @@ std::optional<TwoProcesses> twoProcesses(const EncoderJob& job, const CommandPar
       << "pipe:1";
 
     QByteArrayList& e = two.encoder;
-    e << "-hide_banner"
-      << "-nostats"
-      << "-loglevel"
-      << "info";
-    e << "-progress"
-      << "pipe:1"
-      << "-stats_period"
-      << "0.25";
-    e << "-f"
-      << "nut"
-      << "-i"
-      << "pipe:0"
-      << "-map"
-      << "0:v:0"
-      << "-threads" << QByteArray::number(parts.encoderThreads) << parts.videoCodec;
+    e = encoderOfRawPictures(parts, parts.encoderThreads);
     if (parts.sound)
         e << "-map"
           << "0:a:0?" << parts.soundCodec;
@@ -395,8 +387,6 @@ constexpr double kCutAfterKeyFrame = 0.25;
 // encoded alone, the sound starts at the picture's start and would come that much late.
 constexpr double kMp3DelaySamples = 576 + 529;
 
-const QByteArrayList kQuiet{"-hide_banner", "-nostats", "-loglevel", "error", "-nostdin"};
-
 // One half's decoder (up to the cut, or from it) and encoder, writing `file`.
 TwoProcesses halfOfThePicture(const CommandParts& parts, bool second, const QByteArray& cut,
                               const QByteArray& file) {
@@ -404,32 +394,12 @@ TwoProcesses halfOfThePicture(const CommandParts& parts, bool second, const QByt
     // One decoding thread each: the two halves keep the cores busy between them.
     half.decoder << kQuiet << parts.threads << "-threads"
                  << "1" << (second ? "-ss" : "-t") << cut << parts.input << parts.picture
-                 << "-fps_mode"
-                 << "passthrough"
-                 << "-pix_fmt"
-                 << "yuv420p"
-                 << "-c:v"
-                 << "rawvideo"
-                 << "-an"
+                 << kRawPictures << "-an"
                  << "-f"
                  << "nut"
                  << "pipe:1";
-    half.encoder << "-hide_banner"
-                 << "-nostats"
-                 << "-loglevel"
-                 << "info"
-                 << "-progress"
-                 << "pipe:1"
-                 << "-stats_period"
-                 << "0.25"
-                 << "-f"
-                 << "nut"
-                 << "-i"
-                 << "pipe:0"
-                 << "-map"
-                 << "0:v:0"
-                 << "-threads"
-                 << "1" << parts.videoCodec << "-an"
+    half.encoder = encoderOfRawPictures(parts, 1);
+    half.encoder << "-an"
                  << "-f"
                  << "nut"
                  << "-y"
