@@ -8,6 +8,7 @@ extern "C" {
 
 #include <QFile>
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace vireo {
@@ -22,6 +23,10 @@ StreamDurations readStreamDurations(const QString& path, bool scan) {
         return result;
     AVFormatContext* context = input.get();
     result.readable = true;
+    // An AVI hands out each picture and each chunk of sound whole, timed by its header's rates:
+    // the parsers would only cut the sound into frames again, for half the time of the scan.
+    if (scan && std::strcmp(context->iformat->name, "avi") == 0)
+        context->flags |= AVFMT_FLAG_NOPARSE;
 
     const int video = av_find_best_stream(context, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     const int audio = av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);

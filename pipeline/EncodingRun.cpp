@@ -61,9 +61,9 @@ RunStart EncodingRun::encodeAll() {
         QFile::remove(work + QLatin1String(kListFileName));
         return RunStart::NothingToEncode;
     }
-    // Replaced in one step, never removed first: a resume killed here must still find its tasks.
+    // Written as the first task starts (beginTaskStart): replaced in one step, never removed
+    // first, so a resume killed before then still finds its tasks.
     m_list.number();
-    writeListFile(work + QLatin1String(kListFileName), m_list.records());
     // A resume keeps what the interrupted run began with, the tasks it did included.
     if (m_setup.resumesInterruptedList && interrupted) {
         m_runFiles = recalledRunFiles(work, m_list.records());

@@ -104,6 +104,14 @@ class FiguresWriter {
   public:
     explicit FiguresWriter(ValueStore& store) : m_store(store) {}
 
+    // The figures start from nothing, once, before any other. Written as soon as the engine's
+    // processes are started, the write (synced to the disk) goes on while they load instead of
+    // before them; a run that fails before then writes them as it ends.
+    void writeStart() {
+        if (!m_startWritten)
+            write(ProgressFigures{0, 0, 0, 0, true});
+    }
+
     void write(const ProgressFigures& figures) {
         using Value = ValueStore::Value;
         std::vector<Value> values;
@@ -112,6 +120,7 @@ class FiguresWriter {
         values.push_back(Value::integer(QLatin1String(tools::kTremValue), figures.trem));
         values.push_back(Value::integer(QLatin1String(tools::kSizeValue), figures.size));
         values.push_back(Value::integer(QLatin1String(tools::kSpeedValue), figures.speed));
+        m_startWritten = true;
         const ValueStore::WriteResult written = m_store.writeValues(kProgressKey, values);
         if (!written.ok && !m_failureTold) {
             m_failureTold = true;
@@ -122,6 +131,7 @@ class FiguresWriter {
 
   private:
     ValueStore& m_store;
+    bool m_startWritten = false;
     bool m_failureTold = false;
 };
 
@@ -474,6 +484,7 @@ EngineResult runEngine(const FfmpegCommand& command, const QByteArray& output,
         decoder.finish();
         fail(QStringLiteral("Cannot run %1.").arg(QLatin1String(kEngine)));
     }
+    writer.writeStart();
     FfmpegProgressReader reader;
     ProgressTracker tracker;
     QElapsedTimer clock;
@@ -635,8 +646,10 @@ EngineResult runHalves(const FfmpegCommand& command, const JobFiles& files,
     if (started && !halves.sound.isEmpty())
         started = sound.start(kEngine, halves.sound, ChildProcess::kNoInput,
                               ChildProcess::kOutputPipe, {engineReportEnvironment(reports.sound)});
-    if (started)
+    if (started) {
         join.startEarly();
+        writer.writeStart();
+    }
     QElapsedTimer clock;
     clock.start();
     EngineResult result;
@@ -703,10 +716,7 @@ void checkOutput(const EncoderJob& job, const EngineResult& result, double expec
 
 namespace {
 
-void encode(const QByteArrayList& args, ValueStore& store) {
-    FiguresWriter figuresWriter(store);
-    figuresWriter.write(ProgressFigures{0, 0, 0, 0, true});
-
+void encode(const QByteArrayList& args, FiguresWriter& figuresWriter) {
     const ParsedCommandLine parsed = parseCommandLine(args);
     if (!parsed.job)
         fail(parsed.error);
@@ -785,10 +795,12 @@ void encode(const QByteArrayList& args, ValueStore& store) {
 } // namespace
 
 void runEncoder(const QByteArrayList& args, ValueStore& store) {
+    FiguresWriter figuresWriter(store);
     int status = 0;
     try {
-        encode(args, store);
+        encode(args, figuresWriter);
     } catch (const EncodeFailure& failure) {
+        figuresWriter.writeStart();
         std::fprintf(stderr, "%s%s\n", tools::kEncoderFailurePrefix,
                      failure.sentence.toLocal8Bit().constData());
         status = 1;
