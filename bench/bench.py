@@ -4,7 +4,8 @@
 Started by bench/run, which installs and builds first. Each job is run by every tool in turn,
 round after round, so that a slow drift of the machine's load falls on all of them alike; the
 figures are medians with their minimum and maximum, and the load average is printed beside
-them. Wall time is what a user waits; CPU time (user + system of every process the tool
+them. Given twice the CPUs of --cores, Vireo and its engine also run at once, each on its own
+CPUs, which a host's changing moods meet alike. Wall time is what a user waits; CPU time (user + system of every process the tool
 started) shows what a tool costs when the machine is too busy for wall times to mean much.
 
 Every tool runs at the lowest priority (nice 19), because that is where Vireo's runs encode by
@@ -52,6 +53,11 @@ def stolen():
     return int(fields[8]) / os.sysconf("SC_CLK_TCK")
 
 
+# Two sets of --cores CPUs when the machine has room for both: Vireo and its engine then also
+# run at once, one on each (side_by_side).
+SIDE_BY_SIDE_CPUS = []
+
+
 def pin_to(count):
     """Keeps this process and every tool it starts on the first COUNT CPUs it may use, so that
     a larger machine measures what a smaller one would: ffmpeg and HandBrakeCLI size their
@@ -59,6 +65,8 @@ def pin_to(count):
     allowed = sorted(os.sched_getaffinity(0))
     if count > len(allowed):
         raise SystemExit(f"--cores {count}: only {len(allowed)} CPUs here")
+    if 2 * count <= len(allowed):
+        SIDE_BY_SIDE_CPUS[:] = [allowed[:count], allowed[count:2 * count]]
     os.sched_setaffinity(0, allowed[:count])
 
 
@@ -256,6 +264,54 @@ def quality(source, output, width, height, scaler):
 # ---------------------------------------------------------------- a comparison
 
 
+def side_by_side(jobs, rounds):
+    """Wall times of two tools run at once, each on its own set of CPUs, the sets swapped every
+    round. On a host whose moods change from second to second, two runs one after the other
+    often meet different ones (the PDA job's pairs differed by up to a third); run at once,
+    both meet the same. Each tool runs in a process of its own, which waits for what it
+    started as the bench does."""
+    workers = []
+    for job in jobs:
+        go_read, go_write = os.pipe()
+        done_read, done_write = os.pipe()
+        pid = os.fork()
+        if pid == 0:
+            os.close(go_write)
+            os.close(done_read)
+            ctypes.CDLL(None).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
+            status = 0
+            with os.fdopen(go_read) as go, os.fdopen(done_write, "w") as done:
+                try:
+                    for line in go:
+                        os.sched_setaffinity(0, SIDE_BY_SIDE_CPUS[int(line)])
+                        done.write(f"{job()[0]}\n")
+                        done.flush()
+                except BaseException as failure:  # the bench's SystemExit included
+                    done.write(f"failed: {failure}\n")
+                    status = 1
+            os._exit(status)
+        os.close(go_read)
+        os.close(done_write)
+        workers.append((pid, os.fdopen(go_write, "w"), os.fdopen(done_read)))
+    walls = [[] for _ in jobs]
+    try:
+        for run in range(rounds):
+            for i, (_, go, _) in enumerate(workers):
+                go.write(f"{(run + i) % 2}\n")
+                go.flush()
+            for i, (_, _, done) in enumerate(workers):
+                answer = done.readline().strip()
+                if not answer or answer.startswith("failed"):
+                    raise SystemExit(f"side by side: {answer or 'a worker died'}")
+                walls[i].append(float(answer))
+    finally:
+        for pid, go, done in workers:
+            go.close()
+            done.close()
+            os.waitpid(pid, 0)
+    return walls
+
+
 def spread(values):
     return f"{statistics.median(values):6.2f} s ({min(values):.2f}-{max(values):.2f})"
 
@@ -320,6 +376,14 @@ def compare(name, source, device, two_pass, runs, bench_dir, report):
         say(f"round {run + 1}/{runs} [load {loads[-1]}]: " +
             ", ".join(f"{t} {walls[t][-1]:.2f}s" for t in order))
 
+    together = []
+    if SIDE_BY_SIDE_CPUS:
+        say(f"side by side on CPUs {SIDE_BY_SIDE_CPUS[0]} and {SIDE_BY_SIDE_CPUS[1]}, "
+            f"{runs} rounds")
+        at_once = side_by_side([tools["vireo"][0], tools["engine"][0]], runs)
+        together = [v / e for v, e in zip(*at_once)]
+        say("vireo / engine at once: " + ", ".join(f"{r:.3f}" for r in together))
+
     lines_out = [f"### {name}", "", f"load average at each round: {'; '.join(loads)}; "
                  f"CPU time the host took away during the rounds: {stolen() - stolen_before:.1f} s",
                  "",
@@ -339,6 +403,11 @@ def compare(name, source, device, two_pass, runs, bench_dir, report):
         lines_out.append(f"- vireo / {other}: {statistics.median(pairs):.3f} (median of the "
                          f"rounds' ratios), {facts['vireo'][0] / facts[other][0]:.3f} (ratio of "
                          f"medians); CPU {statistics.median(cpus['vireo']) / statistics.median(cpus[other]):.3f}")
+    if together:
+        lines_out.append(f"- vireo / engine side by side: {statistics.median(together):.3f} "
+                         f"(median of {len(together)} rounds' ratios, {min(together):.3f}-"
+                         f"{max(together):.3f}), both at once, each on its own "
+                         f"{len(SIDE_BY_SIDE_CPUS[0])} CPUs, swapped every round")
     lines_out.append(f"- SSIM vireo - ffmpeg: {facts['vireo'][2] - facts['ffmpeg'][2]:+.4f}; "
                      f"size vireo / ffmpeg: {facts['vireo'][1] / facts['ffmpeg'][1]:.3f}")
     lines_out.append("")
