@@ -278,6 +278,10 @@ def side_by_side(jobs, rounds):
         if pid == 0:
             os.close(go_write)
             os.close(done_read)
+            # The earlier worker's pipes: held here, its end of the rounds would never come.
+            for _, go, done in workers:
+                go.close()
+                done.close()
             ctypes.CDLL(None).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
             status = 0
             with os.fdopen(go_read) as go, os.fdopen(done_write, "w") as done:
