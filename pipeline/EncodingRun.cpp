@@ -68,10 +68,10 @@ RunStart EncodingRun::encodeAll() {
     if (m_setup.resumesInterruptedList && interrupted) {
         m_runFiles = recalledRunFiles(work, m_list.records());
         m_runFiles.kept << m_setup.keptFiles;
+        m_runFilesToRemember = false;
     } else {
         m_runFiles = {m_list.records(), m_setup.keptFiles, {}, {}};
-        if (!m_setup.preview)
-            rememberRunFiles(work, m_runFiles);
+        m_runFilesToRemember = !m_setup.preview;
     }
 
     m_view = RunView{};
@@ -163,6 +163,12 @@ void EncodingRun::startLauncher() {
     }
     m_launcherPid = pid;
     m_phase = Phase::Encoding;
+    // Written while the launcher starts rather than before it (three files, each synced to the
+    // disk): a run killed before then is resumed as one that remembered nothing but its list.
+    if (m_runFilesToRemember) {
+        rememberRunFiles(m_setup.workDir, m_runFiles);
+        m_runFilesToRemember = false;
+    }
     // The launcher ends right after it records the final step: the next task starts, or the
     // run ends, then rather than at the next tick. The values wait for the tick, which keeps
     // the window's pace.

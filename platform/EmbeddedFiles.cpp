@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QResource>
 #include <QStorageInfo>
+
+#include <cstring>
 
 namespace vireo {
 
@@ -99,6 +102,23 @@ bool writeFile(const QString& path, const QByteArray& bytes, bool executable, QS
     return true;
 }
 
+// Whether the file's bytes are these, read a piece at a time against them.
+bool holdsExactly(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    char piece[64 * 1024];
+    qsizetype compared = 0;
+    qint64 count = 0;
+    while ((count = file.read(piece, sizeof piece)) > 0) {
+        if (count > bytes.size() - compared ||
+            std::memcmp(piece, bytes.constData() + compared, std::size_t(count)) != 0)
+            return false;
+        compared += count;
+    }
+    return count == 0 && compared == bytes.size();
+}
+
 // A tool is written for its owner alone, with its run bit; another file readable and writable
 // by its owner, runnable by nobody, the rest as the umask allows.
 bool hasItsPermissions(const QFileInfo& file, bool executable) {
@@ -125,15 +145,22 @@ bool alreadyWritten(const QDir& dir, const QStringList& entries, const QString& 
     if (!file.isFile() || file.isSymLink() || file.size() != bytes.size() ||
         !hasItsPermissions(file, executable))
         return false;
-    const std::optional<QByteArray> present = readWhole(file.filePath());
-    return present && *present == bytes;
+    return holdsExactly(file.filePath(), bytes);
 }
 
 } // namespace
 
 EmbeddedFiles embeddedResources() {
-    return [](const QString& name) {
-        return readWhole(QStringLiteral(":/embedded/") + name.toLower());
+    return [](const QString& name) -> std::optional<QByteArray> {
+        const QResource resource(QStringLiteral(":/embedded/") + name.toLower());
+        if (!resource.isValid())
+            return std::nullopt;
+        if (resource.compressionAlgorithm() != QResource::NoCompression)
+            return resource.uncompressedData();
+        // Stored as they are: the bytes in the program itself, not a copy of them (3 MB at
+        // every start).
+        return QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()),
+                                       qsizetype(resource.size()));
     };
 }
 
