@@ -61,17 +61,18 @@ RunStart EncodingRun::encodeAll() {
         QFile::remove(work + QLatin1String(kListFileName));
         return RunStart::NothingToEncode;
     }
-    // Written as the first task starts (beginTaskStart): replaced in one step, never removed
-    // first, so a resume killed before then still finds its tasks.
+    // The list is written as the first task starts (beginTaskStart), after what the run
+    // remembers below: replaced in one step, never removed first, so a resume killed before
+    // then still finds its tasks.
     m_list.number();
     // A resume keeps what the interrupted run began with, the tasks it did included.
     if (m_setup.resumesInterruptedList && interrupted) {
         m_runFiles = recalledRunFiles(work, m_list.records());
         m_runFiles.kept << m_setup.keptFiles;
-        m_runFilesToRemember = false;
     } else {
         m_runFiles = {m_list.records(), m_setup.keptFiles, {}, {}};
-        m_runFilesToRemember = !m_setup.preview;
+        if (!m_setup.preview)
+            rememberRunFiles(work, m_runFiles);
     }
 
     m_view = RunView{};
@@ -163,12 +164,6 @@ void EncodingRun::startLauncher() {
     }
     m_launcherPid = pid;
     m_phase = Phase::Encoding;
-    // Written while the launcher starts rather than before it (three files, each synced to the
-    // disk): a run killed before then is resumed as one that remembered nothing but its list.
-    if (m_runFilesToRemember) {
-        rememberRunFiles(m_setup.workDir, m_runFiles);
-        m_runFilesToRemember = false;
-    }
     // The launcher ends right after it records the final step: the next task starts, or the
     // run ends, then rather than at the next tick. The values wait for the tick, which keeps
     // the window's pace.

@@ -138,7 +138,6 @@ class EncodingRun : public QObject {
     Phase m_phase = Phase::Idle;
     TaskStart m_task;    // the task that is starting or encoding
     RunFiles m_runFiles; // every task the run began with, and the files it keeps
-    bool m_runFilesToRemember = false; // not written yet: the first launcher is starting
     int m_removalFailures = 0;
     pid_t m_launcherPid = 0;
     QList<int> m_failedTasks;
