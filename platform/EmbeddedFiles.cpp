@@ -5,8 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QResource>
+#include <QSaveFile>
 #include <QStorageInfo>
 
 #include <cstring>
@@ -192,9 +192,17 @@ ExtractionResult writeOne(const EmbeddedFiles& source, const EmbeddedFileRow& ro
         if (bytes && alreadyWritten(dir, existing, fileName, *bytes, row.executable))
             return {};
         for (const QString& name : existing)
-            QFile::remove(dir.filePath(name));
-        if (!entriesNamed(folder, fileName).isEmpty())
-            return {};
+            // A folder in the way goes when it is empty; what a fuller one holds is not ours.
+            if (!QFile::remove(dir.filePath(name)))
+                dir.rmdir(name);
+        if (const QStringList left = entriesNamed(folder, fileName); !left.isEmpty()) {
+            if (!row.required)
+                return {};
+            // The run would start whatever is there, or nothing.
+            return {false,
+                    dir.filePath(left.first()) + QStringLiteral(" is in the way and cannot be "
+                                                                "replaced")};
+        }
     }
     if (!bytes) {
         if (!row.required)

@@ -207,6 +207,11 @@ TEST_F(ExtractionTest, AFileAlreadyAsItWouldBeWrittenIsLeftAndAnyOtherReplaced) 
          [&] {
              QFile::rename(work("cat.exe"), work("Cat.exe"));
          }},
+        {"an empty folder in its place",
+         [&] {
+             QFile::remove(work("cat.exe"));
+             QDir().mkdir(work("cat.exe"));
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -224,6 +229,17 @@ TEST_F(ExtractionTest, AFileAlreadyAsItWouldBeWrittenIsLeftAndAnyOtherReplaced) 
         EXPECT_EQ(modified(work("Changelog.txt")), kLongAgo);
     }
     EXPECT_EQ(readFile(other), "new cat_exe");
+}
+
+// What a folder in a tool's place holds is not Vireo's to delete: the extraction stops and names
+// it rather than let the run start nothing.
+TEST_F(ExtractionTest, AFolderThatHoldsSomethingInAToolsPlaceStopsTheExtraction) {
+    ASSERT_TRUE(QDir().mkpath(work("mencoder.exe/kept")));
+    const ExtractionResult result = extraireFichiers(workDir(), m_files);
+    EXPECT_FALSE(result.ok);
+    EXPECT_TRUE(result.error.contains(work("mencoder.exe") + " is in the way"))
+        << result.error.toStdString();
+    EXPECT_TRUE(QFileInfo(work("mencoder.exe/kept")).isDir());
 }
 
 TEST_F(ExtractionTest, AMissingToolStopsTheExtractionAndIsNamed) {
