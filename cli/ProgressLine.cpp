@@ -15,7 +15,7 @@ ProgressLine::ProgressLine(ProgressMode mode) : m_mode(mode) {
 void ProgressLine::show(const RunView& view) {
     if (m_mode == ProgressMode::Quiet || view.task == 0)
         return;
-    TerminalFigures figures = terminalFigures(view, m_runClock.elapsed() / 1000);
+    TerminalFigures figures = terminalFigures(view, m_runClock.elapsed());
     // The encoder's last projection stands until it gives another: between two of its
     // reports (and after its end) the task still has one to show.
     if (figures.task == m_last.task && !figures.projectedSize)

@@ -6,19 +6,22 @@
 
 namespace vireo::cli {
 
-std::optional<qint64> remainingSeconds(int hundredths, qint64 elapsed,
-                                       std::optional<qint64> encoderMinutes) {
-    if (hundredths <= 0)
+std::optional<qint64> remainingSeconds(int hundredths, qint64 elapsedMs,
+                                       std::optional<qint64> encoderMinutes,
+                                       int stepHundredths) {
+    // Nothing done, or no time taken yet (a task done in under a second): no figure, not "0 s".
+    if (hundredths <= 0 || elapsedMs <= 0)
         return std::nullopt;
-    qint64 seconds = elapsed * (10000 - qMin(hundredths, 10000)) / hundredths;
+    qint64 seconds = elapsedMs * (10000 - qMin(hundredths, 10000)) / hundredths / 1000;
     // The encoder's minutes are whole and cover its step only: a floor, worth taking when
-    // the run's average is too hopeful (a slow second pass).
-    if (encoderMinutes && *encoderMinutes >= 1)
+    // the run's average is too hopeful (a slow second pass). Over its step's first hundredth
+    // they come from a few frames and may say minutes for a task of seconds.
+    if (encoderMinutes && *encoderMinutes >= 1 && stepHundredths >= kEncoderFloorFrom)
         seconds = qMax(seconds, 60 * *encoderMinutes);
     return seconds;
 }
 
-TerminalFigures terminalFigures(const RunView& view, qint64 elapsedSeconds) {
+TerminalFigures terminalFigures(const RunView& view, qint64 elapsedMs) {
     TerminalFigures f;
     f.task = view.task;
     f.output = view.outputPath;
@@ -30,7 +33,8 @@ TerminalFigures terminalFigures(const RunView& view, qint64 elapsedSeconds) {
         f.speed = view.speed;
     if (view.projectedSize && *view.projectedSize > 0)
         f.projectedSize = view.projectedSize;
-    f.remainingSeconds = remainingSeconds(f.hundredths, elapsedSeconds, view.encoderMinutes);
+    f.remainingSeconds =
+        remainingSeconds(f.hundredths, elapsedMs, view.encoderMinutes, f.stepHundredths);
     return f;
 }
 

@@ -22,12 +22,16 @@ struct TerminalFigures {
     bool operator==(const TerminalFigures&) const = default;
 };
 
+// The encoder's minutes count once its step is this far along (hundredths of a percent).
+inline constexpr int kEncoderFloorFrom = 100;
+
 // Seconds left of the run from the share done so far and the time it took; the encoder's
 // own figure (whole minutes, of its running step only) when it says more.
-std::optional<qint64> remainingSeconds(int hundredths, qint64 elapsedSeconds,
-                                       std::optional<qint64> encoderMinutes);
+std::optional<qint64> remainingSeconds(int hundredths, qint64 elapsedMs,
+                                       std::optional<qint64> encoderMinutes,
+                                       int stepHundredths);
 
-TerminalFigures terminalFigures(const RunView& view, qint64 elapsedSeconds);
+TerminalFigures terminalFigures(const RunView& view, qint64 elapsedMs);
 
 // "42 s", "3 min 20 s", "1 h 5 min".
 QString durationText(qint64 seconds);

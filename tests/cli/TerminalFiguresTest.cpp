@@ -14,21 +14,29 @@ using namespace vireo::cli;
 TEST(TerminalFigures, RemainingTimeFromTheShareDoneAndTheEncodersFloor) {
     struct Case {
         int hundredths;
-        qint64 elapsed;
+        qint64 elapsedMs;
         std::optional<qint64> encoderMinutes;
+        int stepHundredths;
         std::optional<qint64> expected;
     } cases[] = {
-        {0, 30, 5, std::nullopt}, // nothing done yet: no figure, not "0 s"
-        {2500, 10, std::nullopt, 30},
-        {2500, 10, 0, 30},  // the encoder's 0 minutes only means "under a minute"
-        {2500, 10, 2, 120}, // its step alone takes longer than the run's average says
-        {5000, 600, 2, 600},
-        {10000, 40, std::nullopt, 0},
-        {12000, 40, std::nullopt, 0},
+        {0, 30000, 5, 5000, std::nullopt}, // nothing done yet: no figure, not "0 s"
+        {2500, 10000, std::nullopt, 0, 30},
+        {2500, 10000, 0, 5000, 30},  // the encoder's 0 minutes only means "under a minute"
+        {2500, 10000, 2, 5000, 120}, // its step alone takes longer than the run's average says
+        {5000, 600000, 2, 5000, 600},
+        {10000, 40000, std::nullopt, 0, 0},
+        {12000, 40000, std::nullopt, 0, 0},
+        // The second task of a run whose first took 0.7 s: not "0 s" from a clock in seconds.
+        {2300, 700, std::nullopt, 0, 2},
+        {2300, 0, std::nullopt, 0, std::nullopt},
+        // The encoder's first frames may promise minutes for a task of seconds.
+        {2300, 700, 5, 10, 2},
+        {2300, 700, 5, 100, 300},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(remainingSeconds(c.hundredths, c.elapsed, c.encoderMinutes), c.expected)
-            << c.hundredths << " after " << c.elapsed << " s";
+        EXPECT_EQ(remainingSeconds(c.hundredths, c.elapsedMs, c.encoderMinutes, c.stepHundredths),
+                  c.expected)
+            << c.hundredths << " after " << c.elapsedMs << " ms";
 }
 
 TEST(TerminalFigures, TextsUseFullStopsAndMegabytes) {
@@ -55,7 +63,7 @@ RunView encodingView() {
 }
 
 TEST(TerminalFigures, LineShowsOnlyWhatIsKnownOfTheRunningTask) {
-    EXPECT_EQ(progressLineText(terminalFigures(encodingView(), 68)).toStdString(),
+    EXPECT_EQ(progressLineText(terminalFigures(encodingView(), 68000)).toStdString(),
               "[#############.......]  68%  b.avi  Encoding PASS 1 (45.20%)  Speed: 31 fps  "
               "Projected size: 20 MB  Remaining: 31 s");
 
@@ -67,7 +75,7 @@ TEST(TerminalFigures, LineShowsOnlyWhatIsKnownOfTheRunningTask) {
     fresh.speed = 0;
     fresh.projectedSize = 0;
     fresh.hundredths = 0;
-    EXPECT_EQ(progressLineText(terminalFigures(fresh, 3)).toStdString(),
+    EXPECT_EQ(progressLineText(terminalFigures(fresh, 3000)).toStdString(),
               "[....................]   0%  b.avi");
 }
 
@@ -75,7 +83,7 @@ TEST(TerminalFigures, JsonCarriesTheFiguresAndNullsForWhatIsUnknown) {
     RunView v = encodingView();
     v.speed.reset();
     const QJsonObject o =
-        QJsonDocument::fromJson(progressJson(terminalFigures(v, 68)).toUtf8()).object();
+        QJsonDocument::fromJson(progressJson(terminalFigures(v, 68000)).toUtf8()).object();
     EXPECT_EQ(o["task"].toString(), "/videos/b.avi");
     EXPECT_EQ(o["step"].toString(), "Encoding PASS 1");
     EXPECT_DOUBLE_EQ(o["percent"].toDouble(), 68.08);
@@ -83,5 +91,5 @@ TEST(TerminalFigures, JsonCarriesTheFiguresAndNullsForWhatIsUnknown) {
     EXPECT_TRUE(o["speed_fps"].isNull());
     EXPECT_EQ(o["projected_size_mb"].toInt(), 20);
     EXPECT_EQ(o["remaining_seconds"].toInt(), 31);
-    EXPECT_FALSE(progressJson(terminalFigures(v, 68)).contains('\n'));
+    EXPECT_FALSE(progressJson(terminalFigures(v, 68000)).contains('\n'));
 }
