@@ -5,8 +5,9 @@ Started by bench/run, which installs and builds first. Each job is run by every 
 round after round, so that a slow drift of the machine's load falls on all of them alike; the
 figures are medians with their minimum and maximum, and the load average is printed beside
 them. Given twice the CPUs of --cores, Vireo and its engine also run at once, each on its own
-CPUs, which a host's changing moods meet alike. Wall time is what a user waits; CPU time (user + system of every process the tool
-started) shows what a tool costs when the machine is too busy for wall times to mean much.
+CPUs, which a host's changing moods meet alike. Wall time is what a user waits; CPU time (user
++ system of every process the tool started) shows what a tool costs when the machine is too
+busy for wall times to mean much.
 
 Every tool runs at the lowest priority (nice 19), because that is where Vireo's runs encode by
 default: on a machine that others use, a comparison at different priorities measures the others.
