@@ -84,7 +84,7 @@ int runScriptCommand(QStringList args) {
         p->record.endPercent = QStringLiteral("100");
     const EncoderOptions o = assembleEncoderOptions(p->record, p->context);
     for (const QString& line :
-         buildEncodingScript(p->record, o, planScript(p->record, p->context, p->preview)))
+         buildEncodingScript(p->record, o, planScript(p->record, p->context, p->preview, 0)))
         say(line);
     return 0;
 }

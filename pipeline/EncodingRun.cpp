@@ -144,6 +144,8 @@ void EncodingRun::tryRemoveScript() {
 void EncodingRun::startLauncher() {
     if (m_setup.beforeTask)
         m_setup.beforeTask(m_task.record, m_setup.workDir);
+    // The run's bar stands where the last task's final step left it.
+    m_task.startState = m_jeune;
     writeTaskScript(m_task, m_setup.workDir, m_setup.context(), m_setup.preview);
     if (!m_task.ready) {
         m_phase = Phase::Idle;

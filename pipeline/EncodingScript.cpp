@@ -21,9 +21,11 @@ QString stepLine(int state, const QString& label) {
 }
 } // namespace
 
-ScriptPlan planScript(const TaskRecord& record, const EncodeContext& context, bool preview) {
+ScriptPlan planScript(const TaskRecord& record, const EncodeContext& context, bool preview,
+                      int startState) {
     ScriptPlan plan;
     plan.jeune = record.endPercent.toInt();
+    plan.vieux = qBound(0, startState, plan.jeune);
     plan.twoPasses = context.switches[Switch::TwoPass] && !context.switches[Switch::VideoCopy];
     plan.remux = isRemuxDevice(context.device) && !preview;
     return plan;
@@ -71,11 +73,12 @@ QStringList buildEncodingScript(const TaskRecord& record, const EncoderOptions& 
     // The encoded file goes only once the container step has written its copy.
     const QString replaceLine = deleteLine + u' ' + shellDoubleQuoted(remuxedPath(o.fich)) + kLogs;
     const int jeune = plan.jeune;
+    const int vieux = plan.vieux;
 
     QStringList lines;
     auto lastEncoding = [&](const QString& label, const QString& options, bool secondPass) {
         if (plan.remux) {
-            lines << stepLine(lastPassState(jeune), label) << encoderLine(options, secondPass)
+            lines << stepLine(lastPassState(vieux, jeune), label) << encoderLine(options, secondPass)
                   << stepLine(jeune, QStringLiteral("AVI container creation")) << remuxLine;
         } else {
             lines << stepLine(jeune, label) << encoderLine(options, secondPass);
@@ -83,7 +86,7 @@ QStringList buildEncodingScript(const TaskRecord& record, const EncoderOptions& 
     };
 
     if (plan.twoPasses) {
-        lines << stepLine(pass1State(jeune), QStringLiteral("Encoding PASS 1"))
+        lines << stepLine(pass1State(vieux, jeune), QStringLiteral("Encoding PASS 1"))
               << encoderLine(o.pass1, false) << kBlankEcho << kBlankEcho << echoLine(u'=')
               << kBlankEcho << kBlankEcho << deleteLine;
         lastEncoding(QStringLiteral("Encoding PASS 2"), o.pass2, true);

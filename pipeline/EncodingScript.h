@@ -10,12 +10,15 @@
 namespace vireo {
 
 struct ScriptPlan {
+    int vieux = 0;          // the run's percentage as this task begins
     int jeune = 100;        // the run's percentage when this task ends
     bool twoPasses = false; // two-pass switch on and video copy off
     bool remux = false;     // re-mux device and not a preview
 };
 
-ScriptPlan planScript(const TaskRecord& record, const EncodeContext& context, bool preview);
+// startState: the run's percentage as the task begins (what the last task ended at).
+ScriptPlan planScript(const TaskRecord& record, const EncodeContext& context, bool preview,
+                      int startState);
 
 // The script's lines, without line ends.
 QStringList buildEncodingScript(const TaskRecord& record, const EncoderOptions& options,
@@ -33,12 +36,15 @@ QStringList filesWrittenFor(const QString& fich, const QString& device);
 // ("VTS_01_1.VOB" is found for "VTS_01_1.vob").
 QString catCommand(const TaskRecord& record);
 
-// The state values the script's step lines announce.
-inline int pass1State(int jeune) {
-    return jeune * 100 / 250;
+// The state values the script's step lines announce: the first pass ends 40 % of the way
+// through the task's share of the run, a re-muxed task's encoding 92 %. Taken from the task's
+// end alone, as it once was, they fell below where the task before had ended, and the run's
+// bar went back at every later task.
+inline int pass1State(int vieux, int jeune) {
+    return vieux + (jeune - vieux) * 100 / 250;
 }
-inline int lastPassState(int jeune) {
-    return jeune * 100 / 108;
+inline int lastPassState(int vieux, int jeune) {
+    return vieux + (jeune - vieux) * 100 / 108;
 }
 
 } // namespace vireo

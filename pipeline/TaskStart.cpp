@@ -140,7 +140,7 @@ QString scriptRemovalError(const QString& workDir) {
 void writeTaskScript(TaskStart& start, const QString& workDir, const EncodeContext& context,
                      bool preview) {
     const QString script = workDir + QLatin1String(kScriptFileName);
-    const ScriptPlan plan = planScript(start.record, context, preview);
+    const ScriptPlan plan = planScript(start.record, context, preview, start.startState);
     const QStringList lines = buildEncodingScript(start.record, start.options, plan);
     // Written anew before every start of the launcher, a resume included.
     if (!replaceLinesQuickly(script, lines)) {

@@ -27,6 +27,7 @@ struct TaskStart {
     bool dvd = false;         // modeDVD
     QString outputName;       // file name of the output, for the progress window
     QStringList launcherArgs; // "-e", the end percentage, the output's folder
+    int startState = 0;       // the run's percentage as the task begins
 };
 
 // What a run must never write over, besides the files of the tasks left in its list: those of

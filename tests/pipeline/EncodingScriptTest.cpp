@@ -20,8 +20,10 @@ TaskRecord plain(int jeune, const QString& source = "/v/clip.avi",
     return r;
 }
 
-QStringList script(const TaskRecord& r, const EncodeContext& c, bool preview = false) {
-    return buildEncodingScript(r, assembleEncoderOptions(r, c), planScript(r, c, preview));
+QStringList script(const TaskRecord& r, const EncodeContext& c, bool preview = false,
+                   int startState = 0) {
+    return buildEncodingScript(r, assembleEncoderOptions(r, c),
+                               planScript(r, c, preview, startState));
 }
 
 EncodeContext on(const char* device, std::initializer_list<Switch> switches = {}) {
@@ -59,9 +61,15 @@ TEST(EncodingScript, TwoPassesAndStateValues) {
 
     EXPECT_EQ(script(plain(33), on("PDA", {Switch::TwoPass}))[0],
               "./LauMin.exe 13 1 \"Encoding PASS 1\"");
-    EXPECT_EQ(pass1State(100), 40);
-    EXPECT_EQ(lastPassState(100), 92);
-    EXPECT_EQ(lastPassState(33), 30);
+    EXPECT_EQ(pass1State(0, 100), 40);
+    EXPECT_EQ(lastPassState(0, 100), 92);
+    EXPECT_EQ(lastPassState(0, 33), 30);
+    // A later task's states lie within its own share of the run, never below where the task
+    // before it ended (48 %): 48 to 52 in its first pass, then to 59.
+    const QStringList later = script(plain(59), on("PDA", {Switch::TwoPass}), false, 48);
+    EXPECT_EQ(later[0], "./LauMin.exe 52 1 \"Encoding PASS 1\"");
+    EXPECT_EQ(later[8], "./LauMin.exe 59 1 \"Encoding PASS 2\"");
+    EXPECT_EQ(lastPassState(97, 100), 99);
     // Video copy always runs in one pass.
     EXPECT_EQ(script(plain(100), on("PDA", {Switch::TwoPass, Switch::VideoCopy})).size(), 10);
 }

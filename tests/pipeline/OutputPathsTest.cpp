@@ -50,7 +50,7 @@ TEST(OutputPaths, RemuxedNameIsAnotherFileBesideTheEncodedOne) {
     EncodeContext c;
     c.device = "iRiver H340";
     const QStringList lines =
-        buildEncodingScript(r, assembleEncoderOptions(r, c), planScript(r, c, false));
+        buildEncodingScript(r, assembleEncoderOptions(r, c), planScript(r, c, false, 0));
     EXPECT_TRUE(lines.join('\n').contains(" -o \"/home/u/Films.avi/c_H340_.avi\" >> 1.txt"))
         << lines.join('\n').toStdString();
 }
