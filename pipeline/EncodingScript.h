@@ -38,8 +38,8 @@ QString catCommand(const TaskRecord& record);
 
 // The state values the script's step lines announce: the first pass ends 40 % of the way
 // through the task's share of the run, a re-muxed task's encoding 92 %. Taken from the task's
-// end alone, as it once was, they fell below where the task before had ended, and the run's
-// bar went back at every later task.
+// end alone, they would fall below where the task before had ended, and the run's bar would go
+// back at every later task.
 inline int pass1State(int vieux, int jeune) {
     return vieux + (jeune - vieux) * 100 / 250;
 }
