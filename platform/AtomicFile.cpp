@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -49,6 +50,22 @@ QByteArray crlfText(const QStringList& lines) {
     for (const QString& line : lines)
         bytes += line.toUtf8() + "\r\n";
     return bytes;
+}
+
+bool fileHolds(const QString& path, const QByteArray& content) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    char piece[64 * 1024];
+    qsizetype compared = 0;
+    qint64 count = 0;
+    while ((count = file.read(piece, sizeof piece)) > 0) {
+        if (count > content.size() - compared ||
+            std::memcmp(piece, content.constData() + compared, std::size_t(count)) != 0)
+            return false;
+        compared += count;
+    }
+    return count == 0 && compared == content.size();
 }
 
 bool writeLinesAtomically(const QString& path, const QStringList& lines) {

@@ -15,6 +15,10 @@ bool writeFileAtomically(const QString& path, const QByteArray& content);
 // nothing reads after a power cut. Readers still see the old content or the new, never a part.
 bool replaceFileQuickly(const QString& path, const QByteArray& content);
 
+// Whether the file holds exactly these bytes, read a piece at a time against them: a write
+// that would change nothing is left undone.
+bool fileHolds(const QString& path, const QByteArray& content);
+
 // Lines ended by CR LF, the line end of every file Vireo generates (scripts, lists, logs).
 QByteArray crlfText(const QStringList& lines);
 bool writeLinesAtomically(const QString& path, const QStringList& lines);

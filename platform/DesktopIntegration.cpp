@@ -88,7 +88,7 @@ namespace {
 DesktopResult write(const QString& dataHome, const QString& relative, const QByteArray& content,
                     bool* changed = nullptr) {
     const QString path = QDir(dataHome).filePath(relative);
-    if (QFile same(path); same.open(QIODevice::ReadOnly) && same.readAll() == content)
+    if (fileHolds(path, content))
         return {};
     if (changed)
         *changed = true;

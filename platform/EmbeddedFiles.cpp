@@ -1,5 +1,6 @@
 #include "platform/EmbeddedFiles.h"
 
+#include "platform/AtomicFile.h"
 #include "vocabulary/FolderEntries.h"
 
 #include <QDir>
@@ -8,8 +9,6 @@
 #include <QResource>
 #include <QSaveFile>
 #include <QStorageInfo>
-
-#include <cstring>
 
 namespace vireo {
 
@@ -102,23 +101,6 @@ bool writeFile(const QString& path, const QByteArray& bytes, bool executable, QS
     return true;
 }
 
-// Whether the file's bytes are these, read a piece at a time against them.
-bool holdsExactly(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    char piece[64 * 1024];
-    qsizetype compared = 0;
-    qint64 count = 0;
-    while ((count = file.read(piece, sizeof piece)) > 0) {
-        if (count > bytes.size() - compared ||
-            std::memcmp(piece, bytes.constData() + compared, std::size_t(count)) != 0)
-            return false;
-        compared += count;
-    }
-    return count == 0 && compared == bytes.size();
-}
-
 // A tool is written for its owner alone, with its run bit; another file readable and writable
 // by its owner, runnable by nobody, the rest as the umask allows.
 bool hasItsPermissions(const QFileInfo& file, bool executable) {
@@ -145,7 +127,7 @@ bool alreadyWritten(const QDir& dir, const QStringList& entries, const QString& 
     if (!file.isFile() || file.isSymLink() || file.size() != bytes.size() ||
         !hasItsPermissions(file, executable))
         return false;
-    return holdsExactly(file.filePath(), bytes);
+    return fileHolds(file.filePath(), bytes);
 }
 
 } // namespace
