@@ -968,11 +968,12 @@ TEST_P(EncoderFrontTwoProcessSignals, EndEveryEngine) {
                 << "ffmpeg " << engine << " outlived the front";
         ASSERT_TRUE(shell.finishWithin(5000));
         EXPECT_EQ(shell.exitCode(), 128 + GetParam()) << "the front ends by the signal it got";
-        if (GetParam() != SIGKILL) // else the run removes them
+        if (GetParam() != SIGKILL) { // else the run removes them
             EXPECT_TRUE(QDir(m_work.path())
                             .entryList({QLatin1String(tools::kHalfFilePrefix) + u'*'},
                                        QDir::Files | QDir::System)
                             .isEmpty());
+        }
     }
 }
 
