@@ -16,9 +16,16 @@ QString secondsText(double seconds) {
 }
 
 struct Expected {
-    std::optional<double> length; // nothing when it cannot be known (a DVD title)
-    bool sound = true;            // false when the source has none
+    std::optional<double> length;  // nothing when it cannot be known (a DVD title)
+    std::optional<double> picture; // how long the picture lasts within it
+    bool sound = true;             // false when the source has none
 };
+
+// A picture may end a little before the sound, in a source as in its output: only one that
+// stops this much short of its length is a film that broke off.
+double pictureMargin(double length) {
+    return std::max(2.0, length * 0.05);
+}
 
 // What the output should hold: the source's length, or the cut's within it.
 Expected expectedOf(const TaskRecord& task) {
@@ -37,9 +44,19 @@ Expected expectedOf(const TaskRecord& task) {
     bool startOk = false, lengthOk = false;
     const double cutStart = task.cutStart().trimmed().toDouble(&startOk);
     const double cutLength = task.cutLength().trimmed().toDouble(&lengthOk);
-    if (startOk && lengthOk && cutStart >= 0 && cutLength > 0)
+    const bool cut = startOk && lengthOk && cutStart >= 0 && cutLength > 0;
+    if (cut)
         length = std::min(cutLength, std::max(0.0, sourceLength - cutStart));
     expected.length = length;
+    // The source's own word for its picture's length, where it gives one (an MP4's track, an
+    // AVI's frame count); else the picture is expected to last as long as the file.
+    expected.picture = length;
+    const SourceStream* video = source->facts.filmVideo();
+    double pictureLength = video ? video->duration : 0;
+    if (video && video->frameCount > 0 && source->facts.realFps() > 0)
+        pictureLength = std::max(pictureLength, video->frameCount / source->facts.realFps());
+    if (pictureLength > 0)
+        expected.picture = std::clamp(pictureLength - (cut ? cutStart : 0), 0.0, length);
     return expected;
 }
 
@@ -64,6 +81,11 @@ std::optional<QString> outputProblem(const QString& output, const TaskRecord& ta
     if (expected.length && written.file + kLengthTolerance < *expected.length)
         return QStringLiteral("cut short: %1 s of %2 s")
             .arg(secondsText(written.file), secondsText(*expected.length));
+    // A source whose picture cannot be decoded past its start still has all its sound: the
+    // file is long enough, but shows a still picture.
+    if (expected.picture && written.video + pictureMargin(*expected.picture) < *expected.picture)
+        return QStringLiteral("the picture stops at %1 s of %2 s")
+            .arg(secondsText(written.video), secondsText(*expected.picture));
     return std::nullopt;
 }
 
