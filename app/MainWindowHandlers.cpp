@@ -12,6 +12,7 @@
 #include "platform/FreeSpace.h"
 #include "settings/DeviceChoice.h"
 #include "settings/SettingsFile.h"
+#include "task/OutputCheck.h"
 #include "task/SourceAnalysis.h"
 #include "task/SourceCheck.h"
 #include "task/SourceHandOver.h"
@@ -360,6 +361,8 @@ bool TForm1::startRun(bool preview) {
     setup.mainTitle = windowTitle();
     setup.preview = preview;
     setup.beforeTask = handOverSourceFacts;
+    // A task whose file lacks its picture or sound, or was cut short, is not counted encoded.
+    setup.outputCheck = outputProblem;
     setup.keptFiles = m_userListFiles;
     // The list in memory is the one the user kept: after the resume question or a stop it holds
     // what the interrupted run left, so its file may be rewritten (a preview puts it back).
@@ -425,7 +428,8 @@ void TForm1::runEnded(bool stopped) {
             notEncoded << QFileInfo(interrupted).fileName() +
                               QStringLiteral(": stopped; its file is not whole");
         if (const qsizetype waiting = m_list.size(); waiting > 0)
-            notEncoded << QStringLiteral("%1 task(s) stay in the list for the next run").arg(waiting);
+            notEncoded
+                << QStringLiteral("%1 task(s) stay in the list for the next run").arg(waiting);
     }
     refreshTaskView();
     auto showEnd = [this, tasks, report, notEncoded] {

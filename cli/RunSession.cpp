@@ -26,7 +26,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QHash>
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
@@ -296,21 +295,17 @@ int RunSession::encode(TaskList& list, bool resuming, const QStringList& keptFil
     setup.context = [this] { return m_settings.toEncodeContext(); };
     setup.resumesInterruptedList = resuming;
     setup.beforeTask = handOverSourceFacts;
+    // An encoder that ended well may still have left a file without picture or sound, or cut
+    // short (a killed engine): the run looks at it once, as the task ends.
+    setup.outputCheck = outputProblem;
     setup.keptFiles = keptFiles;
     if (m_settingsFile)
         setup.keptFiles << *m_settingsFile; // read by this very command
     EncodingRun run(*m_store, list, setup);
     ProgressLine progress(m_progressMode.value_or(isatty(STDOUT_FILENO) ? ProgressMode::Terminal
                                                                         : ProgressMode::Plain));
-    // An encoder that ended well may still have left a file without picture or sound, or cut
-    // short (a killed engine): looked at once, when the task ends and for the outcome.
-    QHash<qsizetype, std::optional<QString>> problems;
-    auto problemOf = [&](qsizetype i) {
-        if (!problems.contains(i))
-            problems.insert(
-                i, outputProblem(outputs[i], tasks[i], !context.switches[Switch::NoAudio]));
-        return problems.value(i);
-    };
+    // What the run found lacking in task i's file as the task ended.
+    auto problemOf = [&](qsizetype i) { return run.outputProblems().value(i); };
     // Whether task i's file is whole: it did not break off, no step of it failed (an encoder
     // that gave up on a full disk may leave a file that looks nearly whole, without its index),
     // and it is what was asked for.

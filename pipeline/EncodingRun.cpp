@@ -79,6 +79,7 @@ RunStart EncodingRun::encodeAll() {
     m_report.clear();
     m_failedTasks.clear();
     m_complaints.clear();
+    m_outputProblems.clear();
     m_notEncoded.clear();
     m_launcherLoss.clear();
     m_encodedTaskCount = 0;
@@ -275,11 +276,19 @@ void EncodingRun::taskOver() {
     m_complaints << encoderComplaintSince(m_setup.workDir, m_errorLogStart);
     const QString& complaint = m_complaints.last();
     const QString& output = m_task.options.fich;
-    if (complaint.isEmpty() && !m_failedTasks.contains(m_view.task)) {
+    const bool brokenOff = m_failedTasks.contains(m_view.task);
+    const EncodeContext context = m_setup.context();
+    const QString left = filesWrittenFor(output, context.device).constLast();
+    m_outputProblems << (brokenOff || m_setup.preview || !m_setup.outputCheck
+                             ? std::nullopt
+                             : m_setup.outputCheck(left, m_task.record,
+                                                   !context.switches[Switch::NoAudio]));
+    const std::optional<QString> problem = m_outputProblems.last();
+    if (complaint.isEmpty() && !brokenOff && !problem) {
         ++m_encodedTaskCount;
         // Its film stays the user's for the rest of the run, a resume included: the file it
         // left under the device of the moment.
-        m_runFiles.films << filesWrittenFor(output, m_setup.context().device).constLast();
+        m_runFiles.films << left;
         m_runFiles.filmTasks << m_task.record.firstFiveFields();
         // After the last task the run forgets its files at once.
         if (!m_setup.preview && !m_list.isEmpty())
@@ -287,8 +296,10 @@ void EncodingRun::taskOver() {
     } else {
         // Named by the file the task leaves (a re-muxing device's copy), as the user looks for
         // it, unless the reason names it already.
-        const QString left = filesWrittenFor(output, m_setup.context().device).constLast();
-        const QString why = complaint.isEmpty() ? m_launcherLoss : complaint;
+        // What the file lacks first, then why when the encoder said so (a full disk, say).
+        QString why = complaint.isEmpty() ? m_launcherLoss : complaint;
+        if (problem)
+            why = why.isEmpty() ? *problem : *problem + QStringLiteral(": ") + why;
         m_notEncoded << (why.contains(left) ? why : fileNameOf(left) + QStringLiteral(": ") + why);
     }
     m_launcherLoss.clear();

@@ -36,6 +36,11 @@ struct RunSetup {
     // Called as each task starts, before its script is written: the front ends hand what they
     // know of the task's source to the encoder front (see task/SourceHandOver.h).
     std::function<void(const TaskRecord&, const QString& workDir)> beforeTask;
+    // Called as each task ends without breaking off (not in a preview): what the file it left
+    // lacks (see task/OutputCheck.h), nothing when it is whole. An encoder that ends well can
+    // still leave a file without its picture or cut short; such a task is not counted encoded.
+    std::function<std::optional<QString>(const QString& output, const TaskRecord&, bool withSound)>
+        outputCheck;
     // Files no task may write over, besides those the tasks read: the list file being run.
     QStringList keptFiles;
 };
@@ -95,6 +100,9 @@ class EncodingRun : public QObject {
     // For each task that ran to its end, in order: why the encoder gave up on it (its engine
     // killed, its file cut short ...); empty for a task it did not complain about.
     const QStringList& complaints() const { return m_complaints; }
+    // Beside them, what outputCheck found lacking in each task's file; nothing for a whole
+    // file, and for a task that broke off or was not checked.
+    const QList<std::optional<QString>>& outputProblems() const { return m_outputProblems; }
     // The tasks that ran to their end whole: neither broken off nor given up by the encoder. A
     // stop's interrupted task and those it left are not among them.
     int encodedTaskCount() const { return m_encodedTaskCount; }
@@ -142,6 +150,7 @@ class EncodingRun : public QObject {
     pid_t m_launcherPid = 0;
     QList<int> m_failedTasks;
     QStringList m_complaints;
+    QList<std::optional<QString>> m_outputProblems;
     QStringList m_notEncoded;
     QString m_launcherLoss;     // why the encoding task's launcher ended early, when it did
     qint64 m_errorLogStart = 0; // where the encoding task's messages begin in the error log

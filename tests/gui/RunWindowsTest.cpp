@@ -229,6 +229,20 @@ TEST_F(RunWindows, TheEndWindowLeavesOutATaskCutShort) {
     EXPECT_GE(end()->height(), label->geometry().bottom());
 }
 
+// An encoder that ends well may still leave a film whose picture stops after its start: the
+// end window does not count it either.
+TEST_F(RunWindows, TheEndWindowLeavesOutAFilmWhosePictureStops) {
+    chooseDevice("PDA");
+    ASSERT_TRUE(makeRecordingWhosePictureStops(out("recording.ts"), 6));
+    chooseSource({out("recording.ts")});
+    control<QPushButton>("dxButton3")->click();
+    control<QPushButton>("dxButton4")->click();
+    ASSERT_TRUE(waitFor([&] { return end()->isVisible(); }, 120000));
+    const QString text = end()->findChild<QLabel*>("Label1")->text();
+    EXPECT_TRUE(text.startsWith("0 ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("the picture stops at")) << text.toStdString();
+}
+
 TEST_F(RunWindows, TheEndOfARunIsAnnouncedWhereTheDesktopCan) {
     // A desktop whose notifier writes down what it was asked to say.
     const QString bin = out("bin");

@@ -3,6 +3,7 @@
 
 #include "tests/helpers/TestProcess.h"
 
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -29,6 +30,26 @@ inline QStringList testSource(const QString& size, int seconds, int tone, int ra
             "lavfi",
             "-i",
             QStringLiteral("sine=frequency=%1:duration=%2").arg(tone).arg(seconds)};
+}
+
+// An MPEG-TS recording of SECONDS whose picture is noise past its first tenth, as a damaged
+// broadcast gives: its sound, and so the file's length, stay whole.
+inline bool makeRecordingWhosePictureStops(const QString& path, int seconds) {
+    if (!ffmpeg(testSource("320x240", seconds, 440) +
+                QStringList{"-c:v", "mpeg2video", "-c:a", "mp2", "-f", "mpegts", path}))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QByteArray packets = file.readAll();
+    quint32 noise = 1;
+    // ffmpeg gives the first stream, the picture, the packet identifier 0x100.
+    for (qsizetype at = packets.size() / 10 / 188 * 188; at + 188 <= packets.size(); at += 188)
+        if (packets[at] == 0x47 &&
+            ((quint8(packets[at + 1]) & 0x1f) << 8 | quint8(packets[at + 2])) == 0x100)
+            for (qsizetype i = at + 4; i < at + 188; ++i)
+                packets[i] = char((noise = noise * 1103515245 + 12345) >> 16);
+    return file.seek(0) && file.write(packets) == packets.size();
 }
 
 struct StreamInfo {

@@ -248,22 +248,7 @@ TEST_F(TodaysSources, WhatIsNotWrittenWholeFails) {
 
     // A recording whose picture is noise past its first moments: its sound is whole, and so
     // is the file's length, but the picture stops.
-    ASSERT_TRUE(
-        ffmpeg(testSource("320x240", 6, 440) + QStringList{"-c:v", "mpeg2video", "-c:a", "mp2",
-                                                           "-f", "mpegts", out("recording.ts")}));
-    QFile recording(out("recording.ts"));
-    ASSERT_TRUE(recording.open(QIODevice::ReadOnly));
-    QByteArray packets = recording.readAll();
-    recording.close();
-    quint32 noise = 1;
-    for (qsizetype at = packets.size() / 10 / 188 * 188; at + 188 <= packets.size(); at += 188)
-        if (packets[at] == 0x47 &&
-            ((quint8(packets[at + 1]) & 0x1f) << 8 | quint8(packets[at + 2])) == 0x100)
-            for (qsizetype i = at + 4; i < at + 188; ++i)
-                packets[i] = char((noise = noise * 1103515245 + 12345) >> 16);
-    ASSERT_TRUE(recording.open(QIODevice::WriteOnly));
-    recording.write(packets);
-    recording.close();
+    ASSERT_TRUE(makeRecordingWhosePictureStops(out("recording.ts"), 6));
     const ProgramResult stopped = convert(out("recording.ts"), out("recording.avi"));
     EXPECT_EQ(stopped.exitCode, 1);
     EXPECT_TRUE(stopped.out.contains("Failed: " + out("recording.avi") + " (the picture stops at "))
