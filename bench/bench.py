@@ -321,7 +321,7 @@ def spread(values):
     return f"{statistics.median(values):6.2f} s ({min(values):.2f}-{max(values):.2f})"
 
 
-def compare(name, source, device, two_pass, runs, bench_dir, report):
+def compare(name, source, device, two_pass, runs, extra_pairs, bench_dir, report):
     say(f"\n== {name}: {os.path.basename(source)} for \"{device}\"" +
         (", two passes" if two_pass else "") + f"  [load {load()}]")
     home = Home(os.path.join(bench_dir, "home"))
@@ -381,6 +381,19 @@ def compare(name, source, device, two_pass, runs, bench_dir, report):
         say(f"round {run + 1}/{runs} [load {loads[-1]}]: " +
             ", ".join(f"{t} {walls[t][-1]:.2f}s" for t in order))
 
+    # More pairs of Vireo and its engine, one right after the other, the order swapped every
+    # pair: the host's moods change from one run to the next by as much as Vireo's whole cost,
+    # and the median of many pairs is what tells the two apart.
+    pair_ratios = [v / e for v, e in zip(walls["vireo"], walls["engine"])]
+    for run in range(extra_pairs):
+        pair = {}
+        for tool in (["vireo", "engine"] if run % 2 else ["engine", "vireo"]):
+            pair[tool] = tools[tool][0]()[0]
+        pair_ratios.append(pair["vireo"] / pair["engine"])
+    if extra_pairs:
+        say(f"vireo / engine in {len(pair_ratios)} pairs: " +
+            ", ".join(f"{r:.3f}" for r in pair_ratios))
+
     together = []
     if SIDE_BY_SIDE_CPUS:
         say(f"side by side on CPUs {SIDE_BY_SIDE_CPUS[0]} and {SIDE_BY_SIDE_CPUS[1]}, "
@@ -408,6 +421,11 @@ def compare(name, source, device, two_pass, runs, bench_dir, report):
         lines_out.append(f"- vireo / {other}: {statistics.median(pairs):.3f} (median of the "
                          f"rounds' ratios), {facts['vireo'][0] / facts[other][0]:.3f} (ratio of "
                          f"medians); CPU {statistics.median(cpus['vireo']) / statistics.median(cpus[other]):.3f}")
+    if extra_pairs:
+        lines_out.append(f"- vireo / engine in {len(pair_ratios)} pairs: "
+                         f"{statistics.median(pair_ratios):.3f} (median of the pairs' ratios, "
+                         f"{min(pair_ratios):.3f}-{max(pair_ratios):.3f}), the two one right "
+                         f"after the other: the {runs} rounds' and {extra_pairs} more")
     if together:
         lines_out.append(f"- vireo / engine side by side: {statistics.median(together):.3f} "
                          f"(median of {len(together)} rounds' ratios, {min(together):.3f}-"
@@ -579,10 +597,14 @@ def main():
                              "figures of a smaller machine on a larger one)")
     parser.add_argument("--job", action="append", choices=JOBS,
                         help="only this job (may be given again); --quick is --job pda")
+    parser.add_argument("--pairs", type=int,
+                        help="runs of Vireo and its engine alone, in pairs, after the rounds "
+                             "(default 6, --quick 0)")
     parser.add_argument("--no-build", action="store_true", help="(bench/run) do not build")
     args = parser.parse_args()
     jobs = args.job or (["pda"] if args.quick else JOBS)
     runs = args.runs or (3 if args.quick else 5)
+    pairs = args.pairs if args.pairs is not None else (0 if args.quick else 6)
     ctypes.CDLL(None).prctl(PR_SET_CHILD_SUBREAPER, 1, 0, 0, 0)
     if args.cores:
         pin_to(args.cores)
@@ -600,12 +622,12 @@ def main():
             ffmpeg("-i", pda, "-t", str(args.seconds), "-c", "copy", cut)
         pda = cut
     if "pda" in jobs:
-        compare("PDA, one pass", pda, "PDA", False, runs, args.dir, report)
+        compare("PDA, one pass", pda, "PDA", False, runs, pairs, args.dir, report)
     if "vga" in jobs:
         compare("VGA (e800), one pass", sources["vga-1920x1080-h264.mp4"], "VGA (e800)", False,
-                runs, args.dir, report)
+                runs, pairs, args.dir, report)
     if "passes" in jobs:
-        compare("PDA, two passes", pda, "PDA", True, runs, args.dir, report)
+        compare("PDA, two passes", pda, "PDA", True, runs, pairs, args.dir, report)
     if "around" in jobs:
         report.append("### Around the engine")
         report.append("")
