@@ -93,6 +93,8 @@ void RunSession::takeDeviceOptions(CommandLine& cl) {
         // Taken before the working directory becomes the current one.
         if (!QFileInfo(*m_settingsFile).isFile())
             cl.fail(QStringLiteral("no settings file ") + *m_settingsFile);
+        if (!holdsSettings(*m_settingsFile))
+            cl.fail(*m_settingsFile + QStringLiteral(" holds no Vireo settings"));
         m_settingsFile = QFileInfo(*m_settingsFile).absoluteFilePath();
     }
 }

@@ -125,6 +125,10 @@ std::optional<QString> IniDocument::value(const QString& section, const QString&
     return QString::fromUtf8(QByteArrayView(line.raw).sliced(line.valueFrom, line.valueSize));
 }
 
+bool IniDocument::hasSection(const QString& section) const {
+    return findSection(section.toUtf8()).has_value();
+}
+
 void IniDocument::setValue(const QString& section, const QString& key, const QString& value) {
     const QByteArray sectionName = withoutLineBreaks(section);
     const QByteArray keyName = withoutLineBreaks(key);

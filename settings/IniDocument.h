@@ -19,6 +19,7 @@ class IniDocument {
     explicit IniDocument(const QByteArray& bytes);
 
     std::optional<QString> value(const QString& section, const QString& key) const;
+    bool hasSection(const QString& section) const;
     // Replaces the key's line in place, or adds it at the end of its section, or adds the
     // section at the end of the document. Line breaks in the value become blanks.
     void setValue(const QString& section, const QString& key, const QString& value);

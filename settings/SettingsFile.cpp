@@ -62,6 +62,16 @@ QString withSettingsExtension(const QString& path) {
     return path + fileKeys::kExtension;
 }
 
+bool holdsSettings(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    // A settings file is a few hundred bytes; a film given by mistake is not read whole.
+    const IniDocument document(file.read(1 << 20));
+    return document.hasSection(fileKeys::kOptions) ||
+           document.hasSection(fileKeys::kAdvancedOptions);
+}
+
 bool writeSettingsFile(const SettingsModel& model, const QString& path) {
     QByteArray existing;
     QFile file(path);

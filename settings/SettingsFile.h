@@ -19,4 +19,8 @@ bool writeSettingsFile(const SettingsModel& model, const QString& path);
 // defaults, so an unreadable file loads the defaults alone. The device update does not run here.
 void ReadConfig(SettingsModel& model, const QString& fichier);
 
+// Whether the file has either section a settings file is written with: a file that has neither
+// (a film, a text given by mistake) would only load the defaults.
+bool holdsSettings(const QString& path);
+
 } // namespace vireo

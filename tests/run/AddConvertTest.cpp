@@ -534,6 +534,19 @@ TEST_F(AddConvert, FlagsComeAfterTheSettingsFileWhichComesAfterThePresets) {
     EXPECT_EQ(t.crop(), "640:480:40:48");
     EXPECT_EQ(t.cutStart(), "1");
     EXPECT_EQ(t.cutLength(), "2");
+
+    // A file that holds no settings (a film, an empty file given by mistake) would only load
+    // the defaults: refused, and nothing is added.
+    QFile empty(out("empty.vrx"));
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    for (const QString& wrong : {QStringLiteral("empty.vrx"), source}) {
+        const ProgramResult refused =
+            cli({"add", source, "--settings", wrong, "--list", "wrong.vireo"});
+        EXPECT_EQ(refused.exitCode, 2) << shown(refused);
+        EXPECT_TRUE(refused.err.contains("holds no Vireo settings")) << shown(refused);
+        EXPECT_FALSE(QFile::exists(out("wrong.vireo")));
+    }
 }
 
 TEST_F(AddConvert, SubtitleFileBesideTheSource) {
