@@ -91,9 +91,14 @@ void RunSession::takeDeviceOptions(CommandLine& cl) {
     m_settingsFile = cl.takeValue(QStringLiteral("--settings"));
     if (m_settingsFile) {
         // Taken before the working directory becomes the current one.
-        if (!QFileInfo(*m_settingsFile).isFile())
+        // Looked into only when it is a file that can be read: a named pipe would hold the
+        // command up until something wrote into it.
+        const QFileInfo file(*m_settingsFile);
+        if (!file.isFile())
             cl.fail(QStringLiteral("no settings file ") + *m_settingsFile);
-        if (!holdsSettings(*m_settingsFile))
+        else if (!file.isReadable())
+            cl.fail(QStringLiteral("the settings file %1 cannot be read").arg(*m_settingsFile));
+        else if (!holdsSettings(*m_settingsFile))
             cl.fail(*m_settingsFile + QStringLiteral(" holds no Vireo settings"));
         m_settingsFile = QFileInfo(*m_settingsFile).absoluteFilePath();
     }

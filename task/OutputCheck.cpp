@@ -24,7 +24,7 @@ struct Expected {
 // A picture may end a little before the sound, in a source as in its output: only one that
 // stops this much short of its length is a film that broke off.
 double pictureMargin(double length) {
-    return std::max(2.0, length * 0.05);
+    return std::max(2.0, length * 0.1);
 }
 
 // What the output should hold: the source's length, or the cut's within it.

@@ -547,6 +547,12 @@ TEST_F(AddConvert, FlagsComeAfterTheSettingsFileWhichComesAfterThePresets) {
         EXPECT_TRUE(refused.err.contains("holds no Vireo settings")) << shown(refused);
         EXPECT_FALSE(QFile::exists(out("wrong.vireo")));
     }
+    // Nor is a named pipe waited on until something writes into it.
+    ASSERT_EQ(::mkfifo(out("pipe.vrx").toLocal8Bit().constData(), 0600), 0);
+    const ProgramResult piped =
+        cli({"add", source, "--settings", "pipe.vrx", "--list", "wrong.vireo"});
+    EXPECT_EQ(piped.exitCode, 2) << shown(piped);
+    EXPECT_TRUE(piped.err.contains("no settings file")) << shown(piped);
 }
 
 TEST_F(AddConvert, SubtitleFileBesideTheSource) {
