@@ -185,6 +185,18 @@ class Home:
                         VIREO_ENGINE_LOG="1")
         self.workdir = os.path.join(folder, "cache", "Vireo")
 
+    def engine_time(self):
+        """How long the engine's processes ran in the last task, from the first one's start to
+        the last one's end, and their CPU time, as the front logged them (each pass its own)."""
+        wall = cpu = 0.0
+        with open(os.path.join(self.workdir, "2.txt"), encoding="utf-8", errors="replace") as f:
+            for line in f:
+                found = re.match(r"Engine time: ([\d.]+) s, CPU ([\d.]+) s", line)
+                if found:
+                    wall += float(found.group(1))
+                    cpu += float(found.group(2))
+        return wall, cpu
+
     def engine_lines(self):
         """The ffmpeg command lines the encoder front ran for the last task, as it logged them."""
         lines = []
@@ -348,8 +360,18 @@ def compare(name, source, device, two_pass, runs, extra_pairs, bench_dir, report
     say("engine: " + "\n        ".join(engine))
     say(f"settings: {settings}")
 
+    # Each Vireo run's own time: its wall and CPU time less what its engine's processes took
+    # in that same run. The host's moods then fall on the engine alone.
+    own = []
+
+    def vireo_run():
+        wall, cpu = timed(vireo, env=home.env)
+        engine_wall, engine_cpu = home.engine_time()
+        own.append((wall - engine_wall, cpu - engine_cpu, engine_wall))
+        return wall, cpu
+
     tools = {
-        "vireo": (lambda: timed(vireo, env=home.env), vireo_out),
+        "vireo": (vireo_run, vireo_out),
         "engine": (lambda: engine_runs(engine, scratch), engine_out),
         "ffmpeg": (lambda: sum_runs(plain_ffmpeg(source, os.path.join(out, "ffmpeg.avi"),
                                                  settings, two_pass,
@@ -421,6 +443,14 @@ def compare(name, source, device, two_pass, runs, extra_pairs, bench_dir, report
         lines_out.append(f"- vireo / {other}: {statistics.median(pairs):.3f} (median of the "
                          f"rounds' ratios), {facts['vireo'][0] / facts[other][0]:.3f} (ratio of "
                          f"medians); CPU {statistics.median(cpus['vireo']) / statistics.median(cpus[other]):.3f}")
+    if own:
+        walls_own = [w for w, _, _ in own]
+        lines_out.append(
+            f"- Vireo's own time, each run less its engine's processes in that run: "
+            f"{statistics.median(walls_own) * 1000:.0f} ms ({min(walls_own) * 1000:.0f}-"
+            f"{max(walls_own) * 1000:.0f}), CPU {statistics.median(c for _, c, _ in own) * 1000:.0f}"
+            f" ms; Vireo / its engine in the same run "
+            f"{statistics.median((e + w) / e for w, _, e in own):.3f} ({len(own)} runs)")
     if extra_pairs:
         lines_out.append(f"- vireo / engine in {len(pair_ratios)} pairs: "
                          f"{statistics.median(pair_ratios):.3f} (median of the pairs' ratios, "

@@ -26,6 +26,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/wait.h>
@@ -400,6 +401,20 @@ void logEngine(const FfmpegCommand& command) {
     std::fflush(stderr);
 }
 
+// With VIREO_ENGINE_LOG set, also how long the engine's processes ran, from the first one's
+// start to the last one's end, and the CPU they took: what is left of a task's time is Vireo's
+// own, measured in the same run as its engine.
+void logEngineTime(double seconds) {
+    if (qEnvironmentVariableIsEmpty("VIREO_ENGINE_LOG"))
+        return;
+    struct rusage engines {};
+    ::getrusage(RUSAGE_CHILDREN, &engines);
+    const auto secondsOf = [](const timeval& t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+    std::fprintf(stderr, "Engine time: %.3f s, CPU %.3f s\n", seconds,
+                 secondsOf(engines.ru_utime) + secondsOf(engines.ru_stime));
+    std::fflush(stderr);
+}
+
 // The list of the halves the join reads, in the concat demuxer's words.
 QByteArray halfList(const JobFiles& files) {
     return "file '" + files.halfPictures[0] + "'\nfile '" + files.halfPictures[1] + "'\n";
@@ -750,9 +765,12 @@ void encode(const QByteArrayList& args, FiguresWriter& figuresWriter) {
         fail(command.error);
     PassPictures passPictures(job, facts ? &*facts : nullptr, files, cores, command);
     const EngineReports reports(scratch);
+    QElapsedTimer engineClock;
+    engineClock.start();
     const EngineResult result = command.halves
                                     ? runHalves(command, files, reports, figuresWriter)
                                     : runEngine(command, job.output, reports, figuresWriter);
+    logEngineTime(double(engineClock.nsecsElapsed()) / 1e9);
     if (result.status != 0)
         if (const std::optional<QString> problem = writeProblem(job.output))
             fail(*problem);
