@@ -51,11 +51,7 @@ Expected expectedOf(const TaskRecord& task) {
     // The source's own word for its picture's length, where it gives one (an MP4's track, an
     // AVI's frame count); else the picture is expected to last as long as the file.
     expected.picture = length;
-    const SourceStream* video = source->facts.filmVideo();
-    double pictureLength = video ? video->duration : 0;
-    if (video && video->frameCount > 0 && source->facts.realFps() > 0)
-        pictureLength = std::max(pictureLength, video->frameCount / source->facts.realFps());
-    if (pictureLength > 0)
+    if (const double pictureLength = source->facts.pictureLength(); pictureLength > 0)
         expected.picture = std::clamp(pictureLength - (cut ? cutStart : 0), 0.0, length);
     return expected;
 }

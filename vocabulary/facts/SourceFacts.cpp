@@ -66,8 +66,8 @@ namespace {
 // A cover or a title card stored as a video track: a codec of single pictures, one frame, or
 // a track the file says lasts less than a second.
 bool isStillPicture(const SourceStream& stream) {
-    static const QByteArrayList kStillCodecs = {"png", "bmp", "tiff", "webp", "gif", "qoi",
-                                                "targa", "pam", "ppm", "pgm", "pbm"};
+    static const QByteArrayList kStillCodecs = {"png",   "bmp", "tiff", "webp", "gif", "qoi",
+                                                "targa", "pam", "ppm",  "pgm",  "pbm"};
     constexpr double kLongestStill = 1.0;
     return stream.frameCount == 1 || kStillCodecs.contains(stream.codec) ||
            (stream.duration > 0 && stream.duration < kLongestStill);
@@ -111,6 +111,15 @@ double SourceFacts::promisedDuration() const {
     if (!video || fps <= 0 || video->frameCount <= 0)
         return duration;
     return std::max(duration, double(video->frameCount) / fps);
+}
+
+double SourceFacts::pictureLength() const {
+    const SourceStream* video = filmVideo();
+    if (!video)
+        return 0;
+    const double fps = realFps();
+    return std::max(video->duration,
+                    video->frameCount > 0 && fps > 0 ? video->frameCount / fps : 0);
 }
 
 int SourceFacts::shownWidth() const {

@@ -51,6 +51,9 @@ struct SourceFacts {
     // The length the file promises: a header's frame count can say more than the data left
     // in a file cut short, which is all that the reader's duration counts.
     double promisedDuration() const;
+    // How long the film's picture lasts, as the file gives it (its track's length, or its frame
+    // count at the real rate); 0 when the file does not say.
+    double pictureLength() const;
     // The size the picture is shown at, the rotation applied.
     int shownWidth() const;
     int shownHeight() const;
