@@ -100,7 +100,7 @@ void RunSession::takeDeviceOptions(CommandLine& cl) {
             cl.fail(QStringLiteral("the settings file %1 cannot be read").arg(*m_settingsFile));
         else if (!holdsSettings(*m_settingsFile))
             cl.fail(*m_settingsFile + QStringLiteral(" holds no Vireo settings"));
-        m_settingsFile = QFileInfo(*m_settingsFile).absoluteFilePath();
+        m_settingsFile = file.absoluteFilePath();
     }
 }
 

@@ -105,21 +105,24 @@ double SourceFacts::realFps() const {
     return plausibleFps(video->baseFps) ? video->baseFps : 0;
 }
 
+namespace {
+
+// The picture's frame count at its real rate; 0 when the header counts no frames.
+double countedLength(const SourceFacts& facts) {
+    const SourceStream* video = facts.filmVideo();
+    const double fps = facts.realFps();
+    return video && fps > 0 && video->frameCount > 0 ? double(video->frameCount) / fps : 0;
+}
+
+} // namespace
+
 double SourceFacts::promisedDuration() const {
-    const SourceStream* video = filmVideo();
-    const double fps = realFps();
-    if (!video || fps <= 0 || video->frameCount <= 0)
-        return duration;
-    return std::max(duration, double(video->frameCount) / fps);
+    return std::max(duration, countedLength(*this));
 }
 
 double SourceFacts::pictureLength() const {
     const SourceStream* video = filmVideo();
-    if (!video)
-        return 0;
-    const double fps = realFps();
-    return std::max(video->duration,
-                    video->frameCount > 0 && fps > 0 ? video->frameCount / fps : 0);
+    return video ? std::max(video->duration, countedLength(*this)) : 0;
 }
 
 int SourceFacts::shownWidth() const {
